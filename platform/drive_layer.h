@@ -1,0 +1,48 @@
+#pragma once
+// The drives the manager can reach. The controller protocol only ever opens a
+// drive by its path, reads and writes whole byte ranges at an offset, asks the
+// drive to identify itself, and asks the system to look for new devices after
+// a RAID configuration.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// One open drive. Closing is destroying it.
+class Drive {
+public:
+    virtual ~Drive() = default;
+    // Positioned transfers of exactly count bytes; false on any failure or
+    // short transfer.
+    virtual bool readAt(int64_t offset, void* buffer, size_t count) = 0;
+    virtual bool writeAt(int64_t offset, const void* buffer, size_t count) = 0;
+    // The 512 bytes of ATA IDENTIFY DEVICE.
+    virtual bool ataIdentify(std::array<uint8_t, 512>& out) = 0;
+    // The storage property query: plain model and serial text.
+    virtual bool queryProperty(std::string& model, std::string& serial) = 0;
+};
+
+class DriveLayer {
+public:
+    virtual ~DriveLayer() = default;
+    // The path of drive number n (0 to 15); empty when the layer has no such
+    // drive number at all.
+    virtual std::string drivePath(int number) = 0;
+    // Opens a drive for reading and writing; nullptr when it cannot be opened.
+    virtual std::unique_ptr<Drive> open(const std::string& path) = 0;
+    // Asks the system to look again for the devices behind the drives.
+    virtual void reenumerate() = 0;
+};
+
+// The process-wide drive layer. The caller keeps it alive while installed.
+DriveLayer* driveLayer();
+void setDriveLayer(DriveLayer* layer);
+
+// The number of drives the protocol probes.
+constexpr int kMaxDrives = 16;
+
+}  // namespace platform

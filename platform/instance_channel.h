@@ -1,0 +1,17 @@
+#pragma once
+// The line over which one program asks a running manager to do something
+// (close, or be notified): a local socket in the user's runtime folder whose
+// name comes from the manager's window title and the user's name.
+
+#include <string>
+
+namespace platform {
+
+// The socket name for a window title of this user.
+std::string InstanceChannelName(const std::string& title);
+
+// Sends one line to the manager listening under that title; false when no
+// manager listens or the line could not be delivered.
+bool SendInstanceMessage(const std::string& title, const std::string& message, int timeoutMs = 1000);
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// Chooses the drives the manager sees from KVRAID_DRIVES: unset, the built-in
+// demo enclosure; "sim:FILE", the simulated enclosure FILE describes;
+// otherwise a comma-separated list of block devices.
+
+#include <memory>
+#include <string>
+
+#include "platform/drive_layer.h"
+
+namespace sim {
+
+// nullptr with a message in error when the setting cannot be used.
+std::unique_ptr<platform::DriveLayer> MakeDriveLayer(const char* setting, std::string& error);
+
+}  // namespace sim

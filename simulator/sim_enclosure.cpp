@@ -1,0 +1,325 @@
+#include "simulator/sim_enclosure.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "controller/protocol_constants.h"
+#include "controller/sectors.h"
+#include "controller/transport.h"
+
+namespace sim {
+
+namespace {
+
+class SimDriveHandle : public platform::Drive {
+public:
+    SimDriveHandle(SimEnclosure& enclosure, int number) : m_enclosure(enclosure), m_number(number) {}
+
+    bool readAt(int64_t offset, void* buffer, size_t count) override
+    {
+        return m_enclosure.readAt(m_number, offset, buffer, count);
+    }
+    bool writeAt(int64_t offset, const void* buffer, size_t count) override
+    {
+        return m_enclosure.writeAt(m_number, offset, buffer, count);
+    }
+    bool ataIdentify(std::array<uint8_t, 512>& out) override { return m_enclosure.ataIdentify(m_number, out); }
+    bool queryProperty(std::string& model, std::string& serial) override
+    {
+        return m_enclosure.queryProperty(m_number, model, serial);
+    }
+
+private:
+    SimEnclosure& m_enclosure;
+    int m_number;
+};
+
+// The order in which the host writes the four wake-up kinds.
+constexpr int kWakeOrder[4] = {2, 3, 0, 1};
+
+}  // namespace
+
+bool ParseWakeUpSector(const Sector& s, int& kind)
+{
+    if (kvc::Le32(&s[0]) != kvc::kWakeUpSignature)
+        return false;
+    const uint32_t word = kvc::Le32(&s[4]);
+    int k = -1;
+    for (int i = 0; i < 4; ++i)
+        if (kvc::kWakeUpKindWords[i] == word)
+            k = i;
+    if (k < 0)
+        return false;
+    for (int i = 8; i < 16; ++i)
+        if (s[i] != 0)
+            return false;
+    for (int i = 16; i <= 503; ++i)
+        if (s[i] != static_cast<uint8_t>(i % 256))
+            return false;
+    uint32_t sum = 0;
+    for (int off = 0; off <= 504; off += 8)
+        sum += kvc::Le32(&s[off]);
+    if (sum != 0 || kvc::Le32(&s[508]) != kvc::SectorCrc32(s.data(), 127))
+        return false;
+    kind = k;
+    return true;
+}
+
+SimEnclosure::SimEnclosure() = default;
+SimEnclosure::~SimEnclosure() = default;
+
+int SimEnclosure::addController(const SimController& controller)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_controllers.push_back(controller);
+    return static_cast<int>(m_controllers.size()) - 1;
+}
+
+int SimEnclosure::addDrive(const SimDrive& drive)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_drives.push_back(drive);
+    return static_cast<int>(m_drives.size()) - 1;
+}
+
+SimController& SimEnclosure::controller(int index)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_controllers.at(index);
+}
+
+SimDrive& SimEnclosure::drive(int number)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_drives.at(number);
+}
+
+int SimEnclosure::controllerCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<int>(m_controllers.size());
+}
+
+int SimEnclosure::driveCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<int>(m_drives.size());
+}
+
+void SimEnclosure::powerCycle(int controller)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& d : m_drives) {
+        if (d.controller != controller)
+            continue;
+        d.armedLba = -1;
+        d.wakeStep = 0;
+        d.wakeLba = -1;
+    }
+}
+
+std::vector<SimCommandRecord> SimEnclosure::commandLog() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return {m_log.begin(), m_log.end()};
+}
+
+void SimEnclosure::clearCommandLog()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_log.clear();
+}
+
+void SimEnclosure::resetCounters()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& d : m_drives)
+        d.opens = d.reads = d.writes = 0;
+}
+
+uint64_t SimEnclosure::totalReads() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    uint64_t n = 0;
+    for (const auto& d : m_drives)
+        n += d.reads;
+    return n;
+}
+
+uint64_t SimEnclosure::totalWrites() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    uint64_t n = 0;
+    for (const auto& d : m_drives)
+        n += d.writes;
+    return n;
+}
+
+std::string SimEnclosure::pathOf(int number)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "\\\\.\\PhysicalDrive%d", number);
+    return path;
+}
+
+std::string SimEnclosure::drivePath(int number)
+{
+    if (number < 0 || number >= platform::kMaxDrives)
+        return {};
+    return pathOf(number);
+}
+
+std::unique_ptr<platform::Drive> SimEnclosure::open(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (int n = 0; n < static_cast<int>(m_drives.size()) && n < platform::kMaxDrives; ++n) {
+        if (pathOf(n) != path)
+            continue;
+        if (!usable(n) || m_drives[n].failOpen)
+            return nullptr;
+        ++m_drives[n].opens;
+        return std::make_unique<SimDriveHandle>(*this, n);
+    }
+    return nullptr;
+}
+
+void SimEnclosure::reenumerate()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    ++m_reenumerations;
+}
+
+bool SimEnclosure::usable(int number) const
+{
+    return number >= 0 && number < static_cast<int>(m_drives.size()) && m_drives[number].present;
+}
+
+bool SimEnclosure::readAt(int number, int64_t offset, void* buffer, size_t count)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!usable(number))
+        return false;
+    SimDrive& d = m_drives[number];
+    ++d.reads;
+    if (d.failRead || offset < 0 || offset % 512 || count % 512)
+        return false;
+    const uint64_t first = static_cast<uint64_t>(offset) / 512;
+    const uint64_t n = count / 512;
+    if (first + n > d.sectorCount)
+        return false;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    for (uint64_t i = 0; i < n; ++i) {
+        if (d.unreadable.count(first + i))
+            return false;
+        const Sector s = d.read(first + i);
+        std::memcpy(out + 512 * i, s.data(), 512);
+    }
+    return true;
+}
+
+bool SimEnclosure::writeAt(int number, int64_t offset, const void* buffer, size_t count)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!usable(number))
+        return false;
+    SimDrive& d = m_drives[number];
+    ++d.writes;
+    if (d.failWrite || offset < 0 || offset % 512 || count % 512)
+        return false;
+    const uint64_t first = static_cast<uint64_t>(offset) / 512;
+    const uint64_t n = count / 512;
+    if (first + n > d.sectorCount)
+        return false;
+    const uint8_t* in = static_cast<const uint8_t*>(buffer);
+    for (uint64_t i = 0; i < n; ++i) {
+        Sector s;
+        std::memcpy(s.data(), in + 512 * i, 512);
+        d.sectors[first + i] = s;
+        if (n == 1)
+            onSectorWritten(number, first, s);
+    }
+    return true;
+}
+
+// The controller watches single-sector writes to the drives it exports.
+void SimEnclosure::onSectorWritten(int number, uint64_t lba, const Sector& data)
+{
+    SimDrive& d = m_drives[number];
+    if (d.controller < 0 || d.controller >= static_cast<int>(m_controllers.size()))
+        return;
+
+    int kind = -1;
+    if (ParseWakeUpSector(data, kind)) {
+        if (kind == kWakeOrder[0]) {
+            d.wakeStep = 1;
+            d.wakeLba = static_cast<int64_t>(lba);
+        } else if (d.wakeLba == static_cast<int64_t>(lba) && d.wakeStep > 0 && d.wakeStep < 4
+                   && kind == kWakeOrder[d.wakeStep]) {
+            if (++d.wakeStep == 4) {
+                d.armedLba = d.wakeLba;
+                d.wakeStep = 0;
+            }
+        } else {
+            d.wakeStep = 0;
+        }
+        return;
+    }
+    d.wakeStep = 0;
+    if (d.armedLba != static_cast<int64_t>(lba))
+        return;
+
+    // A command sector: descramble, then check signature, status and CRC.
+    Sector plain;
+    kvc::ScrambleSector(data.data(), plain.data(), 512);
+    if (kvc::Le32(&plain[0]) != kvc::kCommandSignature || plain[11] != 0xFF
+        || kvc::Le32(&plain[508]) != kvc::SectorCrc32(plain.data(), 127))
+        return;  // ordinary data, such as the host restoring the sector
+
+    SimCommandRecord rec;
+    rec.drive = number;
+    rec.lba = static_cast<int64_t>(lba);
+    rec.sequence = kvc::Le32(&plain[4]);
+    rec.cls = plain[9];
+    rec.sub = plain[10];
+    rec.sector = plain;
+    Sector reply;
+    rec.answered = m_controllers[d.controller].execute(plain, reply);
+    m_log.push_back(rec);
+    if (m_log.size() > kLogLimit)
+        m_log.pop_front();
+    if (!rec.answered)
+        return;
+    Sector wire;
+    kvc::ScrambleSector(reply.data(), wire.data(), 512);
+    d.sectors[lba] = wire;
+}
+
+bool SimEnclosure::ataIdentify(int number, std::array<uint8_t, 512>& out)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!usable(number) || m_drives[number].failIdentify)
+        return false;
+    const SimDrive& d = m_drives[number];
+    out.fill(0);
+    // Serial: words 10-19 as they stand; model: words 27-46 with pairs swapped,
+    // padded with blanks as drives do.
+    for (int i = 0; i < 20; ++i)
+        out[20 + i] = i < static_cast<int>(d.serial.size()) ? static_cast<uint8_t>(d.serial[i]) : ' ';
+    for (int i = 0; i < 40; ++i) {
+        const uint8_t c = i < static_cast<int>(d.model.size()) ? static_cast<uint8_t>(d.model[i]) : ' ';
+        out[54 + (i ^ 1)] = c;
+    }
+    return true;
+}
+
+bool SimEnclosure::queryProperty(int number, std::string& model, std::string& serial)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!usable(number) || m_drives[number].failPropertyQuery)
+        return false;
+    model = m_drives[number].model;
+    serial = m_drives[number].serial;
+    return true;
+}
+
+}  // namespace sim

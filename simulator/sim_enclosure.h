@@ -1,0 +1,84 @@
+#pragma once
+// The simulated enclosure: every simulated drive and controller behind the
+// drive layer. The program reaches it only through the drive layer, exactly as
+// it reaches real drives; tests also drive it directly.
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/drive_layer.h"
+#include "simulator/sim_controller.h"
+#include "simulator/sim_drive.h"
+
+namespace sim {
+
+// One command sector as the controller received it (descrambled).
+struct SimCommandRecord {
+    int drive = -1;
+    int64_t lba = 0;
+    uint32_t sequence = 0;
+    uint8_t cls = 0;
+    uint8_t sub = 0;
+    bool answered = false;
+    Sector sector{};
+};
+
+class SimEnclosure : public platform::DriveLayer {
+public:
+    SimEnclosure();
+    ~SimEnclosure() override;
+
+    // Building the enclosure. Both return the new index.
+    int addController(const SimController& controller);
+    int addDrive(const SimDrive& drive);
+
+    // Access for tests and scenarios; hold lock() while using the references
+    // when other threads may touch the enclosure.
+    std::recursive_mutex& mutex() { return m_mutex; }
+    SimController& controller(int index);
+    SimDrive& drive(int number);
+    int controllerCount() const;
+    int driveCount() const;
+
+    // Forgets every wake-up of the controller's drives, as a power cycle does.
+    void powerCycle(int controller);
+
+    std::vector<SimCommandRecord> commandLog() const;
+    void clearCommandLog();
+    void resetCounters();
+    uint64_t totalReads() const;
+    uint64_t totalWrites() const;
+    int reenumerations() const { return m_reenumerations; }
+
+    // platform::DriveLayer
+    std::string drivePath(int number) override;
+    std::unique_ptr<platform::Drive> open(const std::string& path) override;
+    void reenumerate() override;
+
+    // Transfers of an open drive (used by its handle).
+    bool readAt(int number, int64_t offset, void* buffer, size_t count);
+    bool writeAt(int number, int64_t offset, const void* buffer, size_t count);
+    bool ataIdentify(int number, std::array<uint8_t, 512>& out);
+    bool queryProperty(int number, std::string& model, std::string& serial);
+
+    static std::string pathOf(int number);
+    static constexpr size_t kLogLimit = 4096;
+
+private:
+    bool usable(int number) const;
+    void onSectorWritten(int number, uint64_t lba, const Sector& data);
+
+    mutable std::recursive_mutex m_mutex;
+    std::deque<SimController> m_controllers;  // deques keep references stable
+    std::deque<SimDrive> m_drives;
+    std::deque<SimCommandRecord> m_log;   // the newest kLogLimit commands
+    int m_reenumerations = 0;
+};
+
+// True when the sector is a well-formed wake-up sector; kind receives 0 to 3.
+bool ParseWakeUpSector(const Sector& s, int& kind);
+
+}  // namespace sim

@@ -1,0 +1,57 @@
+// Scenario files: what they build and how a bad one is refused.
+
+#include <gtest/gtest.h>
+
+#include "simulator/scenario.h"
+#include "simulator/sim_enclosure.h"
+
+namespace {
+
+TEST(Scenario, BuildsControllersAndDrives)
+{
+    sim::SimEnclosure e;
+    QString error;
+    ASSERT_TRUE(sim::LoadScenarioJson(R"({"controllers":[{"number":12,"serial":99}],
+        "drives":[{"layout":"apple"},{"controller":0,"layout":"gpt","firstPartition":34,"model":"V"}]})",
+                                      e, &error))
+        << error.toStdString();
+    ASSERT_EQ(e.controllerCount(), 1);
+    ASSERT_EQ(e.driveCount(), 2);
+    EXPECT_EQ(e.controller(0).number, 12);
+    EXPECT_EQ(e.controller(0).serial, 99u);
+    EXPECT_EQ(e.drive(1).controller, 0);
+    EXPECT_EQ(e.drive(0).read(0)[0], 0x45);
+    EXPECT_EQ(e.drive(1).read(2)[32], 34);
+}
+
+TEST(Scenario, TheDemoLoads)
+{
+    sim::SimEnclosure e;
+    QString error;
+    EXPECT_TRUE(sim::LoadScenarioJson(sim::DemoScenarioJson(), e, &error)) << error.toStdString();
+    EXPECT_GT(e.driveCount(), 0);
+}
+
+TEST(Scenario, ABadFileIsRefusedWithAReasonAndChangesNothing)
+{
+    const char* bad[] = {
+        "{ not json",
+        "[]",
+        R"({"drives":[{"controller":3}]})",
+        R"({"drives":[{"layout":"zfs"}]})",
+        R"({"controllers":[{"number":70000}]})",
+        R"({"controllers":[{"serial":-1}]})",
+        R"({"controllers":[{"productName":5}]})",
+        R"({"drives":[{"sectors":10}]})",
+    };
+    for (const char* json : bad) {
+        sim::SimEnclosure e;
+        QString error;
+        EXPECT_FALSE(sim::LoadScenarioJson(json, e, &error)) << json;
+        EXPECT_FALSE(error.isEmpty()) << json;
+        EXPECT_EQ(e.driveCount(), 0);
+        EXPECT_EQ(e.controllerCount(), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Common entry point: a private runtime folder (mode 0700) for every test
+// program, so locks and sockets never meet another user's or another run's.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    char dir[] = "/tmp/kvtest-XXXXXX";
+    if (mkdtemp(dir)) {
+        chmod(dir, 0700);
+        setenv("XDG_RUNTIME_DIR", dir, 1);
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    std::string cleanup = std::string("rm -rf ") + dir;
+    if (std::system(cleanup.c_str()) != 0)
+        return rc ? rc : 1;
+    return rc;
+}
