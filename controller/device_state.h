@@ -55,6 +55,9 @@ struct DeviceState {
 
 DeviceState& Device();
 
+// Forgets every controller and drive, as at process start.
+void ResetDeviceLayer();
+
 // Opens the drive of a controller list entry: up to `attempts` tries, 500 ms
 // after each failure. nullptr for an index outside 0 to 3 or when all fail.
 std::unique_ptr<platform::Drive> OpenControllerDrive(int controller, int attempts = 5);

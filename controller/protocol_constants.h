@@ -17,6 +17,9 @@ constexpr std::array<uint32_t, 4> kWakeUpKindWords = {0x57AC0E10u, 0x57AC0E21u, 
 // Starts every CRC computation and every scrambler run.
 constexpr uint32_t kStartValue = 0x5A3C96E1u;
 
+// Starts the CRC of the controller's non-volatile settings block.
+constexpr uint32_t kNvCrcStartValue = 0x3C5AE196u;
+
 // CRC-32 generator, processed most significant bit first.
 constexpr uint32_t kCrcPolynomial = 0x04C11DB7u;
 

@@ -211,9 +211,14 @@ void BuildCrcTable()
 
 uint32_t SectorCrc32(const void* data, int count)
 {
+    return SectorCrc32WithStart(data, count, kStartValue);
+}
+
+uint32_t SectorCrc32WithStart(const void* data, int count, uint32_t start)
+{
     const auto& table = crcTable();
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    uint32_t reg = kStartValue;
+    uint32_t reg = start;
     for (int w = 0; w < count; ++w) {
         for (int b = 3; b >= 0; --b)
             reg = (reg << 8) ^ table[((reg >> 24) ^ p[4 * w + b]) & 0xFF];

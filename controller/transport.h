@@ -39,6 +39,8 @@ int ChooseCommandLba(Handle h, int attempt);
 void BuildCrcTable();
 // CRC of count little-endian 32-bit words starting at data.
 uint32_t SectorCrc32(const void* data, int count);
+// The same CRC from another start value.
+uint32_t SectorCrc32WithStart(const void* data, int count, uint32_t start);
 // Scrambles (or descrambles) byteCount / 4 words from in to out.
 void ScrambleSector(const void* in, void* out, int byteCount);
 

@@ -1,6 +1,10 @@
 #include "simulator/scenario.h"
 
+#include <algorithm>
+#include <array>
 #include <deque>
+#include <utility>
+#include <vector>
 #include <limits>
 
 #include <QFile>
@@ -74,20 +78,170 @@ struct Loader {
         return true;
     }
 
+    bool password(const QJsonObject& o, const char* key, std::array<uint8_t, 8>& out)
+    {
+        std::string text;
+        if (!this->text(o, key, text))
+            return false;
+        if (text.size() > 8)
+            return fail(QStringLiteral("\"%1\" holds at most 8 characters").arg(key));
+        out.fill(0);
+        std::copy(text.begin(), text.end(), out.begin());
+        return true;
+    }
+
+    bool voltage(const QJsonObject& o, const char* key, SimVoltage& v)
+    {
+        const QJsonValue val = o.value(QLatin1String(key));
+        if (val.isUndefined())
+            return true;
+        if (!val.isObject())
+            return fail(QStringLiteral("\"%1\" must be an object").arg(key));
+        const QJsonObject line = val.toObject();
+        return field(line, "value", v.value) && field(line, "low", v.low) && field(line, "high", v.high)
+               && field(line, "factor", v.factor);
+    }
+
+    bool monitor(const QJsonObject& o, SimMonitor& m)
+    {
+        m.present = true;
+        return field(o, "alarmBits", m.alarmBits) && field(o, "temperature", m.temperature) && field(o, "k", m.k)
+               && voltage(o, "v3_3", m.v3_3) && voltage(o, "v5", m.v5) && voltage(o, "v12", m.v12)
+               && field(o, "fanExponent", m.fanExponent) && field(o, "fanCount", m.fanCount);
+    }
+
+    bool smart(const QJsonArray& a, std::vector<SimSmartAttribute>& out)
+    {
+        if (a.size() > 30)
+            return fail(QStringLiteral("a SMART table holds at most 30 attributes"));
+        for (const QJsonValue& v : a) {
+            SimSmartAttribute attr;
+            const QJsonObject o = v.toObject();
+            uint64_t raw = 0;
+            if (!field(o, "id", attr.id) || !field(o, "flags", attr.flags) || !field(o, "current", attr.current)
+                || !field(o, "worst", attr.worst) || !field(o, "threshold", attr.threshold)
+                || !uint(o, "raw", 281474976710655.0, raw))
+                return false;
+            attr.raw = raw;
+            out.push_back(attr);
+        }
+        return true;
+    }
+
+    bool page(const QJsonObject& o, SimPage& p)
+    {
+        return field(o, "role", p.role) && field(o, "slot", p.slot) && field(o, "member", p.member)
+               && text(o, "raidName", p.raidName) && text(o, "raidId", p.raidId) && field(o, "start", p.start)
+               && field(o, "size", p.size) && field(o, "flag", p.flag);
+    }
+
+    bool disk(const QJsonObject& o, SimController& c)
+    {
+        uint8_t port = 0xFF;
+        if (!field(o, "port", port) || port > 4)
+            return fail(QStringLiteral("a disk needs a \"port\" from 0 to 4"));
+        SimDisk d;
+        d.state = 1;
+        if (!text(o, "model", d.model) || !text(o, "serial", d.serial) || !text(o, "firmware", d.firmware)
+            || !field(o, "capacity", d.capacity) || !field(o, "state", d.state) || !field(o, "label", d.label)
+            || !field(o, "portByte", d.portByte) || !field(o, "portFlag", d.portFlag)
+            || !field(o, "portWord", d.portWord) || !field(o, "errorBits", d.errorBits)
+            || !smart(o.value(QLatin1String("smart")).toArray(), d.smart))
+            return false;
+        const QJsonArray pages = o.value(QLatin1String("pages")).toArray();
+        if (pages.size() > 2)
+            return fail(QStringLiteral("a disk has two RAID information pages"));
+        for (int g = 0; g < pages.size(); ++g)
+            if (!page(pages[g].toObject(), d.page[g]))
+                return false;
+        const QJsonValue spare = o.value(QLatin1String("spareFor"));
+        if (!spare.isUndefined()) {
+            const int slot = spare.toInt(-1);
+            if (slot < 0 || slot > 4)
+                return fail(QStringLiteral("\"spareFor\" must be a RAID slot from 0 to 4"));
+            d.state = 2;
+            d.page[0].role = 3;
+            d.page[0].slot = static_cast<uint8_t>(slot);
+            d.page[0].start = 0;
+            d.page[0].size = d.capacity > 0 ? d.capacity - 1 : 0;
+            spareSlots.push_back({port, static_cast<uint8_t>(slot)});
+        }
+        c.disks[port] = d;
+        return true;
+    }
+
+    bool raid(const QJsonObject& o, SimController& c)
+    {
+        uint8_t slot = 0xFF;
+        if (!field(o, "slot", slot) || slot > 4)
+            return fail(QStringLiteral("a RAID needs a \"slot\" from 0 to 4"));
+        SimRaid r;
+        r.presence = 1;
+        uint8_t priority = 0;
+        if (!text(o, "name", r.name) || !text(o, "id", r.id) || !field(o, "presence", r.presence)
+            || !field(o, "label", r.label) || !field(o, "word", r.word) || !field(o, "capacity", r.capacity)
+            || !field(o, "status", r.status) || !field(o, "level", r.level) || !field(o, "flagWord", r.flagWord)
+            || !field(o, "rebuildA", r.rebuildA) || !field(o, "rebuildState", r.rebuildState)
+            || !field(o, "rebuildAmount", r.rebuildAmount) || !field(o, "priority", priority)
+            || !field(o, "standbyTimer", r.standbyTimer) || !password(o, "password", r.password)
+            || !field(o, "encryption", r.encryption) || !field(o, "byteB", r.byteB))
+            return false;
+        static const uint16_t words[6] = {0, 0x4000, 0x2000, 0x1000, 0x0800, 0x0400};
+        if (priority > 5)
+            return fail(QStringLiteral("\"priority\" must be a level from 0 to 5"));
+        r.priorityWord = words[priority];
+        const QJsonArray members = o.value(QLatin1String("members")).toArray();
+        if (members.size() > 5)
+            return fail(QStringLiteral("a RAID has at most 5 members"));
+        for (const QJsonValue& v : members) {
+            SimMember m;
+            const QJsonObject mo = v.toObject();
+            if (!field(mo, "port", m.port) || !field(mo, "page", m.page) || !field(mo, "start", m.start)
+                || !field(mo, "size", m.size) || !field(mo, "byte0", m.byte0) || !field(mo, "byte1", m.byte1))
+                return false;
+            if (m.port > 4 || m.page > 1)
+                return fail(QStringLiteral("a member names port 0 to 4 and page 0 or 1"));
+            r.members.push_back(m);
+        }
+        c.raids[slot] = r;
+        return true;
+    }
+
     bool controller(const QJsonObject& o, SimController& c)
     {
+        spareSlots.clear();
         uint8_t copies = (c.flashFlags & 2) ? 2 : (c.flashFlags & 1) ? 1 : 0;
+        bool derive = o.value(QLatin1String("derivePages")).toBool(true);
         if (!field(o, "number", c.number) || !field(o, "serial", c.serial) || !text(o, "productName", c.productName)
             || !text(o, "manufacturer", c.manufacturer) || !field(o, "firmwareVersion", c.firmwareVersion)
             || !field(o, "versionSuffix", c.versionSuffix) || !field(o, "infoByte", c.infoByte)
             || !field(o, "featureWord", c.featureWord) || !field(o, "statusByte", c.statusByte)
-            || !field(o, "flashCopies", copies))
+            || !field(o, "flashCopies", copies) || !password(o, "overridePassword", c.overridePassword))
             return false;
         if (copies > 2)
             return fail(QStringLiteral("\"flashCopies\" must be 0, 1 or 2"));
         c.flashFlags = copies == 2 ? 0x02 : copies == 1 ? 0x01 : 0x00;
+        c.blankName = o.value(QLatin1String("blankName")).toBool(false);
+        const QJsonValue mon = o.value(QLatin1String("monitor"));
+        if (mon.isObject() && !monitor(mon.toObject(), c.monitor))
+            return false;
+        for (const QJsonValue& v : o.value(QLatin1String("disks")).toArray())
+            if (!v.isObject() || !disk(v.toObject(), c))
+                return fail(QStringLiteral("a disk must be an object"));
+        for (const QJsonValue& v : o.value(QLatin1String("raids")).toArray())
+            if (!v.isObject() || !raid(v.toObject(), c))
+                return fail(QStringLiteral("a RAID must be an object"));
+        // A dedicated spare records the name and id of the RAID it serves.
+        for (const auto& [port, slot] : spareSlots) {
+            c.disks[port].page[0].raidName = c.raids[slot].name;
+            c.disks[port].page[0].raidId = c.raids[slot].id;
+        }
+        if (derive)
+            c.derivePagesFromRaids();
         return true;
     }
+
+    std::vector<std::pair<uint8_t, uint8_t>> spareSlots;
 
     bool drive(const QJsonObject& o, int controllers, SimDrive& d)
     {
@@ -179,16 +333,10 @@ bool LoadScenarioFile(const QString& path, SimEnclosure& enclosure, QString* err
 
 QByteArray DemoScenarioJson()
 {
-    return QByteArrayLiteral(R"({
-  "controllers": [
-    { "serial": 305419896, "productName": "KVC61X RAID", "manufacturer": "KV Storage", "firmwareVersion": 4611 }
-  ],
-  "drives": [
-    { "model": "Workstation SSD 512", "serial": "WS512A0001", "layout": "gpt", "firstPartition": 2048 },
-    { "controller": 0, "model": "KV RAID Volume", "serial": "KVV0000001", "layout": "mbr", "firstPartition": 2048 },
-    { "controller": 0, "model": "KV RAID Volume", "serial": "KVV0000002", "layout": "mbr", "firstPartition": 63 }
-  ]
-})");
+    QFile file(QStringLiteral(":/simulator/demo.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 }  // namespace sim

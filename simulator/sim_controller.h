@@ -1,8 +1,19 @@
 #pragma once
-// One simulated controller chip. It executes decoded command sectors and
-// builds the replies; the enclosure (SimEnclosure) recognises wake-ups and
-// command sectors on the drives this controller exports.
+// One simulated controller chip: its disks, RAIDs, enclosure sensors, event
+// bits and firmware data. It executes decoded command sectors and builds the
+// replies; the enclosure (SimEnclosure) recognises wake-ups and command
+// sectors on the drives this controller exports.
+//
+// Event bits (the ten bytes at reply bytes 496-505 of (1,1)), as this chip
+// uses them:
+//   E0 bits 0-4  a disk came, went or changed on port n; bit 5 the RAID
+//                configuration changed
+//   E2 bits 0-4  the disk on port n reports errors
+//   E4 bits 0-4  RAID slot n changed status or settings
+//   E5 bits 0-4  RAID slot n made rebuild progress
+//   E9 bit 40h   the enclosure's backup button was pressed
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +30,93 @@ struct SimFaults {
     bool wrongEcho = false;      // replies carry a different sequence number
     bool garbleCrc = false;      // replies carry a wrong signature and CRC
     bool zeroNumberWord = false; // (1,2) replies carry 0 in word 506
+    // Non-zero: the data bytes of every reply (12-505) are random, from this seed.
+    uint32_t randomReplies = 0;
+    // Commands (class << 8 | sub) that get no answer; e.g. 0x0302 for (3,2).
+    std::vector<uint16_t> silentCommands;
+};
+
+struct SimSmartAttribute {
+    uint8_t id = 0;
+    uint16_t flags = 0;
+    uint8_t current = 0;
+    uint8_t worst = 0;
+    uint8_t threshold = 0;
+    uint64_t raw = 0;            // 48 bits
+};
+
+struct SimPage {
+    uint8_t role = 0;            // 0 none, 2 member, 3 spare, 4 stand-alone
+    uint8_t slot = 0;
+    uint8_t member = 0;
+    std::string raidName;
+    std::string raidId;
+    uint32_t start = 0;
+    uint32_t size = 0;
+    uint8_t flag = 0;            // bit 0: reserve flag
+};
+
+struct SimDisk {
+    std::string model;
+    std::string serial;
+    std::string firmware;
+    uint32_t capacity = 0;       // 32-MiB units
+    uint8_t state = 0;           // 0 none, 1 single, 2 RAID pages, 4 full
+    uint8_t label = 0;
+    uint8_t portByte = 0;
+    uint8_t portFlag = 0;
+    uint16_t portWord = 0;
+    uint16_t errorBits = 0;
+    SimPage page[2];
+    std::vector<SimSmartAttribute> smart;   // at most 30
+};
+
+struct SimMember {
+    uint8_t byte0 = 1;
+    uint8_t byte1 = 0;
+    uint8_t page = 0;
+    uint8_t port = 0;
+    uint32_t start = 0;
+    uint32_t size = 0;
+};
+
+struct SimRaid {
+    uint8_t presence = 0;        // 0 empty, 1 present, 81h shown as single disks
+    std::string name;
+    std::string id;
+    uint8_t label = 0;
+    uint16_t word = 0;
+    uint32_t capacity = 0;
+    uint8_t status = 3;          // as the record reports it (2 with flag bits A0h: Backup)
+    uint8_t level = 0;
+    uint8_t flagWord = 0;        // record byte 90: bit 0 reserve flag, 80h|20h backup
+    uint8_t rebuildA = 0;
+    uint8_t rebuildState = 0;
+    uint32_t rebuildAmount = 0;
+    uint16_t priorityWord = 0;
+    uint16_t standbyTimer = 0;   // 10-second units
+    std::array<uint8_t, 8> password{};
+    uint8_t encryption = 0;      // record byte 132: 4 means encrypted
+    uint8_t byteB = 0;
+    std::vector<SimMember> members;   // at most 5
+};
+
+// One voltage line as the chip reports it: value(v, f) = v*K*(f>>4) + v*K*(f&15)/10.
+struct SimVoltage {
+    uint8_t value = 0;
+    uint8_t low = 0;
+    uint8_t high = 0;
+    uint8_t factor = 0x10;
+};
+
+struct SimMonitor {
+    bool present = false;
+    uint8_t alarmBits = 0;       // 01h voltage, 02h fan, 04h temperature
+    uint8_t temperature = 0;
+    uint32_t k = 100;
+    SimVoltage v3_3, v5, v12;
+    uint8_t fanExponent = 0;
+    uint8_t fanCount = 0;
 };
 
 struct SimController {
@@ -33,6 +131,16 @@ struct SimController {
     uint8_t flashFlags = 0x01;   // bit 0: one flash copy, bit 1: two
     uint32_t featureWord = 0x00C01031;  // low two bits: RAID IC type
     uint8_t statusByte = 0;      // the (1,5) status
+    std::array<uint8_t, 8> overridePassword{};  // reported as its complement
+    bool blankName = false;      // a blank after the serial in the information block
+
+    SimDisk disks[5];
+    SimRaid raids[5];
+    SimMonitor monitor;
+    std::array<uint8_t, 10> eventBits{};
+    std::array<uint8_t, 6> locate{};
+    std::array<std::array<uint8_t, 64>, 2> nvBlock{};
+    int buzzerMutes = 0;
 
     SimFaults faults;
 
@@ -40,9 +148,23 @@ struct SimController {
     // does not answer; otherwise fills reply (plain, before scrambling).
     bool execute(const Sector& command, Sector& reply);
 
-    // Builds the controller information block of the (1,1) reply (500 bytes
-    // from sector byte 12).
-    void fillControllerInfo(uint8_t* block) const;
+    // The reply blocks of the state commands.
+    void fillControllerInfo(uint8_t* block) const;             // 500 bytes: (1,1) from sector byte 12
+    void fillPortSummary(int port, uint8_t* entry) const;      // 80 bytes of (2,1)
+    void fillPortDetail(int port, uint8_t* detail) const;      // 388 bytes of (2,2) from sector byte 12
+    void fillRaidRecord(int slot, uint8_t* record) const;      // 420 bytes of (3,2) from sector byte 12
+
+    // Fills in the disks' pages from the RAIDs' members, for scenarios that
+    // describe only the RAIDs.
+    void derivePagesFromRaids();
+
+private:
+    // Returns the reply status; data goes to reply bytes 12 onward, word506
+    // receives the reply's word 506.
+    uint8_t executeStateCommand(const Sector& command, Sector& reply, uint16_t& word506);
 };
+
+// Puts text into a field with byte pairs swapped, as the chip stores strings.
+void PutSwappedText(uint8_t* dst, const std::string& text, size_t width);
 
 }  // namespace sim

@@ -1,7 +1,10 @@
 #include "sim_fixture.h"
 
+#include "controller/device_state.h"
+
 void SimFixture::SetUp()
 {
+    kvc::ResetDeviceLayer();
     platform::setClock(&clock);
     platform::setDriveLayer(&enclosure);
 }

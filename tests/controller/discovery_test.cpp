@@ -1,0 +1,155 @@
+// Finding and numbering controllers, and noticing drives that come and go.
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "../support/sim_fixture.h"
+#include "controller/device_state.h"
+#include "controller/discovery.h"
+
+using namespace kvc;
+
+namespace {
+
+class DiscoveryTest : public SimFixture {
+protected:
+    int plainDrive(const char* model)
+    {
+        sim::SimDrive d;
+        d.model = model;
+        d.serial = std::string("S-") + model;
+        d.setLayout(sim::Layout::Mbr, 2048);
+        return enclosure.addDrive(d);
+    }
+
+    int scan()
+    {
+        return ScanControllers(out);
+    }
+
+    CONTROLLER_PORT_INFO out[4];
+};
+
+TEST_F(DiscoveryTest, NoDrivesGiveNoControllerAndFourZeroRecords)
+{
+    std::memset(out, 0xAA, sizeof out);
+    EXPECT_EQ(scan(), 0);
+    const CONTROLLER_PORT_INFO zero{};
+    for (const auto& r : out)
+        EXPECT_EQ(std::memcmp(&r, &zero, sizeof r), 0);
+}
+
+TEST_F(DiscoveryTest, OneControllerOnTwoDrivesIsOneControllerReachedThroughTheLaterDrive)
+{
+    plainDrive("System");
+    plainDrive("Other");
+    const int c = addController(0, 4242);
+    addExportedDrive(c);
+    addExportedDrive(c);   // drives 2 and 3
+    ASSERT_EQ(scan(), 1);
+    EXPECT_EQ(out[0].nControllerNumber, 10);
+    EXPECT_STREQ(out[0].szDevicePath, "\\\\.\\PhysicalDrive3");
+    EXPECT_EQ(out[0].nSerial, 4242u);
+    EXPECT_EQ(out[0].nReserved, 0xFF);
+    EXPECT_EQ(enclosure.controller(c).number, 10);
+    EXPECT_EQ(Device().list[0].number, 10);
+    EXPECT_GT(Device().list[0].lba, 10);
+}
+
+TEST_F(DiscoveryTest, ControllersAreNumberedInDriveOrderAndRenumberedAtEveryProbe)
+{
+    const int a = addController();
+    const int b = addController();
+    addExportedDrive(a);
+    addExportedDrive(b);
+    ASSERT_EQ(scan(), 2);
+    EXPECT_EQ(out[0].nControllerNumber, 10);
+    EXPECT_EQ(out[1].nControllerNumber, 11);
+    SetForceRescan(1);
+    ASSERT_EQ(scan(), 2);
+    EXPECT_EQ(out[0].nControllerNumber, 12);
+    EXPECT_EQ(out[1].nControllerNumber, 13);
+}
+
+TEST_F(DiscoveryTest, TheReuseNumberGoesToTheFirstUnnumberedChip)
+{
+    const int a = addController();
+    addExportedDrive(a);
+    ASSERT_EQ(scan(), 1);
+    Device().reuseNumber = 10;
+    Device().reuseSet = true;
+    SetForceRescan(1);
+    ASSERT_EQ(scan(), 1);
+    EXPECT_EQ(out[0].nControllerNumber, 10);
+    EXPECT_FALSE(Device().reuseSet);
+    EXPECT_EQ(Device().nextNumber, 12);   // still advanced
+}
+
+TEST_F(DiscoveryTest, ForeignNumbersAreIgnoredAndStaleOwnNumbersKept)
+{
+    const int foreign = addController(5);
+    const int stale = addController(12);
+    addExportedDrive(foreign);
+    addExportedDrive(stale);
+    // Neither chip accepts a new number in the reset pass.
+    enclosure.controller(foreign).faults.silentCommands = {0x0102};
+    enclosure.controller(stale).faults.silentCommands = {0x0102};
+    ASSERT_EQ(scan(), 1);
+    EXPECT_EQ(out[0].nControllerNumber, 12);
+    EXPECT_EQ(Device().nextNumber, 10);
+}
+
+TEST_F(DiscoveryTest, AFifthControllerIsNotRecorded)
+{
+    for (int i = 0; i < 5; ++i)
+        addExportedDrive(addController());
+    EXPECT_EQ(scan(), 4);
+    EXPECT_EQ(Device().count, 4);
+    EXPECT_LE(enclosure.controller(4).number, 1);   // left unnumbered
+}
+
+TEST_F(DiscoveryTest, DriveChangesAreDetectedOnceAndForcedRescansNeedNoIo)
+{
+    plainDrive("System");
+    const int extra = plainDrive("USB stick");
+    addExportedDrive(addController());
+    ASSERT_EQ(scan(), 1);
+    EXPECT_FALSE(DetectDriveChange());
+
+    enclosure.drive(extra).present = false;
+    EXPECT_TRUE(DetectDriveChange());
+    EXPECT_FALSE(DetectDriveChange());
+    enclosure.drive(extra).present = true;
+    EXPECT_TRUE(DetectDriveChange());
+    EXPECT_FALSE(DetectDriveChange());
+
+    enclosure.resetCounters();
+    SetForceRescan(1);
+    EXPECT_TRUE(DetectDriveChange());
+    EXPECT_EQ(enclosure.totalReads() + enclosure.totalWrites(), 0u);
+    EXPECT_EQ(enclosure.drive(0).opens, 0u);
+}
+
+TEST_F(DiscoveryTest, ADriveIdentifiedOnlyByItsPropertyQueryHasAnEmptyIdentity)
+{
+    const int n = plainDrive("Odd");
+    enclosure.drive(n).failIdentify = true;
+    ASSERT_EQ(scan(), 0);
+    EXPECT_EQ(Device().drives[n].present, 1);
+    EXPECT_STREQ(Device().drives[n].model, "");
+    enclosure.drive(n).failPropertyQuery = true;
+    EXPECT_TRUE(DetectDriveChange());   // no longer identified at all
+}
+
+TEST_F(DiscoveryTest, IdentifyReadsModelAndSerial)
+{
+    const int n = plainDrive("VEYRA VH2000-7KT");
+    auto h = enclosure.open(sim::SimEnclosure::pathOf(n));
+    char model[41], serial[21];
+    ASSERT_TRUE(IdentifyPhysicalDrive(h.get(), model, serial));
+    EXPECT_STREQ(model, "VEYRA VH2000-7KT");   // cut at the first word of two blanks
+    EXPECT_EQ(std::string(serial), "S-VEYRA VH2000-7KT  ");
+}
+
+}  // namespace
