@@ -243,6 +243,10 @@ uint8_t SimController::executeStateCommand(const Sector& c, Sector& reply, uint1
         eventBits[4] |= static_cast<uint8_t>(1u << slot);
         return kStatusOk;
     }
+    if ((cls == 2 && sub == 4) || (cls == 3 && sub == 4))
+        return executeConfigCommand(c, reply);
+    if ((cls == 1 && sub == 4) || (cls == 4 && sub == 1))
+        return executeFlashCommand(c, reply);
     if (cls == 4 && sub == 4) {
         const uint8_t direction = c[12];
         const uint8_t part = c[15];

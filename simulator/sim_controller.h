@@ -159,9 +159,13 @@ struct SimController {
     void derivePagesFromRaids();
 
 private:
-    // Returns the reply status; data goes to reply bytes 12 onward, word506
-    // receives the reply's word 506.
+    // Each returns the reply status; data goes to the reply's data bytes, and
+    // word506 receives the reply's word 506.
     uint8_t executeStateCommand(const Sector& command, Sector& reply, uint16_t& word506);
+    // (2,4) and (3,4): RAID configuration.
+    uint8_t executeConfigCommand(const Sector& command, Sector& reply);
+    // (1,4) and (4,1): the flash chips.
+    uint8_t executeFlashCommand(const Sector& command, Sector& reply);
 };
 
 // Puts text into a field with byte pairs swapped, as the chip stores strings.
