@@ -222,6 +222,10 @@ struct Loader {
             return fail(QStringLiteral("\"flashCopies\" must be 0, 1 or 2"));
         c.flashFlags = copies == 2 ? 0x02 : copies == 1 ? 0x01 : 0x00;
         c.blankName = o.value(QLatin1String("blankName")).toBool(false);
+        c.autoRebuild = o.value(QLatin1String("autoRebuild")).toBool(false);
+        if (!field(o, "rebuildUnitsPerSecond", c.rebuildUnitsPerSecond) || !field(o, "temperatureLimit", c.temperatureLimit)
+            || !field(o, "fanMinimumRpm", c.fanMinimumRpm))
+            return false;
         const QJsonValue mon = o.value(QLatin1String("monitor"));
         if (mon.isObject() && !monitor(mon.toObject(), c.monitor))
             return false;
@@ -274,6 +278,7 @@ bool LoadScenarioJson(const QByteArray& json, SimEnclosure& enclosure, QString* 
     Loader loader;
     std::deque<SimController> controllers;
     std::deque<SimDrive> drives;
+    std::vector<SimAction> timeline;
     if (doc.isNull()) {
         loader.fail(QStringLiteral("not valid JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset));
     } else if (!doc.isObject()) {
@@ -286,6 +291,9 @@ bool LoadScenarioJson(const QByteArray& json, SimEnclosure& enclosure, QString* 
                 break;
             controllers.push_back(c);
         }
+        if (loader.error.isEmpty())
+            ParseTimeline(root.value(QLatin1String("timeline")).toArray(), static_cast<int>(controllers.size()),
+                          timeline, loader.error);
         const QJsonArray driveArray = root.value(QLatin1String("drives")).toArray();
         if (driveArray.size() > 16)
             loader.fail(QStringLiteral("a scenario holds at most 16 drives"));
@@ -311,6 +319,10 @@ bool LoadScenarioJson(const QByteArray& json, SimEnclosure& enclosure, QString* 
             d.controller += base;
         enclosure.addDrive(d);
     }
+    for (auto& a : timeline)
+        a.controller += base;
+    if (!timeline.empty())
+        enclosure.setTimeline(std::move(timeline));
     return true;
 }
 

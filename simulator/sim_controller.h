@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,33 @@ struct SimController {
     int buzzerMutes = 0;
 
     SimFaults faults;
+
+    // Behaviour over time.
+    bool autoRebuild = false;             // rebuilds advance with time by themselves
+    uint32_t rebuildUnitsPerSecond = 0;   // 0: a rebuild takes one minute
+    uint8_t temperatureLimit = 55;        // degrees Celsius
+    uint32_t fanMinimumRpm = 800;
+    std::optional<SimDisk> unplugged[5];  // what unplugDisk took out, for plugDisk
+
+    // Things that happen to the enclosure. Each raises the event bits a real
+    // chip would; tests call them directly and a scenario's timeline calls
+    // them at their times.
+    void unplugDisk(int port);
+    bool replugDisk(int port);                    // the disk unplugDisk took out
+    void plugDisk(int port, const SimDisk& disk);
+    void failDisk(int port, uint16_t errorBits);
+    void setRaidStatus(int slot, uint8_t status);
+    void startRebuild(int slot);
+    void rebuildStep(int slot, uint32_t units);   // ends in Normal when done
+    void advanceRebuilds(int64_t elapsedMs);
+    void setTemperature(uint8_t celsius);
+    void setVoltage(int line, uint8_t value);     // line 0: +3.3 V, 1: +5 V, 2: +12 V
+    void setFanCount(uint8_t count);
+    void pressBackupButton();
+    // The alarm bits follow the readings and their limits.
+    void updateAlarms();
+    // How far a RAID's rebuild must go.
+    uint32_t rebuildTarget(int slot) const;
 
     // Executes one decoded command sector. Returns false when the controller
     // does not answer; otherwise fills reply (plain, before scrambling).

@@ -6,6 +6,7 @@
 #include "controller/protocol_constants.h"
 #include "controller/sectors.h"
 #include "controller/transport.h"
+#include "platform/clock.h"
 
 namespace sim {
 
@@ -118,6 +119,30 @@ void SimEnclosure::powerCycle(int controller)
     }
 }
 
+void SimEnclosure::setTimeline(std::vector<SimAction> actions)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_timeline = std::move(actions);
+    m_nextAction = 0;
+}
+
+void SimEnclosure::tick()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int64_t now = platform::clock().steadyMs();
+    if (m_startMs < 0) {
+        m_startMs = now;
+        m_lastTickMs = now;
+    }
+    // Rebuilds run through the time that passed, then what was due happens.
+    const int64_t elapsed = now - m_lastTickMs;
+    m_lastTickMs = now;
+    for (auto& c : m_controllers)
+        c.advanceRebuilds(elapsed);
+    while (m_nextAction < m_timeline.size() && m_timeline[m_nextAction].atMs <= now - m_startMs)
+        ApplyAction(*this, m_timeline[m_nextAction++]);
+}
+
 std::vector<SimCommandRecord> SimEnclosure::commandLog() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -172,6 +197,7 @@ std::string SimEnclosure::drivePath(int number)
 std::unique_ptr<platform::Drive> SimEnclosure::open(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    tick();
     for (int n = 0; n < static_cast<int>(m_drives.size()) && n < platform::kMaxDrives; ++n) {
         if (pathOf(n) != path)
             continue;

@@ -12,6 +12,7 @@
 #include "platform/drive_layer.h"
 #include "simulator/sim_controller.h"
 #include "simulator/sim_drive.h"
+#include "simulator/sim_timeline.h"
 
 namespace sim {
 
@@ -46,6 +47,11 @@ public:
     // Forgets every wake-up of the controller's drives, as a power cycle does.
     void powerCycle(int controller);
 
+    // The timeline's actions run as time passes (on the process clock),
+    // checked whenever a drive is used; rebuilds advance the same way.
+    void setTimeline(std::vector<SimAction> actions);
+    void tick();
+
     std::vector<SimCommandRecord> commandLog() const;
     void clearCommandLog();
     void resetCounters();
@@ -76,6 +82,10 @@ private:
     std::deque<SimDrive> m_drives;
     std::deque<SimCommandRecord> m_log;   // the newest kLogLimit commands
     int m_reenumerations = 0;
+    std::vector<SimAction> m_timeline;
+    size_t m_nextAction = 0;
+    int64_t m_startMs = -1;
+    int64_t m_lastTickMs = 0;
 };
 
 // True when the sector is a well-formed wake-up sector; kind receives 0 to 3.

@@ -43,6 +43,11 @@ TEST(Scenario, ABadFileIsRefusedWithAReasonAndChangesNothing)
         R"({"controllers":[{"serial":-1}]})",
         R"({"controllers":[{"productName":5}]})",
         R"({"drives":[{"sectors":10}]})",
+        R"({"timeline":[{"at":5,"action":"explode"}]})",
+        R"({"controllers":[{}],"timeline":[{"at":5,"action":"unplug","port":7}]})",
+        R"({"controllers":[{}],"timeline":[{"at":5,"action":"unplug","controller":1}]})",
+        R"({"controllers":[{"disks":[{"port":5}]}]})",
+        R"({"controllers":[{"raids":[{"slot":0,"members":[{"port":1,"page":2}]}]}]})",
     };
     for (const char* json : bad) {
         sim::SimEnclosure e;

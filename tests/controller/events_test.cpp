@@ -1,0 +1,316 @@
+// Event polling and the change events collection finds, against the
+// simulated enclosure as things happen to it.
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../support/sim_fixture.h"
+#include "controller/device_state.h"
+#include "controller/discovery.h"
+#include "controller/events.h"
+#include "simulator/scenario.h"
+
+using namespace kvc;
+
+namespace {
+
+struct Ev {
+    uint32_t code;
+    uint8_t port;
+    uint8_t raid;
+    bool operator==(const Ev& o) const { return code == o.code && port == o.port && raid == o.raid; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Ev& e)
+{
+    return os << "(" << e.code << ", port " << int(e.port) << ", raid " << int(e.raid) << ")";
+}
+
+class EventsTest : public SimFixture {
+protected:
+    void load(const QByteArray& json, int expectedControllers = 1)
+    {
+        QString error;
+        ASSERT_TRUE(sim::LoadScenarioJson(json, enclosure, &error)) << error.toStdString();
+        CONTROLLER_PORT_INFO out[4];
+        ASSERT_EQ(ScanControllers(out), expectedControllers);
+    }
+
+    sim::SimController& chip(int i = 0) { return enclosure.controller(i); }
+
+    // One polling cycle's work for a controller: poll, then collect.
+    std::vector<Ev> cycle(int controller = 0)
+    {
+        uint8_t kind[2];
+        HW_MONITOR_INFO hw;
+        if (!PollControllerEvents(controller, kind, hw))
+            return {};
+        CONTROLLER_PORT_INFO record;
+        CONTROLLER_EVENT events[kMaxBatchEvents] = {};
+        int count = 0;
+        CollectControllerEvents(controller, record, kind, events, count);
+        std::vector<Ev> out;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(events[i].nController, controller);
+            out.push_back({events[i].nCode, events[i].nPort, events[i].nRaidByte});
+        }
+        return out;
+    }
+
+    static QByteArray singles(int n)
+    {
+        QByteArray disks;
+        for (int p = 0; p < n; ++p)
+            disks += QByteArray(p ? "," : "") + "{\"port\":" + QByteArray::number(p) + ",\"model\":\"M" +
+                     QByteArray::number(p) + "\",\"serial\":\"S" + QByteArray::number(p) + "\",\"capacity\":1000}";
+        return "{\"controllers\":[{\"disks\":[" + disks + "]}],\"drives\":[{\"controller\":0}]}";
+    }
+};
+
+TEST_F(EventsTest, PollingDecidesTheKindAndAcknowledgesWhatItFound)
+{
+    load(sim::DemoScenarioJson());
+    uint8_t kind[2];
+    HW_MONITOR_INFO hw;
+    EXPECT_FALSE(PollControllerEvents(0, kind, hw));
+    EXPECT_EQ(kind[0], KIND_NONE);
+    EXPECT_EQ(hw.nPresent, 1);
+    EXPECT_EQ(hw.nTemperature, 38);
+
+    struct Case { std::array<uint8_t, 10> bits; uint8_t kind; uint8_t ports; std::array<uint8_t, 10> left; };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40 | 0x01}, KIND_HIGH_BIT, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}},
+        {{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}, KIND_HIGH_BIT, 0, {0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{0, 0, 0x05, 0, 0, 0, 0, 0, 0, 0}, KIND_DISK_ERRORS, 0x05, {}},
+        {{0x02, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}, KIND_CHANGE_AND_ERRORS, 0x80, {}},
+        {{0, 0, 0, 0, 0x01, 0x01, 0, 0, 0, 0}, KIND_CHANGE, 0, {}},
+        {{0, 0, 0, 0, 0, 0x04, 0, 0, 0, 0}, KIND_PROGRESS, 0, {}},
+    };
+    for (const Case& c : cases) {
+        chip().eventBits = c.bits;
+        EXPECT_TRUE(PollControllerEvents(0, kind, hw));
+        EXPECT_EQ(kind[0], c.kind);
+        EXPECT_EQ(kind[1], c.ports);
+        EXPECT_EQ(chip().eventBits, c.left);
+    }
+}
+
+TEST_F(EventsTest, APollThatFailsAtTheStoredLbaWakesTheControllerAgain)
+{
+    load(sim::DemoScenarioJson());
+    enclosure.powerCycle(0);
+    chip().eventBits[4] = 1;
+    uint8_t kind[2];
+    HW_MONITOR_INFO hw;
+    EXPECT_TRUE(PollControllerEvents(0, kind, hw));
+    EXPECT_EQ(kind[0], KIND_CHANGE);
+}
+
+TEST_F(EventsTest, AMemberOfATwoDiskRaid1Unplugged)
+{
+    load(R"({"controllers":[{"disks":[{"port":0,"model":"A","serial":"1","capacity":1000},
+        {"port":1,"model":"B","serial":"2","capacity":1000}],
+        "raids":[{"slot":0,"name":"Mirror","id":"M1","level":1,"capacity":999,
+        "members":[{"port":0,"size":999},{"port":1,"size":999}]}]}],"drives":[{"controller":0}]})");
+    chip().unplugDisk(1);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_MEMBER_UNPLUGGED_DEGRADED, 1, 0}}));
+    chip().replugDisk(1);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_MEMBER_PLUGGED_REBUILDING, 1, 0}}));
+    chip().rebuildStep(0, 100);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILD_PROGRESS, 0, 0}}));
+    chip().rebuildStep(0, 899);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILT, 0, 0}}));
+}
+
+TEST_F(EventsTest, ASingleDiskSwappedInTheSamePort)
+{
+    load(singles(2));
+    sim::SimDisk other = chip().disks[1];
+    other.serial = "S9";
+    chip().unplugDisk(1);
+    chip().plugDisk(1, other);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_DISK_PLUGGED, 1, 0}, {EV_DISK_UNPLUGGED, 1, 0}}));
+}
+
+TEST_F(EventsTest, ADiskMovedWithinItsRaidIsNoEvent)
+{
+    load(sim::DemoScenarioJson());
+    // The disk of port 1 moves to the free port 4 (whose disk leaves first).
+    chip().unplugDisk(4);
+    cycle();
+    sim::SimDisk moved = chip().disks[1];
+    chip().disks[1] = sim::SimDisk{};
+    chip().disks[4] = moved;
+    chip().raids[0].members[1].port = 4;
+    chip().eventBits[0] |= 0x12;
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+}
+
+TEST_F(EventsTest, ARaidCreatedAndDeletedOverTwoSingleDisks)
+{
+    load(singles(2));
+    sim::SimRaid r;
+    r.presence = 1;
+    r.name = "Stripe";
+    r.id = "S0";
+    r.level = 0;
+    r.capacity = 1998;
+    r.members = {{1, 0, 0, 0, 0, 999}, {1, 0, 0, 1, 0, 999}};
+    chip().raids[2] = r;
+    chip().derivePagesFromRaids();
+    chip().eventBits[0] |= 0x20;
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_RAID_CREATED, 0, 1}, {EV_RAID_CREATED, 1, 1}}));
+
+    chip().raids[2] = sim::SimRaid{};
+    for (int p = 0; p < 2; ++p) {
+        chip().disks[p].state = 1;
+        chip().disks[p].page[0] = sim::SimPage{};
+    }
+    chip().eventBits[0] |= 0x20;
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_RAID_DELETED, 0, 1}, {EV_RAID_DELETED, 1, 1}}));
+}
+
+TEST_F(EventsTest, TheMemberOfAOneMemberRaidIsAPlainDiskEvent)
+{
+    load(R"({"controllers":[{"disks":[{"port":0,"model":"A","serial":"1","capacity":1000}],
+        "raids":[{"slot":3,"name":"Solo","id":"X","level":2,"capacity":999,"members":[{"port":0,"size":999}]}]}],
+        "drives":[{"controller":0}]})");
+    chip().unplugDisk(0);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_DISK_UNPLUGGED, 0, 3}}));
+    chip().replugDisk(0);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_DISK_PLUGGED, 0, 0}}));
+}
+
+TEST_F(EventsTest, SettingChangesAreReportedInOrder)
+{
+    load(sim::DemoScenarioJson());
+    chip().raids[0].priorityWord = 0x4000;
+    chip().raids[0].standbyTimer = 0;
+    chip().raids[0].password = {'p', 'w'};
+    chip().eventBits[4] |= 1;
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_PRIORITY_CHANGED, 0, 0}, {EV_STANDBY_CHANGED, 0, 0},
+                                        {EV_PASSWORD_CHANGED, 0, 0}}));
+    chip().eventBits[4] |= 1;
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+}
+
+TEST_F(EventsTest, DiskErrorsGiveOneEventPerPort)
+{
+    load(sim::DemoScenarioJson());
+    chip().failDisk(0, 0x0004);
+    chip().failDisk(3, 0x0080);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_DISK_ERRORS, 0, 0}, {EV_DISK_ERRORS, 3, 0}}));
+}
+
+TEST_F(EventsTest, ABatchNeverHoldsMoreThanTenEvents)
+{
+    load(singles(5));
+    for (int p = 0; p < 5; ++p) {
+        sim::SimDisk other = chip().disks[p];
+        other.serial = "N" + std::to_string(p);
+        chip().plugDisk(p, other);
+        chip().failDisk(p, 1);
+    }
+    uint8_t kind[2];
+    HW_MONITOR_INFO hw;
+    ASSERT_TRUE(PollControllerEvents(0, kind, hw));
+    EXPECT_EQ(kind[0], KIND_CHANGE_AND_ERRORS);
+    CONTROLLER_EVENT events[12];
+    std::memset(events, 0xEE, sizeof events);
+    CONTROLLER_PORT_INFO record;
+    int count = 0;
+    EXPECT_EQ(CollectControllerEvents(0, record, kind, events, count), 10);
+    EXPECT_EQ(count, 10);
+    for (int i = 10; i < 12; ++i)
+        EXPECT_EQ(events[i].nCode, 0xEEEEEEEEu);
+}
+
+TEST_F(EventsTest, CollectionWithoutAPreviousEntryFindsNothing)
+{
+    load(sim::DemoScenarioJson());
+    Device().previous[0].nControllerNumber = 99;
+    uint8_t kind[2] = {KIND_CHANGE, 0};
+    CONTROLLER_PORT_INFO record;
+    std::memset(&record, 0x3C, sizeof record);
+    CONTROLLER_EVENT events[kMaxBatchEvents] = {};
+    int count = -7;
+    EXPECT_EQ(CollectControllerEvents(0, record, kind, events, count), 0);
+    EXPECT_EQ(count, -7);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(&record)[100], 0x3C);
+}
+
+TEST_F(EventsTest, RebuildPercentageOfARaid10AndAfterFailedReadsPerController)
+{
+    const char* json = R"({"controllers":[
+        {"raids":[{"slot":0,"name":"Ten","id":"T","level":1,"status":2,"capacity":1000,"rebuildAmount":250,
+          "members":[{"port":0},{"port":1},{"port":2},{"port":3}]}]},
+        {"raids":[{"slot":0,"name":"Five","id":"F","level":5,"status":2,"capacity":1000,"rebuildAmount":200,
+          "members":[{"port":0},{"port":1},{"port":2}]}]}],
+        "drives":[{"controller":0},{"controller":1}]})";
+    load(json, 2);
+    EXPECT_EQ(GetRebuildProgress(0, 0), 50);
+    EXPECT_EQ(GetRebuildProgress(1, 0), 20);
+    chip(0).faults.noAnswer = true;
+    EXPECT_EQ(GetRebuildProgress(0, 0), 50);   // its own last value, not the other's
+}
+
+TEST_F(EventsTest, TwoControllersNeverReportEachOthersSettings)
+{
+    const char* json = R"({"controllers":[
+        {"raids":[{"slot":0,"name":"A","id":"a","level":0,"priority":3,"members":[{"port":0}]}]},
+        {"raids":[{"slot":0,"name":"B","id":"b","level":0,"priority":3,"members":[{"port":0}]}]}],
+        "drives":[{"controller":0},{"controller":1}]})";
+    load(json, 2);
+    chip(0).raids[0].priorityWord = 0x4000;
+    chip(0).eventBits[4] |= 1;
+    EXPECT_EQ(cycle(0), (std::vector<Ev>{{EV_PRIORITY_CHANGED, 0, 0}}));
+    chip(1).eventBits[4] |= 1;
+    EXPECT_EQ(cycle(1), std::vector<Ev>{});
+    chip(1).raids[0].priorityWord = 0x0400;
+    chip(1).eventBits[4] |= 1;
+    EXPECT_EQ(cycle(1), (std::vector<Ev>{{EV_PRIORITY_CHANGED, 0, 0}}));
+    chip(0).eventBits[4] |= 1;
+    EXPECT_EQ(cycle(0), std::vector<Ev>{});
+}
+
+TEST_F(EventsTest, EnclosureAlarmsFollowTheReadingsAndTheirLimits)
+{
+    load(sim::DemoScenarioJson());
+    uint8_t kind[2];
+    HW_MONITOR_INFO hw;
+    chip().setTemperature(61);
+    chip().setVoltage(2, 100);   // +12 V reads 10 V, below its 10.8 V limit
+    chip().setFanCount(0xFF);    // stopped
+    PollControllerEvents(0, kind, hw);
+    EXPECT_EQ(hw.nAlarmBits, 0x07);
+    EXPECT_EQ(hw.nVoltageRangeBits, 0x08);
+    EXPECT_EQ(hw.nFanRpm, 0u);
+    chip().setTemperature(40);
+    chip().setVoltage(2, 120);
+    chip().setFanCount(135);
+    PollControllerEvents(0, kind, hw);
+    EXPECT_EQ(hw.nAlarmBits, 0);
+}
+
+TEST_F(EventsTest, TheTimelineDrivesTheEnclosure)
+{
+    load(R"({"controllers":[{"autoRebuild":true,"rebuildUnitsPerSecond":100,
+        "disks":[{"port":0,"model":"A","serial":"1","capacity":1000},{"port":1,"model":"B","serial":"2","capacity":1000}],
+        "raids":[{"slot":0,"name":"Mirror","id":"M1","level":1,"capacity":999,
+        "members":[{"port":0,"size":999},{"port":1,"size":999}]}]}],
+        "timeline":[{"at":1000,"action":"unplug","port":1},{"at":2000,"action":"replug","port":1}],
+        "drives":[{"controller":0}]})");
+    clock.advance(1000);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_MEMBER_UNPLUGGED_DEGRADED, 1, 0}}));
+    clock.advance(1000);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_MEMBER_PLUGGED_REBUILDING, 1, 0}}));
+    clock.advance(5000);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILD_PROGRESS, 0, 0}}));
+    EXPECT_EQ(GetRebuildProgress(0, 0), 50);
+    clock.advance(6000);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILT, 0, 0}}));
+}
+
+}  // namespace
