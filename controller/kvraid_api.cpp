@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#include "controller/discovery.h"
+#include "controller/events.h"
+#include "controller/settings.h"
+#include "controller/state_reading.h"
+#include "controller/transport.h"
+
 CKVRaidAPI g_api;
 
 QReadWriteLock& ConfiguringLock()
@@ -44,6 +50,195 @@ void CKVRaidAPI::SetAppFolder(const QString& folder)
 QString CKVRaidAPI::GetAppFolder() const
 {
     return m_appFolder;
+}
+
+// --- scan, refresh and readings ----------------------------------------------------
+
+bool CKVRaidAPI::ApplySmartRule(int controller, const CONTROLLER_PORT_INFO& info,
+                                SMART_ATTRIBUTE tables[kPortCount][kSmartEntries])
+{
+    std::memset(tables, 0, sizeof(SMART_ATTRIBUTE) * kPortCount * kSmartEntries);
+    bool any = false;
+    for (uint8_t p = 0; p < kPortCount; ++p) {
+        const DISK_PORT& d = info.disk[p];
+        if (d.nState != DISK_RAID_PAGES)
+            continue;
+        // The only member of a RAID shown as single disks is left alone.
+        const uint8_t slot = d.page[0].nRaidSlot;
+        if (d.page[0].nRole == PAGE_MEMBER && slot < kRaidSlotCount
+            && info.raid[slot].nPresence == RAID_PRESENT_AS_SINGLES && info.raid[slot].nMemberCount == 1)
+            continue;
+        if (kvc::ReadSmartData(controller, p, tables[p]))
+            any = true;
+        else
+            std::memset(tables[p], 0, sizeof(SMART_ATTRIBUTE) * kSmartEntries);
+    }
+    return any;
+}
+
+int CKVRaidAPI::ScanControllers()
+{
+    CONTROLLER_PORT_INFO found[kMaxControllers];
+    const int n = kvc::ScanControllers(found);
+    KVC61X_CONTROLLER_INFO fresh[kMaxControllers];
+    std::memset(fresh, 0, sizeof fresh);
+    for (int k = 0; k < n && k < kMaxControllers; ++k) {
+        std::memcpy(&fresh[k].portInfo, &found[k], sizeof found[k]);
+        kvc::ReadSystemInfo(k, fresh[k].systemInfo);
+        ApplySmartRule(k, fresh[k].portInfo, fresh[k].smart);
+    }
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_controllerCount = n;
+    std::memcpy(m_cache, fresh, sizeof fresh);
+    return n;
+}
+
+bool CKVRaidAPI::RefreshController(int controller)
+{
+    if (controller < 0 || controller >= kMaxControllers)
+        return false;
+    KVC61X_CONTROLLER_INFO fresh;
+    std::memset(&fresh, 0, sizeof fresh);
+    if (!kvc::ReadControllerInfo(controller, fresh.portInfo))
+        return false;
+    kvc::ReadSystemInfo(controller, fresh.systemInfo);
+    ApplySmartRule(controller, fresh.portInfo, fresh.smart);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    std::memcpy(&m_cache[controller], &fresh, sizeof fresh);
+    return true;
+}
+
+bool CKVRaidAPI::ReadSmartTables(int controller, SMART_ATTRIBUTE tables[kPortCount][kSmartEntries])
+{
+    const KVC61X_CONTROLLER_INFO entry = CopyController(controller);
+    return ApplySmartRule(controller, entry.portInfo, tables);
+}
+
+bool CKVRaidAPI::ReadSystemInfo(int controller, CONTROLLER_SYSTEM_INFO& out)
+{
+    return kvc::ReadSystemInfo(controller, out);
+}
+
+void CKVRaidAPI::ReadHwMonitor(int count)
+{
+    HW_MONITOR_INFO fresh[kMaxControllers];
+    std::memset(fresh, 0, sizeof fresh);
+    for (int i = 0; i < count && i < kMaxControllers; ++i) {
+        HW_MONITOR_INFO hw;
+        std::memset(&hw, 0, sizeof hw);
+        if (kvc::ReadHwMonitor(i, hw))
+            std::memcpy(&fresh[i], &hw, sizeof hw);
+    }
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    std::memcpy(m_hwMonitor, fresh, sizeof fresh);
+}
+
+bool CKVRaidAPI::CheckHwMonitorAlarm(const HW_MONITOR_INFO& fresh, int controller, uint8_t* fault)
+{
+    if (fresh.nAlarmBits == 0)
+        return false;
+    const HW_MONITOR_INFO stored = CopyHwMonitor(controller);
+    uint8_t f = 0;
+    if (fresh.nAlarmBits & 0x01) {
+        static const uint8_t lineFault[4] = {0x08, 0x10, 0x20, 0x40};
+        for (int b = 0; b < 4; ++b) {
+            const uint8_t bit = static_cast<uint8_t>(1u << b);
+            if ((fresh.nVoltagePresentBits & bit) && (fresh.nVoltageRangeBits & bit)
+                && !(stored.nVoltageRangeBits & bit))
+                f |= static_cast<uint8_t>(0x01 | lineFault[b]);
+        }
+    }
+    if ((fresh.nAlarmBits & 0x02) && !(stored.nAlarmBits & 0x02))
+        f |= 0x02;
+    if ((fresh.nAlarmBits & 0x04) && !(stored.nAlarmBits & 0x04))
+        f |= 0x04;
+    if (fault)
+        *fault = f;
+    return f != 0;
+}
+
+bool CKVRaidAPI::DetectDriveChange()
+{
+    return kvc::DetectDriveChange();
+}
+
+bool CKVRaidAPI::SetForceRescan(uint8_t request)
+{
+    return kvc::SetForceRescan(request);
+}
+
+void CKVRaidAPI::SetCommandSignature(uint32_t signature)
+{
+    kvc::DeviceLock lock(kvc::DeviceMutex());
+    kvc::SetCommandSignature(signature);
+}
+
+// --- forwarders -----------------------------------------------------------------
+
+bool CKVRaidAPI::PollControllerEvents(int controller, uint8_t kind[2], HW_MONITOR_INFO& hw)
+{
+    return kvc::PollControllerEvents(controller, kind, hw);
+}
+
+int CKVRaidAPI::CollectControllerEvents(int controller, CONTROLLER_PORT_INFO& record, const uint8_t kind[2],
+                                        CONTROLLER_EVENT* events, int& count)
+{
+    return kvc::CollectControllerEvents(controller, record, kind, events, count);
+}
+
+int CKVRaidAPI::GetRebuildProgress(int controller, uint8_t slot)
+{
+    return kvc::GetRebuildProgress(controller, slot);
+}
+
+bool CKVRaidAPI::SetDiskLocateLed(bool on, uint8_t controller, const uint8_t* ports, int count)
+{
+    return kvc::SetDiskLocateLed(on ? 1 : 0, controller, ports, count);
+}
+
+bool CKVRaidAPI::RefreshRaidPort(int controller, uint8_t slot)
+{
+    if (controller < 0 || controller >= kMaxControllers || slot >= kRaidSlotCount)
+        return false;
+    RAID_PORT rp = CopyController(controller).portInfo.raid[slot];
+    if (!kvc::ReadRaidPort(controller, slot, rp))
+        return false;
+    StoreRaidPort(controller, slot, rp);
+    return true;
+}
+
+bool CKVRaidAPI::RefreshDiskPort(int controller, uint8_t port)
+{
+    if (controller < 0 || controller >= kMaxControllers || port >= kPortCount)
+        return false;
+    DISK_PORT dp = CopyController(controller).portInfo.disk[port];
+    if (!kvc::ReadDiskPort(controller, port, dp))
+        return false;
+    StoreDiskPort(controller, port, dp);
+    return true;
+}
+
+bool CKVRaidAPI::ReadAllRaidPorts(int controller, RAID_PORT out[kRaidSlotCount])
+{
+    for (uint8_t s = 0; s < kRaidSlotCount; ++s)
+        if (!kvc::ReadRaidPort(controller, s, out[s]))
+            return false;
+    return true;
+}
+
+bool CKVRaidAPI::ReadAllDiskPorts(int controller, DISK_PORT out[kPortCount])
+{
+    for (uint8_t p = 0; p < kPortCount; ++p)
+        if (!kvc::ReadDiskPort(controller, p, out[p]))
+            return false;
+    return true;
+}
+
+bool CKVRaidAPI::SetRaidOptionValue(int controller, uint8_t slot, const uint8_t value[8])
+{
+    uint8_t record[72] = {};
+    std::memcpy(record, value, 8);
+    return kvc::SetRaidOptionValue(controller, slot, record);
 }
 
 // --- flags -------------------------------------------------------------------

@@ -140,8 +140,9 @@ public:
     bool FindDiskInState7(const CONTROLLER_PORT_INFO& info, uint8_t& port) const;
 
 private:
-    void ApplySmartRule(int controller, const DISK_PORT disks[kPortCount],
-                        SMART_ATTRIBUTE tables[kPortCount][kSmartEntries], bool& any);
+    // Reads the SMART tables of the ports that qualify; true when any was read.
+    static bool ApplySmartRule(int controller, const CONTROLLER_PORT_INFO& info,
+                               SMART_ATTRIBUTE tables[kPortCount][kSmartEntries]);
 
     // One-byte flags, each behind its own read-write lock.
     bool m_configuring = false;
