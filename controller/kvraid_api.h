@@ -86,6 +86,8 @@ public:
     void StoreSmartTables(int controller, const SMART_ATTRIBUTE tables[kPortCount][kSmartEntries]);
     void StoreRaidPort(int controller, uint8_t slot, const RAID_PORT& rp);
     void StoreDiskPort(int controller, uint8_t port, const DISK_PORT& dp);
+    // Replaces one whole cache entry and sets the controller count (0 to 4).
+    void StoreController(int controller, const KVC61X_CONTROLLER_INFO& info, int count);
     // Re-reads one RAID slot or disk port from the controller into the cache.
     bool RefreshRaidPort(int controller, uint8_t slot);
     bool RefreshDiskPort(int controller, uint8_t port);
