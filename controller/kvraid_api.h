@@ -118,6 +118,8 @@ public:
     bool CheckRaidPasswords(const CONTROLLER_PORT_INFO& info, const int32_t* raidSlots, int count,
                             uint8_t* hasPassword, uint8_t password[8]) const;
     bool EvaluateDiskCounts(int32_t layout[9], bool reserveHeld, int width, int minimum) const;
+    // The same on the packed record, copied in and out (no pointer into it).
+    bool EvaluateDiskCounts(DISK_LAYOUT& layout, bool reserveHeld, int width, int minimum) const;
 
     // --- mail ---
     void SetMailSettings(const MAIL_INFO& settings);
