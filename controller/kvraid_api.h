@@ -126,6 +126,9 @@ public:
     void SendMailNotification(const QString& body, const MAIL_INFO* settings = nullptr);
     const MAIL_INFO& MailSettings() const;
     static void SetMailClientFactory(MailClientFactory factory);
+    // The product name that ends the subject of every mail.
+    static void SetMailProductName(const QString& name);
+    static QString MailProductName();
 
     // --- event texts, event log, application-folder files ---
     void BuildEventText(const EVENT_LOG_INFO& event, QString& displayText, QString& sourceText) const;
