@@ -86,6 +86,8 @@ public:
     void StoreSmartTables(int controller, const SMART_ATTRIBUTE tables[kPortCount][kSmartEntries]);
     void StoreRaidPort(int controller, uint8_t slot, const RAID_PORT& rp);
     void StoreDiskPort(int controller, uint8_t port, const DISK_PORT& dp);
+    // Replaces one whole cache entry and sets the controller count (0 to 4).
+    void StoreController(int controller, const KVC61X_CONTROLLER_INFO& info, int count);
     // Re-reads one RAID slot or disk port from the controller into the cache.
     bool RefreshRaidPort(int controller, uint8_t slot);
     bool RefreshDiskPort(int controller, uint8_t port);
@@ -116,12 +118,17 @@ public:
     bool CheckRaidPasswords(const CONTROLLER_PORT_INFO& info, const int32_t* raidSlots, int count,
                             uint8_t* hasPassword, uint8_t password[8]) const;
     bool EvaluateDiskCounts(int32_t layout[9], bool reserveHeld, int width, int minimum) const;
+    // The same on the packed record, copied in and out (no pointer into it).
+    bool EvaluateDiskCounts(DISK_LAYOUT& layout, bool reserveHeld, int width, int minimum) const;
 
     // --- mail ---
     void SetMailSettings(const MAIL_INFO& settings);
     void SendMailNotification(const QString& body, const MAIL_INFO* settings = nullptr);
     const MAIL_INFO& MailSettings() const;
     static void SetMailClientFactory(MailClientFactory factory);
+    // The product name that ends the subject of every mail.
+    static void SetMailProductName(const QString& name);
+    static QString MailProductName();
 
     // --- event texts, event log, application-folder files ---
     void BuildEventText(const EVENT_LOG_INFO& event, QString& displayText, QString& sourceText) const;
