@@ -171,7 +171,7 @@ TEST(ApiLists, DiskAndRaidPortsListPresentEntriesInOrder)
     std::memset(&disks, 0xEE, sizeof disks);
     ASSERT_EQ(Api().GetDiskPorts(info, &disks), 3);
     EXPECT_EQ(std::vector<int>(disks.port, disks.port + 3), (std::vector<int>{1, 2, 4}));
-    EXPECT_EQ(Val(disks.disk[2].nCapacity), 300u);
+    EXPECT_EQ(+Val(disks.disk[2].nCapacity), 300u);
     EXPECT_EQ(disks.port[3], 0xEE);   // the rest is not written
 
     RAID_LIST raids;
@@ -325,8 +325,8 @@ TEST(ApiLists, DedicatedSparesAreGroupedByTheRaidTheyServe)
     ASSERT_EQ(groups.raid[0].nMemberCount, 2);
     EXPECT_EQ(groups.raid[0].member[0].nPort, 0);
     EXPECT_EQ(groups.raid[0].member[1].nPort, 2);
-    EXPECT_EQ(Val(groups.raid[0].member[1].nStart), 20u);
-    EXPECT_EQ(Val(groups.raid[0].member[1].nSize), 300u);
+    EXPECT_EQ(+Val(groups.raid[0].member[1].nStart), 20u);
+    EXPECT_EQ(+Val(groups.raid[0].member[1].nSize), 300u);
     EXPECT_EQ(groups.raid[0].member[1].nPage, 0);
     EXPECT_STREQ(groups.raid[1].szName, "Back");
     EXPECT_EQ(groups.raid[1].nMemberCount, 1);
@@ -402,7 +402,7 @@ TEST(ApiLists, SpareCandidatesNeedRoomForOneMember)
         for (int i = 0; i < n; ++i) {
             EXPECT_EQ(out.port[i], c.ports[i]) << c.name;
             EXPECT_EQ(out.kind[i], 0) << c.name;
-            EXPECT_EQ(Val(out.size[i]), Val(rec.portInfo.disk[c.ports[i]].nCapacity)) << c.name;
+            EXPECT_EQ(Val(out.size[i]), +Val(rec.portInfo.disk[c.ports[i]].nCapacity)) << c.name;
         }
     }
 }
@@ -679,7 +679,7 @@ TEST(ApiConfiguration, BasicRaidVolumeOverTheFreeDisks)
         }
         if (c.ok) {
             EXPECT_EQ(v.nLevel, c.level) << c.name;
-            EXPECT_EQ(Val(v.nTotalCapacity), c.total) << c.name;
+            EXPECT_EQ(+Val(v.nTotalCapacity), c.total) << c.name;
             EXPECT_EQ(v.password[0], 0) << c.name;
             EXPECT_EQ(v.nMarkerFlag, 0) << c.name;
         }

@@ -80,7 +80,7 @@ TEST_F(ApiEventLog, EachEventIsOneLineOfItsFields)
     }
     const QList<EVENT_LOG_INFO> queue = api.TakeEventQueue();
     ASSERT_EQ(queue.size(), qsizetype(cases.size()));
-    EXPECT_EQ(queue[0].nCode, 9);
+    EXPECT_EQ(+queue[0].nCode, 9);
     EXPECT_EQ(queue[7].issuedModule, "A;B");   // the queue keeps the record as it was
     EXPECT_TRUE(api.TakeEventQueue().isEmpty());
 }

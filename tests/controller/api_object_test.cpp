@@ -214,8 +214,8 @@ TEST_F(ApiObjectTest, OneRaidSlotOrDiskPortIsReReadIntoTheCache)
     EXPECT_TRUE(api.RefreshDiskPort(0, 2));
     EXPECT_FALSE(api.RefreshRaidPort(0, 5));
     const KVC61X_CONTROLLER_INFO entry = api.CopyController(0);
-    EXPECT_EQ(entry.portInfo.raid[0].nRebuildAmount, 77u);
-    EXPECT_EQ(entry.portInfo.disk[2].nErrorBits, 0x0010);
+    EXPECT_EQ(+entry.portInfo.raid[0].nRebuildAmount, 77u);
+    EXPECT_EQ(+entry.portInfo.disk[2].nErrorBits, 0x0010);
 }
 
 }  // namespace

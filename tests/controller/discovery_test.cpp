@@ -48,9 +48,9 @@ TEST_F(DiscoveryTest, OneControllerOnTwoDrivesIsOneControllerReachedThroughTheLa
     addExportedDrive(c);
     addExportedDrive(c);   // drives 2 and 3
     ASSERT_EQ(scan(), 1);
-    EXPECT_EQ(out[0].nControllerNumber, 10);
+    EXPECT_EQ(+out[0].nControllerNumber, 10);
     EXPECT_STREQ(out[0].szDevicePath, "\\\\.\\PhysicalDrive3");
-    EXPECT_EQ(out[0].nSerial, 4242u);
+    EXPECT_EQ(+out[0].nSerial, 4242u);
     EXPECT_EQ(out[0].nReserved, 0xFF);
     EXPECT_EQ(enclosure.controller(c).number, 10);
     EXPECT_EQ(Device().list[0].number, 10);
@@ -64,12 +64,12 @@ TEST_F(DiscoveryTest, ControllersAreNumberedInDriveOrderAndRenumberedAtEveryProb
     addExportedDrive(a);
     addExportedDrive(b);
     ASSERT_EQ(scan(), 2);
-    EXPECT_EQ(out[0].nControllerNumber, 10);
-    EXPECT_EQ(out[1].nControllerNumber, 11);
+    EXPECT_EQ(+out[0].nControllerNumber, 10);
+    EXPECT_EQ(+out[1].nControllerNumber, 11);
     SetForceRescan(1);
     ASSERT_EQ(scan(), 2);
-    EXPECT_EQ(out[0].nControllerNumber, 12);
-    EXPECT_EQ(out[1].nControllerNumber, 13);
+    EXPECT_EQ(+out[0].nControllerNumber, 12);
+    EXPECT_EQ(+out[1].nControllerNumber, 13);
 }
 
 TEST_F(DiscoveryTest, TheReuseNumberGoesToTheFirstUnnumberedChip)
@@ -81,7 +81,7 @@ TEST_F(DiscoveryTest, TheReuseNumberGoesToTheFirstUnnumberedChip)
     Device().reuseSet = true;
     SetForceRescan(1);
     ASSERT_EQ(scan(), 1);
-    EXPECT_EQ(out[0].nControllerNumber, 10);
+    EXPECT_EQ(+out[0].nControllerNumber, 10);
     EXPECT_FALSE(Device().reuseSet);
     EXPECT_EQ(Device().nextNumber, 12);   // still advanced
 }
@@ -96,7 +96,7 @@ TEST_F(DiscoveryTest, ForeignNumbersAreIgnoredAndStaleOwnNumbersKept)
     enclosure.controller(foreign).faults.silentCommands = {0x0102};
     enclosure.controller(stale).faults.silentCommands = {0x0102};
     ASSERT_EQ(scan(), 1);
-    EXPECT_EQ(out[0].nControllerNumber, 12);
+    EXPECT_EQ(+out[0].nControllerNumber, 12);
     EXPECT_EQ(Device().nextNumber, 10);
 }
 

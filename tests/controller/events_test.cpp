@@ -224,7 +224,7 @@ TEST_F(EventsTest, ABatchNeverHoldsMoreThanTenEvents)
     EXPECT_EQ(CollectControllerEvents(0, record, kind, events, count), 10);
     EXPECT_EQ(count, 10);
     for (int i = 10; i < 12; ++i)
-        EXPECT_EQ(events[i].nCode, 0xEEEEEEEEu);
+        EXPECT_EQ(+events[i].nCode, 0xEEEEEEEEu);
 }
 
 TEST_F(EventsTest, CollectionWithoutAPreviousEntryFindsNothing)
@@ -286,7 +286,7 @@ TEST_F(EventsTest, EnclosureAlarmsFollowTheReadingsAndTheirLimits)
     PollControllerEvents(0, kind, hw);
     EXPECT_EQ(hw.nAlarmBits, 0x07);
     EXPECT_EQ(hw.nVoltageRangeBits, 0x08);
-    EXPECT_EQ(hw.nFanRpm, 0u);
+    EXPECT_EQ(+hw.nFanRpm, 0u);
     chip().setTemperature(40);
     chip().setVoltage(2, 120);
     chip().setFanCount(135);

@@ -40,8 +40,8 @@ TEST_F(StateReadingTest, TheDemoEnclosureReadsBackExactlyAsDescribed)
     CONTROLLER_PORT_INFO info;
     ASSERT_TRUE(ReadControllerInfo(0, info));
     const sim::SimController& c = chip();
-    EXPECT_EQ(info.nSerial, c.serial);
-    EXPECT_EQ(info.nControllerNumber, 10);
+    EXPECT_EQ(+info.nSerial, c.serial);
+    EXPECT_EQ(+info.nControllerNumber, 10);
 
     for (int p = 0; p < 5; ++p) {
         SCOPED_TRACE(p);
@@ -50,17 +50,17 @@ TEST_F(StateReadingTest, TheDemoEnclosureReadsBackExactlyAsDescribed)
         EXPECT_EQ(text(dp.szModel, 41), d.model);
         EXPECT_EQ(text(dp.szSerial, 21), d.serial);
         EXPECT_EQ(text(dp.szFirmware, 9), d.firmware);
-        EXPECT_EQ(dp.nCapacity, d.capacity);
+        EXPECT_EQ(+dp.nCapacity, d.capacity);
         EXPECT_EQ(dp.nState, d.state);
-        EXPECT_EQ(dp.nErrorBits, d.errorBits);
+        EXPECT_EQ(+dp.nErrorBits, d.errorBits);
         for (int g = 0; g < 2; ++g) {
             EXPECT_EQ(dp.page[g].nRole, d.page[g].role);
             EXPECT_EQ(dp.page[g].nRaidSlot, d.page[g].slot);
             EXPECT_EQ(dp.page[g].nMemberIndex, d.page[g].member);
             EXPECT_EQ(text(dp.pageRaid[g].szRaidName, 41), d.page[g].raidName);
             EXPECT_EQ(text(dp.pageRaid[g].szRaidId, 21), d.page[g].raidId);
-            EXPECT_EQ(dp.pageArea[g].nStart, d.page[g].start);
-            EXPECT_EQ(dp.pageArea[g].nSize, d.page[g].size);
+            EXPECT_EQ(+dp.pageArea[g].nStart, d.page[g].start);
+            EXPECT_EQ(+dp.pageArea[g].nSize, d.page[g].size);
         }
     }
     const RAID_PORT& r = info.raid[0];
@@ -69,14 +69,14 @@ TEST_F(StateReadingTest, TheDemoEnclosureReadsBackExactlyAsDescribed)
     EXPECT_EQ(r.nPresence, 1);
     EXPECT_EQ(r.nLevel, 5);
     EXPECT_EQ(r.nStatus, 3);
-    EXPECT_EQ(r.nCapacity, c.raids[0].capacity);
+    EXPECT_EQ(+r.nCapacity, c.raids[0].capacity);
     EXPECT_EQ(r.nRebuildPriority, 3);
-    EXPECT_EQ(r.nStandbyTimer, 180);
+    EXPECT_EQ(+r.nStandbyTimer, 180);
     ASSERT_EQ(r.nMemberCount, 3);
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(r.member[m].nByte0, 1);
         EXPECT_EQ(r.member[m].nPort, m);
-        EXPECT_EQ(r.member[m].nSize, c.raids[0].members[m].size);
+        EXPECT_EQ(+r.member[m].nSize, c.raids[0].members[m].size);
     }
     for (int s = 1; s < 5; ++s)
         EXPECT_EQ(info.raid[s].nPresence, 0);
@@ -85,11 +85,11 @@ TEST_F(StateReadingTest, TheDemoEnclosureReadsBackExactlyAsDescribed)
 
     CONTROLLER_SYSTEM_INFO si{};
     ASSERT_TRUE(ReadSystemInfo(0, si));
-    EXPECT_EQ(si.nFirmwareVersion, c.firmwareVersion);
+    EXPECT_EQ(+si.nFirmwareVersion, c.firmwareVersion);
     EXPECT_EQ(si.nFlashNumber, 2);
     EXPECT_EQ(text(si.szProductName, 32), c.productName);
     EXPECT_EQ(text(si.szManufacturer, 32), c.manufacturer);
-    EXPECT_EQ(si.nVersionSuffix, c.versionSuffix);
+    EXPECT_EQ(+si.nVersionSuffix, c.versionSuffix);
     EXPECT_TRUE(si.nCapability & 0x400);   // buzzer
     EXPECT_TRUE(si.nCapability & 0x01);
 
@@ -105,7 +105,7 @@ TEST_F(StateReadingTest, TheDemoEnclosureReadsBackExactlyAsDescribed)
                 continue;
             }
             EXPECT_EQ(a.nId, want[i].id);
-            EXPECT_EQ(a.nFlags, want[i].flags);
+            EXPECT_EQ(+a.nFlags, want[i].flags);
             EXPECT_EQ(a.nCurrent, want[i].current);
             EXPECT_EQ(a.nWorst, want[i].worst);
             EXPECT_EQ(a.nThreshold, want[i].threshold);
@@ -121,11 +121,11 @@ TEST_F(StateReadingTest, TheDemoEnclosureReadsBackExactlyAsDescribed)
     EXPECT_EQ(hw.nPresent, 1);
     EXPECT_EQ(hw.nTemperature, 38);
     EXPECT_EQ(hw.nVoltagePresentBits, 0x0E);
-    EXPECT_EQ(hw.nMv1V2, 0u);
-    EXPECT_EQ(hw.nMv3V3, 3300u);
-    EXPECT_EQ(hw.nMv5V, 5000u);
-    EXPECT_EQ(hw.nMv12V, 12000u);
-    EXPECT_EQ(hw.nFanRpm, 1080000u / (4 * 135));
+    EXPECT_EQ(+hw.nMv1V2, 0u);
+    EXPECT_EQ(+hw.nMv3V3, 3300u);
+    EXPECT_EQ(+hw.nMv5V, 5000u);
+    EXPECT_EQ(+hw.nMv12V, 12000u);
+    EXPECT_EQ(+hw.nFanRpm, 1080000u / (4 * 135));
 }
 
 TEST_F(StateReadingTest, DecodingsOfStatusPriorityPasswordVoltageAndFan)
@@ -150,10 +150,10 @@ TEST_F(StateReadingTest, DecodingsOfStatusPriorityPasswordVoltageAndFan)
 
     HW_MONITOR_INFO hw;
     ASSERT_TRUE(ReadHwMonitor(0, hw));
-    EXPECT_EQ(hw.nMv3V3, 3300u + 1650u);   // factor 15h: 1.5 x
-    EXPECT_EQ(hw.nMv5V, 4000u);
+    EXPECT_EQ(+hw.nMv3V3, 3300u + 1650u);   // factor 15h: 1.5 x
+    EXPECT_EQ(+hw.nMv5V, 4000u);
     EXPECT_EQ(hw.nVoltageRangeBits, 0x04); // +5 V below its low limit
-    EXPECT_EQ(hw.nFanRpm, 9000u);
+    EXPECT_EQ(+hw.nFanRpm, 9000u);
 }
 
 TEST_F(StateReadingTest, AFailedCommandLeavesTheCallersRecordUntouched)
@@ -198,7 +198,7 @@ TEST_F(StateReadingTest, ASinglePortReReadMergesErrorBitsAndPageFlags)
     dp.nPageFlag[1] = 1;
     enclosure.controller(0).disks[2].errorBits = 0x2000;
     ASSERT_TRUE(ReadDiskPort(0, 2, dp));
-    EXPECT_EQ(dp.nErrorBits, 0x2001);
+    EXPECT_EQ(+dp.nErrorBits, 0x2001);
     EXPECT_EQ(dp.nPageFlag[1], 1);
     EXPECT_FALSE(ReadDiskPort(0, 5, dp));
     RAID_PORT rp{};

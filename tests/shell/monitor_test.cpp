@@ -66,7 +66,7 @@ TEST_F(MonitorTest, PausesFollowTheStateOfTheSystem)
     const EventInfoList marker = state[0][1].value<EventInfoList>();
     ASSERT_EQ(marker.size(), 1);
     EXPECT_EQ(marker[0].count, 1);
-    EXPECT_EQ(marker[0].events[0].nCode, uint32_t(kvc::EV_RESCAN));
+    EXPECT_EQ(+marker[0].events[0].nCode, uint32_t(kvc::EV_RESCAN));
     api.SetConfiguring(false);
 
     // The enclosure goes away: the rescan finds nothing (three retries), and
@@ -99,7 +99,7 @@ TEST_F(MonitorTest, RebuildProgressAloneIsReportedAsProgress)
     ASSERT_EQ(progress.count(), 1);
     EXPECT_EQ(progress[0][0].value<unsigned char>(), 0);
     EXPECT_EQ(progress[0][1].value<unsigned char>(), 1);
-    EXPECT_EQ(api.CopyController(0).portInfo.raid[1].nRebuildAmount, 100u);
+    EXPECT_EQ(+api.CopyController(0).portInfo.raid[1].nRebuildAmount, 100u);
 }
 
 TEST_F(MonitorTest, EventsOfTwoControllersGoOutInOneReport)
@@ -120,8 +120,8 @@ TEST_F(MonitorTest, EventsOfTwoControllersGoOutInOneReport)
     EXPECT_EQ(state[0][2].toInt(), 2);
     const EventInfoList batch = state[0][1].value<EventInfoList>();
     ASSERT_EQ(batch.size(), 2);
-    EXPECT_EQ(batch[0].events[0].nCode, uint32_t(kvc::EV_REBUILD_PROGRESS));
-    EXPECT_EQ(batch[1].events[0].nCode, uint32_t(kvc::EV_DISK_UNPLUGGED));
+    EXPECT_EQ(+batch[0].events[0].nCode, uint32_t(kvc::EV_REBUILD_PROGRESS));
+    EXPECT_EQ(+batch[1].events[0].nCode, uint32_t(kvc::EV_DISK_UNPLUGGED));
     EXPECT_EQ(batch[1].events[0].nController, 1);
     // The batch carries the record as it stood before the change.
     EXPECT_EQ(batch[1].portInfo.disk[2].nState, DISK_SINGLE);
