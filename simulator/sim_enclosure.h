@@ -4,6 +4,7 @@
 // it reaches real drives; tests also drive it directly.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,9 +54,16 @@ public:
     uint64_t totalWrites() const;
     int reenumerations() const { return m_reenumerations; }
 
+    // Called, under the enclosure's lock, after the configuration changed: a
+    // configuration or settings command was carried out, or a re-enumeration
+    // changed the drives.
+    void setOnConfigurationChanged(std::function<void()> hook);
+
     // platform::DriveLayer
     std::string drivePath(int number) override;
     std::unique_ptr<platform::Drive> open(const std::string& path) override;
+    // Applies the drive changes the controllers' configurations caused: a
+    // drive stops or starts being exported, or a new one appears.
     void reenumerate() override;
 
     // Transfers of an open drive (used by its handle).
@@ -76,6 +84,7 @@ private:
     std::deque<SimDrive> m_drives;
     std::deque<SimCommandRecord> m_log;   // the newest kLogLimit commands
     int m_reenumerations = 0;
+    std::function<void()> m_onConfigurationChanged;
 };
 
 // True when the sector is a well-formed wake-up sector; kind receives 0 to 3.
