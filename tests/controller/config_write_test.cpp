@@ -245,20 +245,20 @@ TEST_F(ConfigWriteTest, AfterTheReenumerationTheControllerReportsTheNewRaidUnder
     ASSERT_TRUE(SetForceRescan(1));
     CONTROLLER_PORT_INFO out[4];
     ASSERT_EQ(ScanControllers(out), 1);
-    EXPECT_EQ(out[0].nControllerNumber, 10);   // the reuse number, not 11
+    EXPECT_EQ(uint16_t(out[0].nControllerNumber), 10);   // the reuse number, not 11
     const CONTROLLER_PORT_INFO info = read();
     const RAID_PORT r = info.raid[0];
     EXPECT_EQ(r.nPresence, RAID_PRESENT);
     EXPECT_EQ(r.nStatus, RAID_NORMAL);
     EXPECT_EQ(r.nLevel, LEVEL_RAID1);
-    EXPECT_EQ(r.nCapacity, 1998u);
+    EXPECT_EQ(uint32_t(r.nCapacity), 1998u);
     EXPECT_EQ(text(r.szId, 21), id);
     ASSERT_EQ(r.nMemberCount, 4);
     for (int m = 0; m < 4; ++m) {
         EXPECT_EQ(r.member[m].nByte0, 1);
         EXPECT_EQ(r.member[m].nPort, m);
         EXPECT_EQ(r.member[m].nPage, 0);
-        EXPECT_EQ(r.member[m].nSize, 999u);
+        EXPECT_EQ(uint32_t(r.member[m].nSize), 999u);
         const DISK_PORT d = info.disk[m];
         EXPECT_EQ(d.nState, DISK_RAID_PAGES);
         EXPECT_EQ(d.page[0].nRole, PAGE_MEMBER);
@@ -303,8 +303,8 @@ TEST_P(DeletionTest, WritesTheMembersThenTheSingleDisksAndTheControllerFollows)
         EXPECT_EQ(std::vector<int>({e.op, e.raid, e.member, e.port, e.page}), c.entries[i]) << "entry " << i;
         if (e.op != 0x90) {
             const RAID_VOLUME& v = job[e.raid];
-            EXPECT_EQ(e.start, v.memberStart[e.member]);
-            EXPECT_EQ(e.size, v.memberSize[e.member]);
+            EXPECT_EQ(e.start, uint32_t(v.memberStart[e.member]));
+            EXPECT_EQ(e.size, uint32_t(v.memberSize[e.member]));
         } else {
             EXPECT_EQ(e.start | e.size | e.kind, 0u);
         }
