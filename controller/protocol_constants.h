@@ -41,4 +41,10 @@ constexpr std::array<uint32_t, 32> kScrambleUpdateMasks = {
 // Bytes 0-1 of a firmware image made for this controller family.
 constexpr uint16_t kImageVendorWord = 0x4B56u;
 
+// Second parameter byte of the flash query (1,4): asks for the active copy.
+constexpr uint8_t kFlashQuerySelector = 0x01;
+
+// Size of one flash chip of this controller family; no image may be larger.
+constexpr int kFlashChipBytes = 512 * 1024;
+
 }  // namespace kvc

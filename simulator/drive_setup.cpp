@@ -1,12 +1,35 @@
 #include "simulator/drive_setup.h"
 
+#include <QFileInfo>
+
 #include "platform/block_drives.h"
 #include "simulator/scenario.h"
 #include "simulator/sim_enclosure.h"
+#include "simulator/sim_state.h"
 
 namespace sim {
 
-std::unique_ptr<platform::DriveLayer> MakeDriveLayer(const char* setting, std::string& error)
+namespace {
+
+// Brings in the state earlier runs saved for this scenario and keeps saving.
+void keepState(SimEnclosure& enclosure, const QString& scenarioName, std::string* notice)
+{
+    const QString path = StateFilePath(scenarioName);
+    QString message;
+    const StateLoad loaded = LoadEnclosureState(enclosure, path, &message);
+    if (loaded != StateLoad::Unusable)
+        KeepEnclosureState(enclosure, path);
+    if (message.isEmpty())
+        return;
+    if (notice)
+        *notice = message.toStdString();
+    else
+        qWarning("%s", qUtf8Printable(message));
+}
+
+}  // namespace
+
+std::unique_ptr<platform::DriveLayer> MakeDriveLayer(const char* setting, std::string& error, std::string* notice)
 {
     const std::string value = setting ? setting : "";
     if (value.empty()) {
@@ -16,15 +39,18 @@ std::unique_ptr<platform::DriveLayer> MakeDriveLayer(const char* setting, std::s
             error = "the built-in demo enclosure is broken: " + message.toStdString();
             return nullptr;
         }
+        keepState(*enclosure, QStringLiteral("demo"), notice);
         return enclosure;
     }
     if (value.rfind("sim:", 0) == 0) {
         auto enclosure = std::make_unique<SimEnclosure>();
+        const QString file = QString::fromStdString(value.substr(4));
         QString message;
-        if (!LoadScenarioFile(QString::fromStdString(value.substr(4)), *enclosure, &message)) {
+        if (!LoadScenarioFile(file, *enclosure, &message)) {
             error = message.toStdString();
             return nullptr;
         }
+        keepState(*enclosure, QFileInfo(file).completeBaseName(), notice);
         return enclosure;
     }
     auto paths = platform::SplitDriveList(value);

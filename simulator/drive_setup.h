@@ -10,7 +10,12 @@
 
 namespace sim {
 
-// nullptr with a message in error when the setting cannot be used.
-std::unique_ptr<platform::DriveLayer> MakeDriveLayer(const char* setting, std::string& error);
+// nullptr with a message in error when the setting cannot be used. A
+// simulated enclosure starts from the state saved by earlier runs (see
+// sim_state.h) and saves every configuration change; a saved state that
+// cannot be used is set aside and reported in notice, or on standard error
+// when notice is not given.
+std::unique_ptr<platform::DriveLayer> MakeDriveLayer(const char* setting, std::string& error,
+                                                     std::string* notice = nullptr);
 
 }  // namespace sim

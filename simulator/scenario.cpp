@@ -102,6 +102,24 @@ struct Loader {
                && field(line, "factor", v.factor);
     }
 
+    // "flash": {"size": bytes per chip, "activeCopy": 0 or 1, "busyReads": n}
+    bool flash(const QJsonValue& v, SimController& c)
+    {
+        if (!v.isObject())
+            return fail(QStringLiteral("\"flash\" must be an object"));
+        const QJsonObject o = v.toObject();
+        uint64_t busy = static_cast<uint64_t>(c.busyReads);
+        if (!field(o, "size", c.flashSize) || !field(o, "activeCopy", c.activeCopy)
+            || !uint(o, "busyReads", 10000, busy))
+            return false;
+        if (c.flashSize < 256 || c.flashSize > 16u * 1024 * 1024)
+            return fail(QStringLiteral("a flash chip holds 256 bytes to 16 MiB"));
+        if (c.activeCopy > 1)
+            return fail(QStringLiteral("\"activeCopy\" must be 0 or 1"));
+        c.busyReads = static_cast<int>(busy);
+        return true;
+    }
+
     bool monitor(const QJsonObject& o, SimMonitor& m)
     {
         m.present = true;
@@ -225,6 +243,9 @@ struct Loader {
         c.autoRebuild = o.value(QLatin1String("autoRebuild")).toBool(false);
         if (!field(o, "rebuildUnitsPerSecond", c.rebuildUnitsPerSecond) || !field(o, "temperatureLimit", c.temperatureLimit)
             || !field(o, "fanMinimumRpm", c.fanMinimumRpm))
+            return false;
+        const QJsonValue flashValue = o.value(QLatin1String("flash"));
+        if (!flashValue.isUndefined() && !flash(flashValue, c))
             return false;
         const QJsonValue mon = o.value(QLatin1String("monitor"));
         if (mon.isObject() && !monitor(mon.toObject(), c.monitor))

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/protocol_constants.h"
 #include "simulator/sim_drive.h"
 
 namespace sim {
@@ -120,6 +121,30 @@ struct SimMonitor {
     uint8_t fanCount = 0;
 };
 
+// One serial flash chip behind the controller's SPI pass-through.
+struct SimFlashChip {
+    std::vector<uint8_t> data;   // erased bytes read FFh
+    uint8_t status = 0x1C;       // status register; block protection set as shipped
+    int busyLeft = 0;            // status reads that still show the busy bit; -1: for good
+};
+
+// Faults of the flash chips. Counts: the next N such commands (-1: all).
+struct SimFlashFaults {
+    int failErase = 0;
+    int failProgram = 0;
+    int corruptReads = 0;        // a read returns its first byte changed
+    bool stayBusy = false;       // after the next change the busy bit never clears
+};
+
+// A drive the chip starts or stops exporting; the host sees the change at
+// its next re-enumeration (SimEnclosure::reenumerate).
+struct SimExportChange {
+    bool add = false;
+    std::string model;
+    std::string serial;          // a RAID's id or a single disk's serial
+    uint64_t sectors = 0;
+};
+
 struct SimController {
     // Identity and firmware data
     uint16_t number = 0;         // kept in the chip's own memory
@@ -171,6 +196,19 @@ struct SimController {
     void updateAlarms();
     // How far a RAID's rebuild must go.
     uint32_t rebuildTarget(int slot) const;
+    // Flash (sim_flash.cpp): one chip per firmware copy, made on first use.
+    uint32_t flashSize = kvc::kFlashChipBytes;
+    uint8_t activeCopy = 0;      // what (1,4) reports
+    int busyReads = 2;           // status reads that show busy after each change
+    std::vector<SimFlashChip> flash;
+    SimFlashFaults flashFaults;
+    int flashCopies() const { return (flashFlags & 2) ? 2 : (flashFlags & 1) ? 1 : 0; }
+    SimFlashChip& flashChip(int copy);
+
+    // Configuration (sim_config.cpp).
+    uint32_t nextVolume = 1;     // numbers the RAIDs this chip creates
+    uint8_t lastConfigStatus = 0;
+    std::vector<SimExportChange> exportChanges;
 
     // Executes one decoded command sector. Returns false when the controller
     // does not answer; otherwise fills reply (plain, before scrambling).

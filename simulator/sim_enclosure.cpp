@@ -1,5 +1,6 @@
 #include "simulator/sim_enclosure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -213,6 +214,42 @@ void SimEnclosure::reenumerate()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ++m_reenumerations;
+    bool changed = false;
+    for (int c = 0; c < static_cast<int>(m_controllers.size()); ++c) {
+        std::vector<SimExportChange> changes;
+        changes.swap(m_controllers[c].exportChanges);
+        for (const SimExportChange& x : changes) {
+            bool known = false;
+            for (SimDrive& d : m_drives) {
+                if (d.controller != c || d.serial != x.serial)
+                    continue;
+                known = true;
+                if (d.present != x.add) {
+                    d.present = x.add;
+                    d.armedLba = -1;   // a drive that comes back is a new device
+                    d.wakeStep = 0;
+                    changed = true;
+                }
+            }
+            if (!known && x.add && m_drives.size() < static_cast<size_t>(platform::kMaxDrives)) {
+                SimDrive d;
+                d.model = x.model;
+                d.serial = x.serial;
+                d.sectorCount = std::max<uint64_t>(x.sectors, 64);
+                d.controller = c;
+                m_drives.push_back(d);
+                changed = true;
+            }
+        }
+    }
+    if (changed && m_onConfigurationChanged)
+        m_onConfigurationChanged();
+}
+
+void SimEnclosure::setOnConfigurationChanged(std::function<void()> hook)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_onConfigurationChanged = std::move(hook);
 }
 
 bool SimEnclosure::usable(int number) const
@@ -318,6 +355,9 @@ void SimEnclosure::onSectorWritten(int number, uint64_t lba, const Sector& data)
     Sector wire;
     kvc::ScrambleSector(reply.data(), wire.data(), 512);
     d.sectors[lba] = wire;
+    const bool configured = rec.cls == 3 && (rec.sub == 4 || rec.sub == 6) && reply[11] == 0;
+    if (configured && m_onConfigurationChanged)
+        m_onConfigurationChanged();
 }
 
 bool SimEnclosure::ataIdentify(int number, std::array<uint8_t, 512>& out)

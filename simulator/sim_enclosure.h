@@ -4,6 +4,7 @@
 // it reaches real drives; tests also drive it directly.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,9 +60,16 @@ public:
     uint64_t totalWrites() const;
     int reenumerations() const { return m_reenumerations; }
 
+    // Called, under the enclosure's lock, after the configuration changed: a
+    // configuration or settings command was carried out, or a re-enumeration
+    // changed the drives.
+    void setOnConfigurationChanged(std::function<void()> hook);
+
     // platform::DriveLayer
     std::string drivePath(int number) override;
     std::unique_ptr<platform::Drive> open(const std::string& path) override;
+    // Applies the drive changes the controllers' configurations caused: a
+    // drive stops or starts being exported, or a new one appears.
     void reenumerate() override;
 
     // Transfers of an open drive (used by its handle).
@@ -86,6 +94,7 @@ private:
     size_t m_nextAction = 0;
     int64_t m_startMs = -1;
     int64_t m_lastTickMs = 0;
+    std::function<void()> m_onConfigurationChanged;
 };
 
 // True when the sector is a well-formed wake-up sector; kind receives 0 to 3.

@@ -1,0 +1,160 @@
+// The simulated enclosure keeps its configuration across runs in a state file,
+// and a state file it cannot use costs nothing.
+
+#include <cstring>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "controller/config_write.h"
+#include "controller/device_state.h"
+#include "controller/discovery.h"
+#include "controller/state_reading.h"
+#include "platform/clock.h"
+#include "simulator/drive_setup.h"
+#include "simulator/scenario.h"
+#include "simulator/sim_enclosure.h"
+#include "simulator/sim_state.h"
+
+namespace {
+
+class SimStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_TRUE(folder.isValid());
+        sim::SetStateFolder(folder.path());
+        platform::setClock(&clock);
+        kvc::ResetDeviceLayer();
+    }
+
+    void TearDown() override
+    {
+        platform::setDriveLayer(nullptr);
+        platform::setClock(nullptr);
+        sim::SetStateFolder(QString());
+    }
+
+    std::unique_ptr<sim::SimEnclosure> start(std::string* notice = nullptr)
+    {
+        std::string error;
+        auto layer = sim::MakeDriveLayer(nullptr, error, notice);
+        EXPECT_TRUE(layer) << error;
+        return std::unique_ptr<sim::SimEnclosure>(static_cast<sim::SimEnclosure*>(layer.release()));
+    }
+
+    // Deletes the demo's RAID through the protocol, as the manager would.
+    void deleteTheDemoRaid(sim::SimEnclosure& enclosure)
+    {
+        platform::setDriveLayer(&enclosure);
+        kvc::ResetDeviceLayer();
+        CONTROLLER_PORT_INFO out[4];
+        ASSERT_EQ(kvc::ScanControllers(out), 1);
+        const RAID_PORT r = out[0].raid[0];
+        RAID_VOLUME v;
+        std::memset(&v, 0, sizeof v);
+        v.nLevel = r.nLevel;
+        v.nMemberCount = r.nMemberCount;
+        for (int m = 0; m < r.nMemberCount; ++m) {
+            v.memberPort[m] = r.member[m].nPort;
+            v.memberSize[m] = r.member[m].nSize;
+        }
+        ASSERT_TRUE(kvc::ConfigureRaid(0, 1, &v, 0, nullptr, 2));
+        platform::setDriveLayer(nullptr);
+    }
+
+    QString statePath() { return sim::StateFilePath(QStringLiteral("demo")); }
+
+    QTemporaryDir folder;
+    platform::FakeClock clock;
+};
+
+TEST_F(SimStateTest, AConfigurationChangeOutlivesTheRun)
+{
+    auto first = start();
+    EXPECT_FALSE(QFile::exists(statePath()));   // nothing to keep yet
+    deleteTheDemoRaid(*first);
+    ASSERT_TRUE(QFile::exists(statePath()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"demo.state.json"});   // no leftovers
+
+    std::string notice;
+    auto second = start(&notice);
+    EXPECT_TRUE(notice.empty()) << notice;
+    EXPECT_EQ(sim::EnclosureStateJson(*second), sim::EnclosureStateJson(*first));
+    EXPECT_EQ(second->controller(0).raids[0].presence, 0);
+    EXPECT_EQ(second->driveCount(), first->driveCount());
+
+    // The second run reaches the controller through the drives it left behind.
+    platform::setDriveLayer(second.get());
+    kvc::ResetDeviceLayer();
+    CONTROLLER_PORT_INFO out[4];
+    ASSERT_EQ(kvc::ScanControllers(out), 1);
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(out[0].disk[p].nState, DISK_SINGLE) << p;
+}
+
+TEST_F(SimStateTest, AStateItCannotUseIsSetAsideAndTheScenarioStarts)
+{
+    // A state saved from another enclosure: the demo with another serial.
+    QByteArray other;
+    {
+        sim::SimEnclosure e;
+        ASSERT_TRUE(sim::LoadScenarioJson(sim::DemoScenarioJson(), e, nullptr));
+        e.controller(0).serial ^= 1;
+        other = sim::EnclosureStateJson(e);
+    }
+    QByteArray good;
+    {
+        sim::SimEnclosure e;
+        ASSERT_TRUE(sim::LoadScenarioJson(sim::DemoScenarioJson(), e, nullptr));
+        good = sim::EnclosureStateJson(e);
+    }
+    QByteArray badPort = good;
+    badPort.replace("\"port\": 2", "\"port\": 9");
+    ASSERT_NE(badPort, good);
+
+    const QByteArray bad[] = {"{ not json", good.left(good.size() / 2), other, badPort, "{\"format\": 7}"};
+    int n = 0;
+    for (const QByteArray& content : bad) {
+        SCOPED_TRACE(n);
+        QFile file(statePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        std::string notice;
+        auto enclosure = start(&notice);
+        ASSERT_TRUE(enclosure);
+        EXPECT_NE(notice.find(statePath().toStdString()), std::string::npos) << notice;
+        EXPECT_EQ(enclosure->controller(0).raids[0].presence, 1);   // as the scenario describes
+        EXPECT_FALSE(QFile::exists(statePath()));
+        const QString aside = statePath() + (n == 0 ? QString(".bad") : QStringLiteral(".bad-%1").arg(n + 1));
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << aside.toStdString();
+        EXPECT_EQ(kept.readAll(), content);
+        ++n;
+    }
+
+    // The next change starts a fresh state file; the set-aside ones stay.
+    auto enclosure = start();
+    deleteTheDemoRaid(*enclosure);
+    EXPECT_TRUE(QFile::exists(statePath()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 6);
+}
+
+TEST_F(SimStateTest, StateFilesStayInTheirFolder)
+{
+    EXPECT_EQ(QFileInfo(sim::StateFilePath(QStringLiteral("../../etc/passwd"))).absolutePath(),
+              QFileInfo(folder.path()).absoluteFilePath());
+    sim::SetStateFolder(QString());
+    EXPECT_TRUE(sim::StateFolder().endsWith(QStringLiteral("/simulator")));
+}
+
+}  // namespace
