@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "controller/config_write.h"
 #include "controller/discovery.h"
 #include "controller/events.h"
+#include "controller/firmware.h"
 #include "controller/settings.h"
 #include "controller/state_reading.h"
 #include "controller/transport.h"
@@ -189,6 +191,28 @@ int CKVRaidAPI::CollectControllerEvents(int controller, CONTROLLER_PORT_INFO& re
 int CKVRaidAPI::GetRebuildProgress(int controller, uint8_t slot)
 {
     return kvc::GetRebuildProgress(controller, slot);
+}
+
+bool CKVRaidAPI::ConfigureRaid(uint8_t controller, int count, const RAID_VOLUME* list, int secondCount,
+                               const RAID_VOLUME* second, uint8_t mode)
+{
+    return kvc::ConfigureRaid(controller, count, list, secondCount, second, mode);
+}
+
+bool CKVRaidAPI::ConfigureSpare(int controller, uint8_t count, const SPARE_DISK_INFO* spares, uint8_t slot,
+                                uint8_t mode)
+{
+    return kvc::ConfigureSpare(controller, count, spares, slot, mode);
+}
+
+int CKVRaidAPI::FlashControllerFirmware(int controller, int flashCopies, int imageLength, uint8_t* image)
+{
+    return kvc::FlashControllerFirmware(controller, flashCopies, imageLength, image);
+}
+
+int CKVRaidAPI::GetFirmwareProgress(int)
+{
+    return kvc::GetFirmwareProgress();
 }
 
 bool CKVRaidAPI::SetDiskLocateLed(bool on, uint8_t controller, const uint8_t* ports, int count)

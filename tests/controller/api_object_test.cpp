@@ -219,3 +219,29 @@ TEST_F(ApiObjectTest, OneRaidSlotOrDiskPortIsReReadIntoTheCache)
 }
 
 }  // namespace
+
+namespace {
+
+// The job operations hand their arguments to the device layer unchanged.
+TEST_F(ApiObjectTest, JobsReachTheController)
+{
+    load(R"({"controllers":[{"serial":7,"disks":[{"port":0,"model":"A","serial":"1","capacity":1000},
+        {"port":1,"model":"B","serial":"2","capacity":1000}]}],"drives":[{"controller":0}]})");
+    ASSERT_EQ(api.ScanControllers(), 1);
+    RAID_VOLUME v{};
+    v.nLevel = LEVEL_RAID1;
+    v.nMemberCount = 2;
+    v.memberPort[1] = 1;
+    v.memberSize[0] = v.memberSize[1] = 999;
+    v.nTotalCapacity = 999;
+    EXPECT_TRUE(api.ConfigureRaid(0, 1, &v, 0, nullptr, 1));
+    ASSERT_EQ(api.ScanControllers(), 1);
+    const KVC61X_CONTROLLER_INFO entry = api.CopyController(0);
+    EXPECT_EQ(entry.portInfo.raid[0].nPresence, RAID_PRESENT);
+    EXPECT_EQ(entry.portInfo.raid[0].nLevel, LEVEL_RAID1);
+    EXPECT_EQ(api.GetFirmwareProgress(0), 0);
+    uint8_t tiny[16] = {};
+    EXPECT_NE(api.FlashControllerFirmware(0, 1, sizeof tiny, tiny), 0);
+}
+
+}  // namespace
