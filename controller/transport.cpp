@@ -355,9 +355,15 @@ void CopyAtaString(const void* source, void* destination, int length)
 
 namespace {
 
-bool send(Handle h, int lba, uint32_t seq, const uint8_t* request, int length, SectorBuffer& reply)
+// Sends one command and keeps the first `keep` reply bytes in out.
+bool sendKeeping(Handle h, int lba, uint32_t seq, const uint8_t* request, int length, uint8_t* out, size_t keep)
 {
-    return ExchangeVendorCommand(h, int64_t(lba) * 512, seq, request, length, reply, 512);
+    SectorBuffer reply;
+    if (!ExchangeVendorCommand(h, int64_t(lba) * 512, seq, request, length, reply, 512))
+        return false;
+    if (out)
+        std::memcpy(out, reply.data(), keep);
+    return true;
 }
 
 }  // namespace
@@ -365,107 +371,63 @@ bool send(Handle h, int lba, uint32_t seq, const uint8_t* request, int length, S
 bool CommandControllerInfo(Handle h, int lba, uint32_t seq, uint8_t out[500])
 {
     const uint8_t req[2] = {1, 1};
-    SectorBuffer reply;
-    if (!send(h, lba, seq, req, 2, reply))
-        return false;
-    std::memcpy(out, reply.data(), 500);
-    return true;
+    return sendKeeping(h, lba, seq, req, sizeof req, out, 500);
 }
 
 bool CommandPortSummaries(Handle h, int lba, uint32_t seq, uint8_t out[400])
 {
     const uint8_t req[2] = {2, 1};
-    SectorBuffer reply;
-    if (!send(h, lba, seq, req, 2, reply))
-        return false;
-    std::memcpy(out, reply.data(), 400);
-    return true;
+    return sendKeeping(h, lba, seq, req, sizeof req, out, 400);
 }
 
 bool CommandPortDetail(Handle h, int lba, uint32_t seq, uint8_t port, uint8_t out[388])
 {
     const uint8_t req[3] = {2, 2, port};
-    SectorBuffer reply;
-    if (!send(h, lba, seq, req, 3, reply))
-        return false;
-    std::memcpy(out, reply.data(), 388);
-    return true;
+    return sendKeeping(h, lba, seq, req, sizeof req, out, 388);
 }
 
 bool CommandAtaPassThrough(Handle h, int lba, uint32_t seq, const uint8_t params[4], const uint8_t ataBlock[480],
                            uint8_t out[480])
 {
-    uint8_t req[2 + 4 + 480];
-    req[0] = 2;
-    req[1] = 3;
+    uint8_t req[2 + 4 + 480] = {2, 3};
     std::memcpy(req + 2, params, 4);
     std::memcpy(req + 6, ataBlock, 480);
-    SectorBuffer reply;
-    if (!send(h, lba, seq, req, sizeof req, reply))
-        return false;
-    std::memcpy(out, reply.data(), 480);
-    return true;
+    return sendKeeping(h, lba, seq, req, sizeof req, out, 480);
 }
 
 bool CommandRaidRecord(Handle h, int lba, uint32_t seq, uint8_t slot, uint8_t out[420])
 {
     const uint8_t req[3] = {3, 2, slot};
-    SectorBuffer reply;
-    if (!send(h, lba, seq, req, 3, reply))
-        return false;
-    std::memcpy(out, reply.data(), 420);
-    return true;
+    return sendKeeping(h, lba, seq, req, sizeof req, out, 420);
 }
 
 bool WriteRaidConfig(Handle h, int lba, uint32_t seq, const uint8_t table[480], uint8_t partialDeletion)
 {
     state().partialDeletion = partialDeletion;
-    uint8_t req[2 + 480];
-    req[0] = 3;
-    req[1] = 4;
+    uint8_t req[2 + 480] = {3, 4};
     std::memcpy(req + 2, table, 480);
-    SectorBuffer reply;
-    return send(h, lba, seq, req, sizeof req, reply);
+    return sendKeeping(h, lba, seq, req, sizeof req, nullptr, 0);
 }
 
 bool CommandOptions(Handle h, int lba, uint32_t seq, const uint8_t block[80])
 {
-    uint8_t req[2 + 80];
-    req[0] = 3;
-    req[1] = 6;
+    uint8_t req[2 + 80] = {3, 6};
     std::memcpy(req + 2, block, 80);
-    SectorBuffer reply;
-    return send(h, lba, seq, req, sizeof req, reply);
+    return sendKeeping(h, lba, seq, req, sizeof req, nullptr, 0);
 }
 
 bool ExchangeFlashCommand(Handle h, int lba, uint32_t seq, uint8_t block[480], uint8_t subCode)
 {
-    uint8_t req[2 + 480];
-    req[0] = 4;
-    req[1] = subCode;
+    uint8_t req[2 + 480] = {4, subCode};
     std::memcpy(req + 2, block, 480);
-    SectorBuffer reply;
-    if (!send(h, lba, seq, req, sizeof req, reply))
-        return false;
-    std::memcpy(block, reply.data(), 480);
-    return true;
+    return sendKeeping(h, lba, seq, req, sizeof req, block, 480);
 }
 
 bool CommandNvBlock(Handle h, int lba, uint32_t seq, uint8_t direction, uint8_t part, uint8_t block[64])
 {
-    uint8_t req[2 + 4 + 64];
-    req[0] = 4;
-    req[1] = 4;
-    req[2] = direction;
-    req[3] = 1;
-    req[4] = 0x7D;
-    req[5] = part;
+    uint8_t req[2 + 4 + 64] = {4, 4, direction, 1, 0x7D, part};
     std::memcpy(req + 6, block, 64);
-    SectorBuffer reply;
-    if (!send(h, lba, seq, req, sizeof req, reply))
-        return false;
-    std::memcpy(block, reply.data(), 64);
-    return true;
+    return sendKeeping(h, lba, seq, req, sizeof req, block, 64);
 }
 
 }  // namespace kvc
