@@ -1161,7 +1161,7 @@ void DrawSmallIcons()
         Prepare(p);
         p.setPen(QPen(kError, 3.2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(5, 6, 22, 22), 125 * 16, -250 * 16);
+        p.drawArc(QRectF(5, 6, 22, 22), 120 * 16, 300 * 16);
         p.drawLine(QPointF(16, 3.5), QPointF(16, 15));
         p.end();
         Save(img, QStringLiteral("Exit.png"));

@@ -414,7 +414,7 @@ You could NOT uncheck it and should enter the password.</source>
 <context>
     <name>ProgressMessage</name>
     <message>
-        <location filename="../../shell/progress_message.cpp" line="+95"/>
+        <location filename="../../shell/progress_message.cpp" line="+96"/>
         <source>Doing RAID Configuration need some time. Please wait...</source>
         <translation>RAID の構成には時間がかかります。しばらくお待ちください...</translation>
     </message>
