@@ -539,7 +539,7 @@ void DrawModeButtons(const QImage& bg)
     }
 }
 
-struct TabSpec {
+struct TabLook {
     const char* name;
     const char* label;
     IconPainter icon;
@@ -553,7 +553,7 @@ QPainterPath TabShape()
 
 void DrawTabs(const QImage& bg)
 {
-    const TabSpec tabs[] = {
+    const TabLook tabs[] = {
         {"RaidST", "RAID Status", IconStatus, QPoint(46, 118)},
         {"AdvRaidST", "RAID Status", IconDisks, QPoint(46, 118)},
         {"Event", "Event Log", IconLog, QPoint(46, 184)},
@@ -567,7 +567,7 @@ void DrawTabs(const QImage& bg)
         {"Aes", "Keys", IconKey, QPoint(46, 316)},
     };
     const QPainterPath shape = TabShape();
-    for (const TabSpec& t : tabs) {
+    for (const TabLook& t : tabs) {
         for (int state = 0; state < 3; ++state) {
             QImage img = Crop(bg, QRect(t.place, QSize(101, 66)));
             QPainter p(&img);
@@ -857,14 +857,14 @@ QImage DrawMessageBackground()
     return img;
 }
 
-struct KindSpec {
+struct KindLook {
     const char* suffix;
     const char* word;
     QColor colour;
     QColor tint;
 };
 
-const KindSpec kKinds[3] = {
+const KindLook kKinds[3] = {
     {"info", "Information", kInfo, QColor(0xe4, 0xef, 0xfd)},
     {"warning", "Warning", kWarning, QColor(0xfd, 0xf1, 0xdf)},
     {"error", "Error", kError, QColor(0xfc, 0xe6, 0xe6)},
@@ -896,7 +896,7 @@ void DrawKindGlyph(QPainter& p, int kind, const QPointF& c, qreal r, const QColo
 void DrawMessageParts(const QImage& bg)
 {
     for (int k = 0; k < 3; ++k) {
-        const KindSpec& kind = kKinds[k];
+        const KindLook& kind = kKinds[k];
 
         QImage title = Crop(bg, QRect(106, 5, 114, 32));
         {
