@@ -1,5 +1,6 @@
 #include "shell/progress_message.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -129,9 +130,11 @@ ProgressMessage::~ProgressMessage()
 
 void ProgressMessage::startProgress()
 {
-    // The thread of an earlier job has ended before a new job starts it.
+    // The thread of an earlier job has ended before a new job starts it, and
+    // the ticks it left queued belong to that job.
     m_timer.stopTicking();
     m_timer.wait();
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     stopFilling();
     if (m_bar)
         m_bar->setValue(m_bar->minimum());

@@ -232,6 +232,23 @@ TEST_F(ProgressTest, TimerThreadIsStoppedAndWaitedForBeforeItStartsAgain)
     // Destroying the window stops and waits for the thread (TearDown).
 }
 
+TEST_F(ProgressTest, TicksLeftQueuedByAnEarlierJobDoNotReachTheNextOne)
+{
+    start();
+    ticks(50);
+    // The earlier job's thread had queued a time-out and a tick.
+    QMetaObject::invokeMethod(window.get(), "slotConfigFail", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window.get(), "slotStartProgressBar", Qt::QueuedConnection);
+    window->slotCloseProgressMessage(false);
+    boxes.clear();
+    start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar(), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(timeOuts->count(), 0);
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST(ProgressTimerThread, TicksFromTheThreadArriveInTheGuiThread)
 {
     g_imagesDir = QStringLiteral(":/Images/");
