@@ -414,12 +414,12 @@ You could NOT uncheck it and should enter the password.</translation>
 <context>
     <name>ProgressMessage</name>
     <message>
-        <location filename="../../shell/progress_message.cpp" line="+96"/>
+        <location filename="../../shell/progress_message.cpp" line="+97"/>
         <source>Doing RAID Configuration need some time. Please wait...</source>
         <translation>Doing RAID Configuration need some time. Please wait...</translation>
     </message>
     <message>
-        <location line="+114"/>
+        <location line="+116"/>
         <source>RAID Configuration fail! Please retry it.</source>
         <translation>RAID Configuration fail! Please retry it.</translation>
     </message>

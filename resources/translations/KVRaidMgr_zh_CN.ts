@@ -414,12 +414,12 @@ You could NOT uncheck it and should enter the password.</source>
 <context>
     <name>ProgressMessage</name>
     <message>
-        <location filename="../../shell/progress_message.cpp" line="+96"/>
+        <location filename="../../shell/progress_message.cpp" line="+97"/>
         <source>Doing RAID Configuration need some time. Please wait...</source>
         <translation>RAID 配置需要一些时间，请稍候...</translation>
     </message>
     <message>
-        <location line="+114"/>
+        <location line="+116"/>
         <source>RAID Configuration fail! Please retry it.</source>
         <translation>RAID 配置失败！请重试。</translation>
     </message>
