@@ -1,0 +1,18 @@
+#include "shell/process_objects.h"
+
+#include "resources/kv_resources.h"
+
+QString g_imagesDir;
+QString AppName;
+QString CompanyName;
+QString Version;
+
+QString SkinImagePath(const QString& fileName)
+{
+    return g_imagesDir + fileName;
+}
+
+void RegisterShellResources()
+{
+    kvInitResources();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Objects that live as long as the process: the images folder and the
+// product identity. The controller API object g_api is declared with its
+// class in controller/kvraid_api.h.
+
+#include <QString>
+
+// The application folder followed by "/Images/"; empty until start-up sets it.
+extern QString g_imagesDir;
+
+// Product identity from "setup.ini"; empty until the main window reads it.
+extern QString AppName;
+extern QString CompanyName;
+extern QString Version;
+
+// The path of a skin file in the images folder.
+QString SkinImagePath(const QString& fileName);
+
+// Registers the compiled-in skin images and translations. They are also
+// registered before main; calling this again has no further effect.
+void RegisterShellResources();
