@@ -2,11 +2,13 @@
 // firmware-update lock, the mute button, the About window and the rebuild
 // strip, over a simulated enclosure.
 
+#include <QAction>
 #include <QLabel>
 #include <QMovie>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -348,6 +350,18 @@ TEST_F(MainWindowTest, TheSelectionSwitchesTheRebuildStrip)
     // A stand-alone disk item: off again.
     w.slotUpdateSelectedInfo(Selection(5, 0, 0));
     EXPECT_FALSE(w.isRebuildDisplayOn());
+}
+
+TEST_F(MainWindowTest, TheWindowsOwnTextsAreTranslated)
+{
+    trayPresent = true;
+    QTranslator japanese;
+    ASSERT_TRUE(japanese.load(QStringLiteral(":/translations/KVRaidMgr_ja.qm")));
+    QCoreApplication::installTranslator(&japanese);
+    KVRaidMgrDlg& w = open();
+    EXPECT_EQ(w.minimizeButton()->toolTip(), QString::fromUtf8("ウィンドウを最小化"));
+    EXPECT_EQ(w.quitAction()->text(), QString::fromUtf8("終了(&Q)"));
+    QCoreApplication::removeTranslator(&japanese);
 }
 
 TEST_F(MainWindowTest, DraggingMovesTheWindow)
