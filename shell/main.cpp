@@ -5,29 +5,30 @@
 
 #include <QApplication>
 
-#include "controller/protocol_constants.h"
-#include "controller/system_ops.h"
-#include "controller/transport.h"
 #include "platform/drive_layer.h"
+#include "shell/process_objects.h"
+#include "shell/startup.h"
 #include "simulator/drive_setup.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-
     std::string error;
-    auto layer = sim::MakeDriveLayer(std::getenv("KVRAID_DRIVES"), error);
+    std::string notice;
+    auto layer = sim::MakeDriveLayer(std::getenv("KVRAID_DRIVES"), error, &notice);
     if (!layer) {
         std::fprintf(stderr, "KVRaidMgr: %s\n", error.c_str());
         return 2;
     }
+    if (!notice.empty())
+        std::fprintf(stderr, "KVRaidMgr: %s\n", notice.c_str());
     platform::setDriveLayer(layer.get());
 
-    if (!kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"))
-        return 1;
-    kvc::SetCommandSignature(kvc::kCommandSignature);
-
-    kvc::CloseSingleInstanceMutex();
+    int rc = 0;
+    {
+        RegisterShellResources();
+        QApplication app(argc, argv);
+        rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+    }
     platform::setDriveLayer(nullptr);
-    return 0;
+    return rc;
 }

@@ -1,0 +1,31 @@
+#include "maintenance/firmware_page.h"
+
+#include "controller/records.h"
+#include "shell/page_background.h"
+
+FirmwarePage::FirmwarePage(const QPixmap* pageBackground, uint8_t controller, QWidget* parent)
+    : QWidget(parent), m_pageBackground(pageBackground), m_controller(controller < kMaxControllers ? controller : 0)
+{
+    ApplyPageBackground(this, m_pageBackground);
+}
+
+void FirmwarePage::slotRefreshGUIData()
+{
+}
+
+void FirmwarePage::slotUpdateSelectedInfo(QByteArray currentItem)
+{
+    if (currentItem.size() < 2)
+        return;
+    const uint8_t controller = static_cast<uint8_t>(currentItem.at(1));
+    if (controller < kMaxControllers)
+        m_controller = controller;
+}
+
+void FirmwarePage::slotUpdate()
+{
+}
+
+void FirmwarePage::slotUpdateFinish(int)
+{
+}

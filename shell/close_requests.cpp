@@ -1,0 +1,49 @@
+// Close requests from other programs of this user (the installer closes a
+// running manager before it installs or removes): a local socket named from
+// the window title; the line "close" quits as the tray's Quit does.
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include "platform/instance_channel.h"
+#include "shell/kvraid_mgr_dlg.h"
+#include "shell/process_objects.h"
+
+namespace {
+
+// A request is one short line; anything longer is not one of ours.
+constexpr qint64 kMaxRequest = 256;
+
+void ServeConnection(QLocalSocket* socket)
+{
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+        while (socket->canReadLine()) {
+            const QByteArray line = socket->readLine(kMaxRequest).trimmed();
+            if (line == "close")
+                QCoreApplication::quit();
+        }
+        if (socket->bytesAvailable() > kMaxRequest)
+            socket->abort();
+    });
+}
+
+}  // namespace
+
+void KVRaidMgrDlg::listenForCloseRequests()
+{
+    const QString name = QString::fromStdString(platform::InstanceChannelName(AppName.toStdString()));
+    m_pCloseServer = new QLocalServer(this);
+    m_pCloseServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_pCloseServer->listen(name)) {
+        // This process holds the single-instance lock, so a socket left
+        // under the name is a dead one of an earlier run.
+        QLocalServer::removeServer(name);
+        m_pCloseServer->listen(name);
+    }
+    connect(m_pCloseServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_pCloseServer->nextPendingConnection())
+            ServeConnection(socket);
+    });
+}

@@ -1,0 +1,64 @@
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTranslator>
+
+#include "controller/kvraid_api.h"
+#include "controller/protocol_constants.h"
+#include "controller/system_ops.h"
+#include "shell/kvraid_mgr_dlg.h"
+#include "shell/process_objects.h"
+#include "shell/tray_query.h"
+
+QString TranslationFileFor(const QString& localeName)
+{
+    const QString key = (localeName == QLatin1String("zh_TW") || localeName == QLatin1String("zh_CN"))
+                            ? localeName
+                            : localeName.left(2);
+    const QString path = QStringLiteral(":/translations/KVRaidMgr_%1.qm").arg(key);
+    if (QFile::exists(path))
+        return path;
+    return QStringLiteral(":/translations/KVRaidMgr_en.qm");
+}
+
+bool StartsHidden(const QStringList& arguments)
+{
+    return arguments.size() > 1 && arguments.at(1).compare(QLatin1String("min"), Qt::CaseInsensitive) == 0;
+}
+
+int RunManager(const QStringList& arguments, const QString& appFolder)
+{
+    g_api.SetAppFolder(appFolder);
+    g_imagesDir = appFolder + QStringLiteral("/Images/");
+
+    if (!kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"))
+        return 1;
+
+    g_api.SetCommandSignature(kvc::kCommandSignature);
+
+    const int found = g_api.ScanControllers();
+    g_api.SetHasController(found > 0);
+
+    QTranslator translator;
+    (void)translator.load(TranslationFileFor(QLocale::system().name()));
+    QCoreApplication::installTranslator(&translator);
+
+    g_api.SetStartVisible(true);
+    if (StartsHidden(arguments))
+        g_api.SetStartVisible(false);
+
+    shell::InstallTrayQuery();
+    int rc = 0;
+    {
+        KVRaidMgrDlg window;
+        window.setVisible(g_api.IsStartVisible());
+        rc = QApplication::exec();
+        // The window stops the monitoring thread and gives up the instance
+        // lock as it goes.
+    }
+    shell::UninstallTrayQuery();
+    QCoreApplication::removeTranslator(&translator);
+    return rc;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The manager's start-up and shutdown around its main window.
+
+#include <QString>
+#include <QStringList>
+
+// The translation file for a system locale name such as "zh_TW": the file of
+// the locale's key when the resources hold one, else the English file.
+QString TranslationFileFor(const QString& localeName);
+
+// Whether the command line (program name first) asks for a hidden start.
+bool StartsHidden(const QStringList& arguments);
+
+// main's steps from the application folder to the end of the event loop,
+// with the application object made and the drive layer installed. Returns 1
+// at once when another instance runs, else the event loop's exit code.
+int RunManager(const QStringList& arguments, const QString& appFolder);

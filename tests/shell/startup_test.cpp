@@ -1,0 +1,249 @@
+// Start-up and shutdown: "setup.ini", the translation key, the start
+// argument, a second instance, close requests and quitting while the
+// monitoring thread works.
+
+#include <atomic>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "controller/kvraid_api.h"
+#include "platform/instance_channel.h"
+#include "platform/instance_lock.h"
+#include "shell/process_objects.h"
+#include "shell/setup_ini.h"
+#include "shell/startup.h"
+#include "shell/tray_query.h"
+#include "simulator/scenario.h"
+#include "tests/shell/main_window_fixture.h"
+
+namespace {
+
+const QByteArray kOneDisk = R"({"controllers":[{"featureWord":29364337,
+    "disks":[{"port":0,"model":"A","serial":"1","capacity":500}]}],"drives":[{"controller":0}]})";
+
+TEST(SetupIni, KeysLinesAndValues)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* appName;
+        const char* company;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"plain", "[Startup]\nAppName=Tool\nCompanyName=Maker\nVersion=1.2\n", "Tool", "Maker", "1.2"},
+        {"keys in any case", "appname=a\r\nCOMPANYNAME=b\r\nvErSiOn=c\r\n", "a", "b", "c"},
+        {"a blank before the equals sign", "AppName =Tool\nVersion\t=1\n", "", "", ""},
+        {"blanks simplified", "  AppName=   Big    Raid\t Tool   \n", "Big Raid Tool", "", ""},
+        {"the later line wins", "[A]\nVersion=1\n[B]\nVersion=2\nVersion=3\n", "", "", "3"},
+        {"an empty value", "AppName=Tool\nAppName=\n", "", "", ""},
+        {"other lines ignored", "; AppName=x\nName=y\n\n\n", "", "", ""},
+        {"no line end at the end", "Version=9", "", "", "9"},
+        // A line longer than the buffer arrives in pieces.
+        {"a long line", QByteArray(1023, 'x') + "Version=7\n", "", "", "7"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("setup.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        ProductIdentity id;
+        ReadSetupIni(file.fileName(), id);
+        EXPECT_EQ(id.appName, QString::fromLatin1(c.appName)) << c.name;
+        EXPECT_EQ(id.companyName, QString::fromLatin1(c.company)) << c.name;
+        EXPECT_EQ(id.version, QString::fromLatin1(c.version)) << c.name;
+    }
+
+    ProductIdentity untouched;
+    ReadSetupIni(QStringLiteral("/nonexistent/setup.ini"), untouched);
+    EXPECT_TRUE(untouched.appName.isEmpty());
+}
+
+TEST(Startup, TranslationKeyOfTheLocale)
+{
+    RegisterShellResources();
+    const struct {
+        const char* locale;
+        const char* file;
+    } cases[] = {
+        {"zh_TW", "zh_TW"}, {"zh_CN", "zh_CN"}, {"zh_HK", "en"}, {"ja_JP", "ja"},
+        {"fr_FR", "en"},    {"C", "en"},        {"en_GB", "en"}, {"zh_tw", "en"},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QStringLiteral(":/translations/KVRaidMgr_%1.qm").arg(QLatin1String(c.file));
+        EXPECT_EQ(TranslationFileFor(QLatin1String(c.locale)), expected) << c.locale;
+        EXPECT_TRUE(QFile::exists(expected)) << c.file;
+    }
+}
+
+TEST(Startup, OnlyAFirstArgumentMinStartsHidden)
+{
+    const struct {
+        QStringList args;
+        bool hidden;
+    } cases[] = {
+        {{"KVRaidMgr", "min"}, true},   {{"KVRaidMgr", "MIN"}, true},        {{"KVRaidMgr", "Min"}, true},
+        {{"KVRaidMgr", "-min"}, false}, {{"KVRaidMgr", "/min"}, false},      {{"KVRaidMgr", "x", "min"}, false},
+        {{"KVRaidMgr"}, false},         {{"KVRaidMgr", "minimal"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StartsHidden(c.args), c.hidden) << c.args.join(QLatin1Char(' ')).toStdString();
+}
+
+class ManagerRunTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        writeSetupIni("[Startup]\nAppName=Run Test\n");
+        QFile::link(QStringLiteral(KV_BUILD_IMAGES_DIR), folder.filePath(QStringLiteral("Images")));
+        load(kOneDisk);
+    }
+
+    int run(const QStringList& args, std::function<void()> whileRunning)
+    {
+        QTimer::singleShot(0, whileRunning);
+        return RunManager(args, folder.path());
+    }
+
+    static KVRaidMgrDlg* runningWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<KVRaidMgrDlg*>(w))
+                return d;
+        return nullptr;
+    }
+};
+
+TEST_F(ManagerRunTest, ASecondInstanceEndsAtOnceWithoutOpeningADrive)
+{
+    platform::InstanceLock first;
+    ASSERT_TRUE(first.acquire("Talmor_RAID_Manager"));
+    enclosure.resetCounters();
+    enclosure.clearCommandLog();
+    EXPECT_EQ(RunManager({QStringLiteral("KVRaidMgr")}, folder.path()), 1);
+    std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
+    for (int d = 0; d < enclosure.driveCount(); ++d)
+        EXPECT_EQ(enclosure.drive(d).opens, 0u) << d;
+    EXPECT_TRUE(enclosure.commandLog().empty());
+}
+
+TEST_F(ManagerRunTest, ACloseRequestQuitsARunningManager)
+{
+    bool wasVisible = false;
+    const int rc = run({QStringLiteral("KVRaidMgr")}, [&] {
+        KVRaidMgrDlg* w = runningWindow();
+        wasVisible = w && w->isVisible();
+        EXPECT_TRUE(platform::SendInstanceMessage("Run Test", "something else"));
+        EXPECT_TRUE(platform::SendInstanceMessage("Run Test", "close"));
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(wasVisible);
+    EXPECT_EQ(runningWindow(), nullptr);
+    EXPECT_FALSE(g_api.IsDeviceBusy());
+    // The line is gone with the manager, and so is the instance lock.
+    EXPECT_FALSE(platform::SendInstanceMessage("Run Test", "close", 100));
+    platform::InstanceLock again;
+    EXPECT_TRUE(again.acquire("Talmor_RAID_Manager"));
+}
+
+TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)
+{
+    bool wasHidden = false;
+    const int rc = run({QStringLiteral("KVRaidMgr"), QStringLiteral("MIN")}, [&] {
+        KVRaidMgrDlg* w = runningWindow();
+        wasHidden = w && !w->isVisible();
+        EXPECT_TRUE(platform::SendInstanceMessage("Run Test", "close"));
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(wasHidden);
+    EXPECT_FALSE(g_api.IsStartVisible());
+}
+
+TEST_F(MainWindowTest, QuittingInTheMiddleOfAPollingCycleEndsCleanly)
+{
+    load(sim::DemoScenarioJson());
+    KVRaidMgrDlg& w = open();
+    std::atomic<bool> inExchange{false};
+    std::atomic<bool> quitting{false};
+    {
+        std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
+        enclosure.controller(0).faults.failNext = 1;   // the poll's first attempt fails and is retried
+    }
+    clock.setOnPause([&](int64_t ms) {
+        if (ms != 200 || inExchange.exchange(true))
+            return;
+        while (!quitting.load())
+            QThread::yieldCurrentThread();
+    });
+    w.monitorThread().start();
+    while (!inExchange.load())
+        QThread::yieldCurrentThread();
+    EXPECT_TRUE(g_api.IsDeviceBusy());
+    quitting = true;
+    close();
+    clock.setOnPause({});
+    EXPECT_FALSE(g_api.IsDeviceBusy());
+}
+
+TEST_F(MainWindowTest, QuittingWhileTheMonitorAsksAboutTheTrayDoesNotHang)
+{
+    g_api.SetStartVisible(false);
+    load(sim::DemoScenarioJson());
+    shell::InstallTrayQuery();
+    KVRaidMgrDlg& w = open();
+    std::atomic<bool> paused{false};
+    clock.setOnPause([&](int64_t) { paused = true; });
+    w.monitorThread().start();
+    while (!paused.load())
+        QThread::yieldCurrentThread();
+    // The monitor goes on to ask the GUI thread, which is busy closing.
+    close();
+    clock.setOnPause({});
+    shell::UninstallTrayQuery();
+    EXPECT_FALSE(g_api.IsDeviceBusy());
+}
+
+TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QFile scenario(data.filePath(QStringLiteral("enclosure.json")));
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(kOneDisk);
+    scenario.close();
+
+    auto runProgram = [&](const QString& drives) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        env.insert(QStringLiteral("KVRAID_DRIVES"), drives);
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(KV_MANAGER_BINARY), {});
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        return program.exitCode();
+    };
+
+    // The test holds the lock the program takes (both share the runtime
+    // folder), so the program is the second instance.
+    platform::InstanceLock first;
+    ASSERT_TRUE(first.acquire("Talmor_RAID_Manager"));
+    EXPECT_EQ(runProgram(QStringLiteral("sim:") + scenario.fileName()), 1);
+    EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 2);
+}
+
+}  // namespace
