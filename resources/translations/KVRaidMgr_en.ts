@@ -413,167 +413,167 @@ You could NOT uncheck it and should enter the password.</translation>
     <message>
         <location filename="../../controller/api_event_text.cpp" line="+14"/>
         <source>A member disk is plugged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>A member disk is plugged in.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>A member disk is unplugged.</source>
-        <translation type="unfinished"></translation>
+        <translation>A member disk is unplugged.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The disk is plugged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>The disk is plugged in.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The disk is unplugged.</source>
-        <translation type="unfinished"></translation>
+        <translation>The disk is unplugged.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in NORMAL state.</source>
-        <translation type="unfinished"></translation>
+        <translation> is in NORMAL state.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in DEGRADED state.</source>
-        <translation type="unfinished"></translation>
+        <translation> is in DEGRADED state.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in BROKEN state.</source>
-        <translation type="unfinished"></translation>
+        <translation> is in BROKEN state.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in REBUILDING state.</source>
-        <translation type="unfinished"></translation>
+        <translation> is in REBUILDING state.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in Backup state.</source>
-        <translation type="unfinished"></translation>
+        <translation> is in Backup state.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> has been rebuilt successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation> has been rebuilt successfully.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is created.</source>
-        <translation type="unfinished"></translation>
+        <translation> is created.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation> is deleted.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The rebuilding process is suspended.</source>
-        <translation type="unfinished"></translation>
+        <translation>The rebuilding process is suspended.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The voltage is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>The voltage is abnormal.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The fan speed is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>The fan speed is abnormal.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The temperature is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>The temperature is abnormal.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>has added a spare disk.</source>
-        <translation type="unfinished"></translation>
+        <translation>has added a spare disk.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The spare disk is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>The spare disk is deleted.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>This disk has the following error(s):</source>
-        <translation type="unfinished"></translation>
+        <translation>This disk has the following error(s):</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Disk Signature Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Access Disk Signature Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Initialize RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Initialize RAID Info Sector Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PIO Read Error</source>
-        <translation type="unfinished"></translation>
+        <translation>PIO Read Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PIO Write Error</source>
-        <translation type="unfinished"></translation>
+        <translation>PIO Write Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Disk Log Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Disk Log Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Disk SMART Info Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Disk SMART Info Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Disk Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk Damage Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bad Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Bad Sector Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 0 is NULL Member</source>
-        <translation type="unfinished"></translation>
+        <translation>Page 0 is NULL Member</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 1 is NULL Member</source>
-        <translation type="unfinished"></translation>
+        <translation>Page 1 is NULL Member</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 0 Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Page 0 Damage Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 1 Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Page 1 Damage Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Page 0 RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Access Page 0 RAID Info Sector Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Page 1 RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Access Page 1 RAID Info Sector Error</translation>
     </message>
 </context>
 <context>

@@ -413,167 +413,167 @@ You could NOT uncheck it and should enter the password.</source>
     <message>
         <location filename="../../controller/api_event_text.cpp" line="+14"/>
         <source>A member disk is plugged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>メンバー ディスクが接続されました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>A member disk is unplugged.</source>
-        <translation type="unfinished"></translation>
+        <translation>メンバー ディスクが取り外されました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The disk is plugged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>ディスクが接続されました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The disk is unplugged.</source>
-        <translation type="unfinished"></translation>
+        <translation>ディスクが取り外されました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in NORMAL state.</source>
-        <translation type="unfinished"></translation>
+        <translation> は正常 (NORMAL) 状態です。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in DEGRADED state.</source>
-        <translation type="unfinished"></translation>
+        <translation> は縮退 (DEGRADED) 状態です。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in BROKEN state.</source>
-        <translation type="unfinished"></translation>
+        <translation> は破損 (BROKEN) 状態です。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in REBUILDING state.</source>
-        <translation type="unfinished"></translation>
+        <translation> は再構築中 (REBUILDING) です。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in Backup state.</source>
-        <translation type="unfinished"></translation>
+        <translation> はバックアップ状態です。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> has been rebuilt successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation> の再構築が完了しました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is created.</source>
-        <translation type="unfinished"></translation>
+        <translation> が作成されました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation> が削除されました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The rebuilding process is suspended.</source>
-        <translation type="unfinished"></translation>
+        <translation>再構築処理は中断されました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The voltage is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>電圧が異常です。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The fan speed is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファンの回転数が異常です。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The temperature is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>温度が異常です。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>has added a spare disk.</source>
-        <translation type="unfinished"></translation>
+        <translation>にスペア ディスクが追加されました。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The spare disk is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>スペア ディスクが削除されました。</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>This disk has the following error(s):</source>
-        <translation type="unfinished"></translation>
+        <translation>このディスクには次のエラーがあります:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Disk Signature Error</source>
-        <translation type="unfinished"></translation>
+        <translation>ディスク署名のアクセス エラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Initialize RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>RAID 情報セクターの初期化エラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PIO Read Error</source>
-        <translation type="unfinished"></translation>
+        <translation>PIO 読み取りエラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PIO Write Error</source>
-        <translation type="unfinished"></translation>
+        <translation>PIO 書き込みエラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Disk Log Error</source>
-        <translation type="unfinished"></translation>
+        <translation>ディスク ログの読み取りエラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Disk SMART Info Error</source>
-        <translation type="unfinished"></translation>
+        <translation>ディスク SMART 情報の読み取りエラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Disk Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>ディスク損傷エラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bad Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>不良セクター エラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 0 is NULL Member</source>
-        <translation type="unfinished"></translation>
+        <translation>ページ 0 のメンバーがありません</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 1 is NULL Member</source>
-        <translation type="unfinished"></translation>
+        <translation>ページ 1 のメンバーがありません</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 0 Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>ページ 0 の損傷エラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 1 Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>ページ 1 の損傷エラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Page 0 RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>ページ 0 の RAID 情報セクターのアクセス エラー</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Page 1 RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>ページ 1 の RAID 情報セクターのアクセス エラー</translation>
     </message>
 </context>
 <context>

@@ -413,167 +413,167 @@ You could NOT uncheck it and should enter the password.</source>
     <message>
         <location filename="../../controller/api_event_text.cpp" line="+14"/>
         <source>A member disk is plugged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>成员磁盘已插入。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>A member disk is unplugged.</source>
-        <translation type="unfinished"></translation>
+        <translation>成员磁盘已拔出。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The disk is plugged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>磁盘已插入。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The disk is unplugged.</source>
-        <translation type="unfinished"></translation>
+        <translation>磁盘已拔出。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in NORMAL state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 处于正常 (NORMAL) 状态。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in DEGRADED state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 处于降级 (DEGRADED) 状态。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in BROKEN state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 处于损坏 (BROKEN) 状态。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in REBUILDING state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 正在重建 (REBUILDING)。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in Backup state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 处于备份状态。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> has been rebuilt successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation> 已成功重建。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is created.</source>
-        <translation type="unfinished"></translation>
+        <translation> 已创建。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation> 已删除。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The rebuilding process is suspended.</source>
-        <translation type="unfinished"></translation>
+        <translation>重建过程已暂停。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The voltage is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>电压异常。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The fan speed is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>风扇转速异常。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The temperature is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>温度异常。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>has added a spare disk.</source>
-        <translation type="unfinished"></translation>
+        <translation>已添加一个备用磁盘。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The spare disk is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>备用磁盘已删除。</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>This disk has the following error(s):</source>
-        <translation type="unfinished"></translation>
+        <translation>此磁盘存在以下错误:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Disk Signature Error</source>
-        <translation type="unfinished"></translation>
+        <translation>访问磁盘签名错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Initialize RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>初始化 RAID 信息扇区错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PIO Read Error</source>
-        <translation type="unfinished"></translation>
+        <translation>PIO 读取错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PIO Write Error</source>
-        <translation type="unfinished"></translation>
+        <translation>PIO 写入错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Disk Log Error</source>
-        <translation type="unfinished"></translation>
+        <translation>读取磁盘日志错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Disk SMART Info Error</source>
-        <translation type="unfinished"></translation>
+        <translation>读取磁盘 SMART 信息错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Disk Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>磁盘损坏错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bad Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>坏扇区错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 0 is NULL Member</source>
-        <translation type="unfinished"></translation>
+        <translation>页 0 为空成员</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 1 is NULL Member</source>
-        <translation type="unfinished"></translation>
+        <translation>页 1 为空成员</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 0 Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>页 0 损坏错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 1 Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>页 1 损坏错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Page 0 RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>访问页 0 的 RAID 信息扇区错误</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Page 1 RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>访问页 1 的 RAID 信息扇区错误</translation>
     </message>
 </context>
 <context>

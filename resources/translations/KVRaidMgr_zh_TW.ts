@@ -413,167 +413,167 @@ You could NOT uncheck it and should enter the password.</source>
     <message>
         <location filename="../../controller/api_event_text.cpp" line="+14"/>
         <source>A member disk is plugged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>成員磁碟已插入。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>A member disk is unplugged.</source>
-        <translation type="unfinished"></translation>
+        <translation>成員磁碟已拔除。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The disk is plugged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>磁碟已插入。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The disk is unplugged.</source>
-        <translation type="unfinished"></translation>
+        <translation>磁碟已拔除。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in NORMAL state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 處於正常 (NORMAL) 狀態。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in DEGRADED state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 處於降級 (DEGRADED) 狀態。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in BROKEN state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 處於損毀 (BROKEN) 狀態。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in REBUILDING state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 正在重建 (REBUILDING)。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is in Backup state.</source>
-        <translation type="unfinished"></translation>
+        <translation> 處於備份狀態。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> has been rebuilt successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation> 已成功重建。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is created.</source>
-        <translation type="unfinished"></translation>
+        <translation> 已建立。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source> is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation> 已刪除。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The rebuilding process is suspended.</source>
-        <translation type="unfinished"></translation>
+        <translation>重建程序已暫停。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The voltage is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>電壓異常。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The fan speed is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>風扇轉速異常。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The temperature is abnormal.</source>
-        <translation type="unfinished"></translation>
+        <translation>溫度異常。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>has added a spare disk.</source>
-        <translation type="unfinished"></translation>
+        <translation>已新增一個備用磁碟。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The spare disk is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>備用磁碟已刪除。</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>This disk has the following error(s):</source>
-        <translation type="unfinished"></translation>
+        <translation>此磁碟有下列錯誤:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Disk Signature Error</source>
-        <translation type="unfinished"></translation>
+        <translation>存取磁碟簽章錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Initialize RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>初始化 RAID 資訊磁區錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PIO Read Error</source>
-        <translation type="unfinished"></translation>
+        <translation>PIO 讀取錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PIO Write Error</source>
-        <translation type="unfinished"></translation>
+        <translation>PIO 寫入錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Disk Log Error</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取磁碟記錄錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Disk SMART Info Error</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取磁碟 SMART 資訊錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Disk Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>磁碟損壞錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bad Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>壞軌錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 0 is NULL Member</source>
-        <translation type="unfinished"></translation>
+        <translation>頁 0 為空成員</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 1 is NULL Member</source>
-        <translation type="unfinished"></translation>
+        <translation>頁 1 為空成員</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 0 Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>頁 0 損壞錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Page 1 Damage Error</source>
-        <translation type="unfinished"></translation>
+        <translation>頁 1 損壞錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Page 0 RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>存取頁 0 的 RAID 資訊磁區錯誤</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Access Page 1 RAID Info Sector Error</source>
-        <translation type="unfinished"></translation>
+        <translation>存取頁 1 的 RAID 資訊磁區錯誤</translation>
     </message>
 </context>
 <context>
