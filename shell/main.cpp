@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
 
@@ -12,22 +13,27 @@
 
 int main(int argc, char** argv)
 {
-    std::string error;
-    std::string notice;
-    auto layer = sim::MakeDriveLayer(std::getenv("KVRAID_DRIVES"), error, &notice);
-    if (!layer) {
-        std::fprintf(stderr, "KVRaidMgr: %s\n", error.c_str());
-        return 2;
-    }
-    if (!notice.empty())
-        std::fprintf(stderr, "KVRaidMgr: %s\n", notice.c_str());
-    platform::setDriveLayer(layer.get());
+    std::unique_ptr<platform::DriveLayer> layer;
+    // Drives are set up only once this process is the one running manager.
+    auto installDrives = [&layer] {
+        std::string error;
+        std::string notice;
+        layer = sim::MakeDriveLayer(std::getenv("KVRAID_DRIVES"), error, &notice);
+        if (!layer) {
+            std::fprintf(stderr, "KVRaidMgr: %s\n", error.c_str());
+            return false;
+        }
+        if (!notice.empty())
+            std::fprintf(stderr, "KVRaidMgr: %s\n", notice.c_str());
+        platform::setDriveLayer(layer.get());
+        return true;
+    };
 
     int rc = 0;
     {
         RegisterShellResources();
         QApplication app(argc, argv);
-        rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+        rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), installDrives);
     }
     platform::setDriveLayer(nullptr);
     return rc;

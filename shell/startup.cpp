@@ -28,13 +28,17 @@ bool StartsHidden(const QStringList& arguments)
     return arguments.size() > 1 && arguments.at(1).compare(QLatin1String("min"), Qt::CaseInsensitive) == 0;
 }
 
-int RunManager(const QStringList& arguments, const QString& appFolder)
+int RunManager(const QStringList& arguments, const QString& appFolder, const std::function<bool()>& installDrives)
 {
     g_api.SetAppFolder(appFolder);
     g_imagesDir = appFolder + QStringLiteral("/Images/");
 
     if (!kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"))
         return 1;
+    if (installDrives && !installDrives()) {
+        kvc::CloseSingleInstanceMutex();
+        return 2;
+    }
 
     g_api.SetCommandSignature(kvc::kCommandSignature);
 

@@ -1,6 +1,8 @@
 #pragma once
 // The manager's start-up and shutdown around its main window.
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,10 @@ QString TranslationFileFor(const QString& localeName);
 bool StartsHidden(const QStringList& arguments);
 
 // main's steps from the application folder to the end of the event loop,
-// with the application object made and the drive layer installed. Returns 1
-// at once when another instance runs, else the event loop's exit code.
-int RunManager(const QStringList& arguments, const QString& appFolder);
+// with the application object made. installDrives, when given, installs the
+// drive layer once this process holds the instance lock (a second instance
+// touches no drive and no saved state); its false ends the start with 2.
+// Returns 1 at once when another instance runs, else the event loop's exit
+// code.
+int RunManager(const QStringList& arguments, const QString& appFolder,
+               const std::function<bool()>& installDrives = {});

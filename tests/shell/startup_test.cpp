@@ -243,6 +243,10 @@ TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
     platform::InstanceLock first;
     ASSERT_TRUE(first.acquire("Talmor_RAID_Manager"));
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + scenario.fileName()), 1);
+    // A second instance never gets as far as the drives: even a bad setting
+    // gives 1.
+    EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 1);
+    first.release();
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 2);
 }
 
