@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "controller/settings.h"
 #include "simulator/sim_enclosure.h"
 
 namespace sim {
@@ -204,10 +205,9 @@ struct Loader {
             || !field(o, "standbyTimer", r.standbyTimer) || !password(o, "password", r.password)
             || !field(o, "encryption", r.encryption) || !field(o, "byteB", r.byteB))
             return false;
-        static const uint16_t words[6] = {0, 0x4000, 0x2000, 0x1000, 0x0800, 0x0400};
         if (priority > 5)
             return fail(QStringLiteral("\"priority\" must be a level from 0 to 5"));
-        r.priorityWord = words[priority];
+        r.priorityWord = kvc::PriorityWord(priority);
         const QJsonArray members = o.value(QLatin1String("members")).toArray();
         if (members.size() > 5)
             return fail(QStringLiteral("a RAID has at most 5 members"));

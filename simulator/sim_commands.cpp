@@ -17,10 +17,6 @@ using kvc::PutLe32;
 
 namespace {
 
-constexpr uint8_t kStatusOk = 0x00;
-constexpr uint8_t kStatusUnsupported = 0x01;
-constexpr uint8_t kStatusBadParameter = 0x02;
-constexpr uint8_t kStatusNoDisk = 0x04;
 
 void putPlainText(uint8_t* dst, const std::string& text, size_t width)
 {

@@ -47,6 +47,7 @@
 #include <map>
 #include <vector>
 
+#include "controller/records.h"
 #include "controller/sectors.h"
 #include "simulator/sim_controller.h"
 
@@ -54,15 +55,7 @@ namespace sim {
 
 namespace {
 
-constexpr uint8_t kStatusOk = 0x00;
-constexpr uint8_t kStatusUnsupported = 0x01;
-constexpr uint8_t kStatusBadParameter = 0x02;
 
-constexpr uint8_t kRoleNone = 0;
-constexpr uint8_t kRoleMember = 2;
-constexpr uint8_t kRoleSpare = 3;
-constexpr uint8_t kPresent = 1;
-constexpr uint8_t kPresentAsSingles = 0x81;
 constexpr uint8_t kGlobalSpareSlot = 5;
 constexpr uint8_t kStatusNormal = 3;
 constexpr uint64_t kSectorsPerUnit = 65536;
@@ -117,13 +110,13 @@ std::map<std::string, SimExportChange> exportedDrives(const SimDisk (&disks)[5],
 {
     std::map<std::string, SimExportChange> out;
     for (const SimRaid& r : raids)
-        if (r.presence == kPresent)
+        if (r.presence == RAID_PRESENT)
             out[r.id] = {true, product + " Volume", r.id, uint64_t(r.capacity) * kSectorsPerUnit};
     for (const SimDisk& d : disks) {
         bool shown = d.state == 1;
         for (const SimPage& p : d.page)
-            shown = shown || (d.state == 2 && p.role == kRoleMember && p.slot <= 4
-                              && raids[p.slot].presence == kPresentAsSingles);
+            shown = shown || (d.state == 2 && p.role == PAGE_MEMBER && p.slot <= 4
+                              && raids[p.slot].presence == RAID_PRESENT_AS_SINGLES);
         if (shown)
             out[d.serial] = {true, d.model, d.serial, uint64_t(d.capacity) * kSectorsPerUnit};
     }
@@ -148,13 +141,13 @@ public:
     uint8_t changedSlots = 0;
     bool changed = false;
 
-    bool deleteMembersRaid(const Entry& e, std::vector<int>& slots)
+    bool deleteMembersRaid(const Entry& e, std::vector<int>& raidSlots)
     {
         const SimDisk& d = disks[e.port];
         if (d.state != 2 || e.page > 1)
             return false;
         const SimPage& p = d.page[e.page];
-        if (p.role != kRoleMember || p.slot > 4)
+        if (p.role != PAGE_MEMBER || p.slot > 4)
             return false;
         const SimRaid& r = raids[p.slot];
         if (r.presence == 0 || e.memberIndex >= r.members.size())
@@ -162,8 +155,8 @@ public:
         const SimMember& m = r.members[e.memberIndex];
         if (m.port != e.port || m.page != e.page)
             return false;
-        if (std::find(slots.begin(), slots.end(), p.slot) == slots.end())
-            slots.push_back(p.slot);
+        if (std::find(raidSlots.begin(), raidSlots.end(), p.slot) == raidSlots.end())
+            raidSlots.push_back(p.slot);
         return true;
     }
 
@@ -174,13 +167,13 @@ public:
             if (m.port > 4 || m.page > 1)
                 continue;
             SimPage& p = disks[m.port].page[m.page];
-            if (p.role == kRoleMember && p.slot == slot)
+            if (p.role == PAGE_MEMBER && p.slot == slot)
                 clearPage(m.port, m.page);
         }
         for (uint8_t port = 0; port < 5; ++port)
             for (uint8_t g = 0; g < 2; ++g) {
                 const SimPage& p = disks[port].page[g];
-                if (p.role == kRoleSpare && p.raidName == r.name && p.raidId == r.id)
+                if (p.role == PAGE_SPARE && p.raidName == r.name && p.raidId == r.id)
                     clearPage(port, g);
             }
         raids[slot] = SimRaid{};
@@ -196,9 +189,9 @@ public:
         if (d.state == 1)
             return true;
         const SimPage& p = d.page[g];
-        if (p.role == kRoleNone)
+        if (p.role == PAGE_NONE)
             return true;
-        return p.role == kRoleMember && !holdsLive(port, g);
+        return p.role == PAGE_MEMBER && !holdsLive(port, g);
     }
 
     // The area [start, start + size) fits the disk and leaves the other page's area alone.
@@ -208,7 +201,7 @@ public:
         if (size == 0 || uint64_t(start) + size > d.capacity)
             return false;
         const SimPage& other = d.page[g ^ 1];
-        if (d.state != 2 || other.role == kRoleNone || (other.role == kRoleMember && !holdsLive(port, g ^ 1)))
+        if (d.state != 2 || other.role == PAGE_NONE || (other.role == PAGE_MEMBER && !holdsLive(port, g ^ 1)))
             return true;
         return uint64_t(start) + size <= other.start || uint64_t(other.start) + other.size <= start;
     }
@@ -241,7 +234,7 @@ public:
             return false;
 
         SimRaid r;
-        r.presence = kPresent;
+        r.presence = RAID_PRESENT;
         r.status = kStatusNormal;
         r.level = h.level;
         r.capacity = h.capacity;
@@ -268,7 +261,7 @@ public:
         for (const Entry& e : members) {
             SimDisk& d = disks[e.port];
             SimPage& p = d.page[e.page];
-            p.role = kRoleMember;
+            p.role = PAGE_MEMBER;
             p.slot = static_cast<uint8_t>(slot);
             p.member = e.memberIndex;
             p.raidName = r.name;
@@ -291,7 +284,7 @@ public:
             return;   // single already, or no disk
         for (uint8_t g = 0; g < 2; ++g) {
             const SimPage& p = d.page[g];
-            if (p.role == kRoleMember && !holdsLive(port, g))
+            if (p.role == PAGE_MEMBER && !holdsLive(port, g))
                 clearPage(port, g);
         }
         dropEmptyGroup();
@@ -300,7 +293,7 @@ public:
     bool addSpare(const Entry& e)
     {
         const bool global = e.op == 0x93;
-        if (!global && (e.raidIndex > 4 || raids[e.raidIndex].presence != kPresent))
+        if (!global && (e.raidIndex > 4 || raids[e.raidIndex].presence != RAID_PRESENT))
             return false;
         SimDisk& d = disks[e.port];
         if ((d.state != 1 && d.state != 2) || e.page > 1 || !pageFree(e.port, e.page))
@@ -312,7 +305,7 @@ public:
             clearPage(e.port, e.page);
         SimPage& p = d.page[e.page];
         p = SimPage{};
-        p.role = kRoleSpare;
+        p.role = PAGE_SPARE;
         p.slot = global ? kGlobalSpareSlot : e.raidIndex;
         if (!global) {
             p.raidName = raids[e.raidIndex].name;
@@ -330,7 +323,7 @@ public:
     bool removeSpare(const Entry& e)
     {
         const SimDisk& d = disks[e.port];
-        if (d.state != 2 || e.page > 1 || d.page[e.page].role != kRoleSpare)
+        if (d.state != 2 || e.page > 1 || d.page[e.page].role != PAGE_SPARE)
             return false;
         const uint8_t slot = d.page[e.page].slot;
         clearPage(e.port, e.page);
@@ -347,7 +340,7 @@ private:
         if (p.slot > 4)
             return false;
         const SimRaid& r = raids[p.slot];
-        if (r.presence != kPresent)
+        if (r.presence != RAID_PRESENT)
             return false;
         return std::any_of(r.members.begin(), r.members.end(),
                            [&](const SimMember& m) { return m.port == port && m.page == g; });
@@ -359,7 +352,7 @@ private:
     {
         SimDisk& d = disks[port];
         SimRaid& group = raids[0];
-        if (group.presence == kPresentAsSingles) {
+        if (group.presence == RAID_PRESENT_AS_SINGLES) {
             auto& ms = group.members;
             const size_t before = ms.size();
             ms.erase(std::remove_if(ms.begin(), ms.end(),
@@ -370,13 +363,13 @@ private:
         }
         d.page[g] = SimPage{};
         markPort(port);
-        if (d.state == 2 && d.page[0].role == kRoleNone && d.page[1].role == kRoleNone)
+        if (d.state == 2 && d.page[0].role == PAGE_NONE && d.page[1].role == PAGE_NONE)
             d.state = 1;
     }
 
     void dropEmptyGroup()
     {
-        if (raids[0].presence == kPresentAsSingles && raids[0].members.empty()) {
+        if (raids[0].presence == RAID_PRESENT_AS_SINGLES && raids[0].members.empty()) {
             raids[0] = SimRaid{};
             raids[0].presence = 0;
             markSlot(0);

@@ -24,6 +24,15 @@
 
 namespace sim {
 
+// Reply statuses of the chip (reply byte 11); 00h is the only one the host
+// accepts.
+constexpr uint8_t kStatusOk = 0x00;
+constexpr uint8_t kStatusUnsupported = 0x01;
+constexpr uint8_t kStatusBadParameter = 0x02;
+constexpr uint8_t kStatusNoDisk = 0x04;
+constexpr uint8_t kStatusBusy = 0x08;
+constexpr uint8_t kStatusFlashError = 0x10;
+
 // Faults a test can inject into the controller's answers.
 struct SimFaults {
     bool noAnswer = false;       // commands are ignored (the sector stays as written)

@@ -31,10 +31,6 @@ namespace sim {
 
 namespace {
 
-constexpr uint8_t kStatusOk = 0x00;
-constexpr uint8_t kStatusBadParameter = 0x02;
-constexpr uint8_t kStatusBusy = 0x08;
-constexpr uint8_t kStatusFlashError = 0x10;
 
 constexpr uint8_t kBusyBit = 0x01;
 constexpr uint8_t kProtectBits = 0x1C;
