@@ -6,10 +6,10 @@
 
 #include <QApplication>
 
+#include "app/drive_choice.h"
+#include "app/startup.h"
 #include "platform/drive_layer.h"
 #include "shell/process_objects.h"
-#include "shell/startup.h"
-#include "simulator/drive_setup.h"
 
 int main(int argc, char** argv)
 {
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     auto installDrives = [&layer] {
         std::string error;
         std::string notice;
-        layer = sim::MakeDriveLayer(std::getenv("KVRAID_DRIVES"), error, &notice);
+        layer = app::ChooseDriveLayer(std::getenv("KVRAID_DRIVES"), error, &notice);
         if (!layer) {
             std::fprintf(stderr, "KVRaidMgr: %s\n", error.c_str());
             return false;

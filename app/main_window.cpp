@@ -1,4 +1,4 @@
-#include "shell/kvraid_mgr_dlg.h"
+#include "app/main_window.h"
 
 #include <cstring>
 
@@ -11,6 +11,8 @@
 #include <QPalette>
 #include <QStackedWidget>
 
+#include "app/setup_ini.h"
+#include "app/tray_query.h"
 #include "config_advanced/configuration_adv_page.h"
 #include "config_basic/configuration_page.h"
 #include "controller/kvraid_api.h"
@@ -23,11 +25,9 @@
 #include "shell/about_window.h"
 #include "shell/process_objects.h"
 #include "shell/progress_message.h"
-#include "shell/setup_ini.h"
-#include "shell/shared_texts.h"
 #include "shell/skin_button.h"
-#include "shell/tray_query.h"
 #include "status/raid_disk_page.h"
+#include "texts/shared_texts.h"
 
 const char* const KVRaidMgrDlg::kSkinImageFiles[IMG_COUNT] = {
     "RaidGUI.bmp",           "RaidGUI_mask.bmp",       "subpage_bg.bmp",
@@ -162,7 +162,7 @@ void KVRaidMgrDlg::stopMonitor()
     m_monitorThread.requestStop();
     // A monitor that asked the GUI thread about the tray waits for the answer.
     while (!m_monitorThread.wait(QDeadlineTimer(20)))
-        shell::AnswerPendingTrayQueries();
+        app::AnswerPendingTrayQueries();
 }
 
 void KVRaidMgrDlg::initSkinImagePaths()

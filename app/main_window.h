@@ -15,10 +15,10 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include "app/state_monitor_thread.h"
+#include "app/validate_ap_thread.h"
 #include "controller/records.h"
 #include "shell/record_types.h"
-#include "shell/state_monitor_thread.h"
-#include "shell/validate_ap_thread.h"
 
 class QAction;
 class QLabel;

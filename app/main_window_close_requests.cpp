@@ -6,8 +6,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "app/main_window.h"
 #include "platform/instance_channel.h"
-#include "shell/kvraid_mgr_dlg.h"
 #include "shell/process_objects.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <QDateTime>
 
+#include "app/main_window.h"
 #include "controller/events.h"
 #include "controller/kvraid_api.h"
 #include "platform/clock.h"
-#include "shell/kvraid_mgr_dlg.h"
 #include "shell/message_window.h"
 
 namespace {

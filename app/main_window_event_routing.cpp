@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "app/main_window.h"
 #include "controller/events.h"
 #include "controller/kvraid_api.h"
-#include "shell/kvraid_mgr_dlg.h"
 #include "shell/progress_message.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QMovie>
 
+#include "app/main_window.h"
 #include "controller/kvraid_api.h"
-#include "shell/kvraid_mgr_dlg.h"
 #include "shell/process_objects.h"
-#include "shell/shared_texts.h"
+#include "texts/shared_texts.h"
 
 void KVRaidMgrDlg::buildRebuildStrip()
 {

@@ -6,10 +6,10 @@
 #include <QIcon>
 #include <QMenu>
 
+#include "app/main_window.h"
 #include "controller/kvraid_api.h"
 #include "platform/tray.h"
 #include "shell/about_window.h"
-#include "shell/kvraid_mgr_dlg.h"
 #include "shell/process_objects.h"
 #include "shell/skin_button.h"
 

@@ -1,4 +1,4 @@
-#include "shell/setup_ini.h"
+#include "app/setup_ini.h"
 
 #include <QFile>
 

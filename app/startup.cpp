@@ -1,16 +1,16 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/main_window.h"
+#include "app/tray_query.h"
 #include "controller/kvraid_api.h"
 #include "controller/protocol_constants.h"
 #include "controller/system_ops.h"
-#include "shell/kvraid_mgr_dlg.h"
 #include "shell/process_objects.h"
-#include "shell/tray_query.h"
 
 QString TranslationFileFor(const QString& localeName)
 {
@@ -53,7 +53,7 @@ int RunManager(const QStringList& arguments, const QString& appFolder, const std
     if (StartsHidden(arguments))
         g_api.SetStartVisible(false);
 
-    shell::InstallTrayQuery();
+    app::InstallTrayQuery();
     int rc = 0;
     {
         KVRaidMgrDlg window;
@@ -62,7 +62,7 @@ int RunManager(const QStringList& arguments, const QString& appFolder, const std
         // The window stops the monitoring thread and gives up the instance
         // lock as it goes.
     }
-    shell::UninstallTrayQuery();
+    app::UninstallTrayQuery();
     QCoreApplication::removeTranslator(&translator);
     return rc;
 }

@@ -1,4 +1,4 @@
-#include "shell/state_monitor_thread.h"
+#include "app/state_monitor_thread.h"
 
 #include <cstring>
 

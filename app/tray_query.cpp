@@ -1,4 +1,4 @@
-#include "shell/tray_query.h"
+#include "app/tray_query.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -9,7 +9,7 @@
 
 #include "platform/tray.h"
 
-namespace shell {
+namespace app {
 
 namespace {
 
@@ -52,4 +52,4 @@ void AnswerPendingTrayQueries()
         QCoreApplication::sendPostedEvents(g_asker.data(), QEvent::MetaCall);
 }
 
-}  // namespace shell
+}  // namespace app

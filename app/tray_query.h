@@ -2,7 +2,7 @@
 // The manager's answer to "is a system tray there": the toolkit is asked in
 // the GUI thread, also when the monitoring thread wants to know.
 
-namespace shell {
+namespace app {
 
 // Installs the query (GUI thread, with the application object made).
 void InstallTrayQuery();
@@ -12,4 +12,4 @@ void UninstallTrayQuery();
 // Whoever blocks the GUI thread on such a thread calls this while waiting.
 void AnswerPendingTrayQueries();
 
-}  // namespace shell
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "shell/validate_ap_thread.h"
+#include "app/validate_ap_thread.h"
 
 #include "controller/kvraid_api.h"
 

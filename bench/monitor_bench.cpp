@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "controller/device_state.h"
+#include "app/state_monitor_thread.h"
 #include "controller/kvraid_api.h"
+#include "controller/module_state.h"
 #include "platform/clock.h"
 #include "platform/drive_layer.h"
-#include "shell/state_monitor_thread.h"
 #include "simulator/scenario.h"
 #include "simulator/sim_enclosure.h"
 

@@ -8,7 +8,7 @@
 
 #include "controller/event_texts.h"
 #include "controller/kvraid_api.h"
-#include "shell/shared_texts.h"
+#include "texts/shared_texts.h"
 
 const char* const g_szEventText[kEventTextCount] = {
     QT_TRANSLATE_NOOP("CKVRaidAPI", "A member disk is plugged in."),

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "controller/device_state.h"
+#include "controller/module_state.h"
 #include "controller/sectors.h"
 #include "controller/state_reading.h"
 #include "platform/clock.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "controller/device_state.h"
+#include "controller/module_state.h"
 #include "controller/state_reading.h"
 #include "platform/clock.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "controller/device_state.h"
+#include "controller/module_state.h"
 #include "controller/protocol_constants.h"
 #include "controller/sectors.h"
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-#include "controller/device_state.h"
+#include "controller/module_state.h"
 
 #include "platform/clock.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "controller/device_state.h"
 #include "controller/discovery.h"
+#include "controller/module_state.h"
 #include "controller/protocol_constants.h"
 #include "platform/clock.h"
 #include "platform/drive_layer.h"

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 #include "shell/skin_button.h"
-#include "shell/skin_window.h"
+#include "shell/skin_popup.h"
 
 const char* const AboutWindow::kImageFiles[ImageCount] = {
     "aboutGUI.bmp", "aboutGUI_mask.bmp", "ok_normal.bmp", "ok_click.bmp", "ok_rollover.bmp", "aboutTitle.bmp",

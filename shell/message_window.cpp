@@ -9,9 +9,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "shell/shared_texts.h"
 #include "shell/skin_button.h"
-#include "shell/skin_window.h"
+#include "shell/skin_popup.h"
+#include "texts/shared_texts.h"
 
 const char* const MessageWindow::kImageFiles[ImageCount] = {
     "messageGUI.bmp",         "messageGUI_mask.bmp",  "button_normal.bmp", "button_click.bmp",

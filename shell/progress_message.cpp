@@ -10,7 +10,7 @@
 
 #include "controller/system_ops.h"
 #include "shell/message_box.h"
-#include "shell/skin_window.h"
+#include "shell/skin_popup.h"
 
 ProgressMessageTimerThread::ProgressMessageTimerThread(QObject* parent) : QThread(parent) {}
 

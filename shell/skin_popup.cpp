@@ -1,4 +1,4 @@
-#include "shell/skin_window.h"
+#include "shell/skin_popup.h"
 
 #include <QBitmap>
 #include <QPalette>

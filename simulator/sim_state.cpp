@@ -17,6 +17,7 @@
 
 #include "platform/drive_layer.h"
 #include "platform/user_paths.h"
+#include "simulator/scenario.h"
 #include "simulator/sim_enclosure.h"
 
 namespace sim {
@@ -456,6 +457,50 @@ void KeepEnclosureState(SimEnclosure& enclosure, const QString& path)
         if (!SaveEnclosureState(enclosure, path, &error))
             qWarning("The simulated enclosure's state was not saved: %s", qUtf8Printable(error));
     });
+}
+
+namespace {
+
+// Brings in the state earlier runs saved for the scenario and keeps saving.
+void KeepStateAcrossRuns(SimEnclosure& enclosure, const QString& scenarioName, std::string* notice)
+{
+    const QString path = StateFilePath(scenarioName);
+    QString message;
+    if (LoadEnclosureState(enclosure, path, &message) != StateLoad::Unusable)
+        KeepEnclosureState(enclosure, path);
+    if (message.isEmpty())
+        return;
+    if (notice)
+        *notice = message.toStdString();
+    else
+        qWarning("%s", qUtf8Printable(message));
+}
+
+}  // namespace
+
+std::unique_ptr<SimEnclosure> OpenDemoEnclosure(std::string& error, std::string* notice)
+{
+    auto enclosure = std::make_unique<SimEnclosure>();
+    QString message;
+    if (!LoadScenarioJson(DemoScenarioJson(), *enclosure, &message)) {
+        error = "the built-in demo enclosure is broken: " + message.toStdString();
+        return nullptr;
+    }
+    KeepStateAcrossRuns(*enclosure, QStringLiteral("demo"), notice);
+    return enclosure;
+}
+
+std::unique_ptr<SimEnclosure> OpenScenarioEnclosure(const QString& scenarioFile, std::string& error,
+                                                    std::string* notice)
+{
+    auto enclosure = std::make_unique<SimEnclosure>();
+    QString message;
+    if (!LoadScenarioFile(scenarioFile, *enclosure, &message)) {
+        error = message.toStdString();
+        return nullptr;
+    }
+    KeepStateAcrossRuns(*enclosure, QFileInfo(scenarioFile).completeBaseName(), notice);
+    return enclosure;
 }
 
 }  // namespace sim

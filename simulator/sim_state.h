@@ -7,6 +7,9 @@
 // applied over the scenario it was saved from. Flash contents, event bits and
 // controller numbers start afresh from the scenario every run.
 
+#include <memory>
+#include <string>
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,5 +40,14 @@ StateLoad LoadEnclosureState(SimEnclosure& enclosure, const QString& path, QStri
 
 // From now on, saves the enclosure into path after every configuration change.
 void KeepEnclosureState(SimEnclosure& enclosure, const QString& path);
+
+// The enclosure as the manager runs it: a scenario with the state earlier
+// runs saved for it, saving every configuration change from then on.
+// nullptr with the reason in error when the scenario cannot be used. A saved
+// state that cannot be used is set aside and reported in notice, or on
+// standard error when notice is not given.
+std::unique_ptr<SimEnclosure> OpenDemoEnclosure(std::string& error, std::string* notice = nullptr);
+std::unique_ptr<SimEnclosure> OpenScenarioEnclosure(const QString& scenarioFile, std::string& error,
+                                                    std::string* notice = nullptr);
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-#include "shell/shared_texts.h"
+#include "texts/shared_texts.h"
 
 #include <cstring>
 
@@ -114,18 +114,6 @@ static_assert(sizeof(g_szPasswordChars) == 95, "94 characters and the terminator
 QString SharedText(const char* source)
 {
     return QCoreApplication::translate("CKVRaidAPI", source);
-}
-
-QColor RaidColour(int index)
-{
-    switch (index) {
-    case 0: return QColor(122, 121, 121, 255);
-    case 1: return QColor(QStringLiteral("lightpink"));
-    case 2: return QColor(QStringLiteral("mediumslateblue"));
-    case 3: return QColor(QStringLiteral("lightskyblue"));
-    case 4: return QColor(QStringLiteral("orchid"));
-    default: return QColor(QStringLiteral("slategray"));
-    }
 }
 
 const char* SmartName(uint8_t attributeId)

@@ -1,11 +1,13 @@
 #pragma once
-// Texts, colours and the RAID password alphabet shared by the windows, the
-// pages and the event texts. The tables hold English source texts; whoever
-// shows an entry translates it in the context "CKVRaidAPI".
+// Texts and the RAID password alphabet shared by the windows, the pages and
+// the controller interface's event texts. The tables hold English source
+// texts; whoever shows an entry translates it in the context "CKVRaidAPI".
+// Qt Core only, so that the controller interface may use them; the colours
+// that go with them are the widgets' (shell/raid_colours.h).
 
 #include <cstdint>
 
-#include <QColor>
+#include <QChar>
 #include <QString>
 
 constexpr int kCommonTextCount = 29;
@@ -16,7 +18,6 @@ constexpr int kRaidStatusCount = 8;
 constexpr int kRaidListHeaderCount = 5;
 constexpr int kEventClassCount = 3;
 constexpr int kSmartNameCount = 16;
-constexpr int kRaidColourCount = 6;
 
 extern const char* const g_szCommonText[kCommonTextCount];
 extern const char* const g_szButtonText[kButtonTextCount];
@@ -60,9 +61,6 @@ enum CommonText {
 
 // An entry translated in the shared context.
 QString SharedText(const char* source);
-
-// The colour of a RAID slot 0 to 4; 5 (or any other index) for none.
-QColor RaidColour(int index);
 
 // The name of a SMART attribute number, or nullptr when it has none.
 const char* SmartName(uint8_t attributeId);

@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/sim_fixture.h"
+#include "app/main_window.h"
 #include "controller/events.h"
 #include "controller/kvraid_api.h"
-#include "shell/kvraid_mgr_dlg.h"
 #include "shell/message_window.h"
 #include "shell/process_objects.h"
 #include "shell/progress_message.h"
 #include "simulator/scenario.h"
+#include "tests/support/sim_fixture.h"
 
 namespace {
 

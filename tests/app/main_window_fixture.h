@@ -8,8 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "../support/sim_fixture.h"
-#include "shell/kvraid_mgr_dlg.h"
+#include "app/main_window.h"
+#include "tests/support/sim_fixture.h"
 
 class MainWindowTest : public SimFixture {
 protected:

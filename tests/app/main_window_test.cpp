@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "config_basic/configuration_page.h"
-#include "controller/device_state.h"
 #include "controller/kvraid_api.h"
+#include "controller/module_state.h"
 #include "maintenance/firmware_page.h"
 #include "maintenance/raid_misc_setting_page.h"
 #include "platform/drive_layer.h"
@@ -23,7 +23,7 @@
 #include "shell/skin_button.h"
 #include "simulator/scenario.h"
 #include "status/raid_disk_page.h"
-#include "tests/shell/main_window_fixture.h"
+#include "tests/app/main_window_fixture.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/sim_fixture.h"
+#include "app/state_monitor_thread.h"
 #include "controller/events.h"
 #include "platform/tray.h"
-#include "shell/state_monitor_thread.h"
 #include "simulator/scenario.h"
+#include "tests/support/sim_fixture.h"
 
 namespace {
 

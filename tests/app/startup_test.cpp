@@ -13,15 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/setup_ini.h"
+#include "app/startup.h"
+#include "app/tray_query.h"
 #include "controller/kvraid_api.h"
 #include "platform/instance_channel.h"
 #include "platform/instance_lock.h"
 #include "shell/process_objects.h"
-#include "shell/setup_ini.h"
-#include "shell/startup.h"
-#include "shell/tray_query.h"
 #include "simulator/scenario.h"
-#include "tests/shell/main_window_fixture.h"
+#include "tests/app/main_window_fixture.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, QuittingWhileTheMonitorAsksAboutTheTrayDoesNotHang)
 {
     g_api.SetStartVisible(false);
     load(sim::DemoScenarioJson());
-    shell::InstallTrayQuery();
+    app::InstallTrayQuery();
     KVRaidMgrDlg& w = open();
     std::atomic<bool> paused{false};
     clock.setOnPause([&](int64_t) { paused = true; });
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, QuittingWhileTheMonitorAsksAboutTheTrayDoesNotHang)
     // The monitor goes on to ask the GUI thread, which is busy closing.
     close();
     clock.setOnPause({});
-    shell::UninstallTrayQuery();
+    app::UninstallTrayQuery();
     EXPECT_FALSE(g_api.IsDeviceBusy());
 }
 

@@ -13,7 +13,7 @@
 #include "shell/about_window.h"
 #include "shell/skin_button.h"
 #include "simulator/scenario.h"
-#include "tests/shell/main_window_fixture.h"
+#include "tests/app/main_window_fixture.h"
 
 namespace {
 

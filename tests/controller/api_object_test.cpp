@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/sim_fixture.h"
 #include "controller/kvraid_api.h"
 #include "simulator/scenario.h"
+#include "tests/support/sim_fixture.h"
 
 namespace {
 

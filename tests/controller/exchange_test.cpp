@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/sim_fixture.h"
 #include "controller/transport.h"
+#include "tests/support/sim_fixture.h"
 
 using namespace kvc;
 

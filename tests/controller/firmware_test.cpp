@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/sim_fixture.h"
-#include "controller/device_state.h"
 #include "controller/discovery.h"
 #include "controller/firmware.h"
+#include "controller/module_state.h"
 #include "controller/protocol_constants.h"
 #include "simulator/scenario.h"
+#include "tests/support/sim_fixture.h"
 
 using namespace kvc;
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/sim_fixture.h"
 #include "controller/discovery.h"
 #include "controller/settings.h"
 #include "simulator/scenario.h"
+#include "tests/support/sim_fixture.h"
 
 using namespace kvc;
 

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/sim_fixture.h"
-#include "controller/device_state.h"
 #include "controller/discovery.h"
+#include "controller/module_state.h"
 #include "controller/state_reading.h"
 #include "simulator/scenario.h"
+#include "tests/support/sim_fixture.h"
 
 using namespace kvc;
 

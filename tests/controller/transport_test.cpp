@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/sim_fixture.h"
 #include "controller/protocol_constants.h"
 #include "controller/transport.h"
+#include "tests/support/sim_fixture.h"
 
 using namespace kvc;
 

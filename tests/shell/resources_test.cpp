@@ -17,7 +17,7 @@
 #include <QTranslator>
 
 #include "shell/process_objects.h"
-#include "shell/shared_texts.h"
+#include "texts/shared_texts.h"
 
 namespace {
 

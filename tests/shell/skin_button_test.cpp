@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "shell/skin_button.h"
-#include "tests/shell/gui_environment.h"
+#include "tests/support/gui_environment.h"
 
 namespace {
 

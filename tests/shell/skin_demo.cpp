@@ -22,8 +22,9 @@
 #include "shell/message_window.h"
 #include "shell/process_objects.h"
 #include "shell/progress_message.h"
-#include "shell/shared_texts.h"
+#include "shell/raid_colours.h"
 #include "shell/skin_button.h"
+#include "texts/shared_texts.h"
 
 namespace {
 

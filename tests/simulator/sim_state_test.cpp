@@ -13,11 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "controller/config_write.h"
-#include "controller/device_state.h"
 #include "controller/discovery.h"
+#include "controller/module_state.h"
 #include "controller/state_reading.h"
 #include "platform/clock.h"
-#include "simulator/drive_setup.h"
 #include "simulator/scenario.h"
 #include "simulator/sim_enclosure.h"
 #include "simulator/sim_state.h"
@@ -45,9 +44,9 @@ protected:
     std::unique_ptr<sim::SimEnclosure> start(std::string* notice = nullptr)
     {
         std::string error;
-        auto layer = sim::MakeDriveLayer(nullptr, error, notice);
-        EXPECT_TRUE(layer) << error;
-        return std::unique_ptr<sim::SimEnclosure>(static_cast<sim::SimEnclosure*>(layer.release()));
+        auto enclosure = sim::OpenDemoEnclosure(error, notice);
+        EXPECT_TRUE(enclosure) << error;
+        return enclosure;
     }
 
     // Deletes the demo's RAID through the protocol, as the manager would.

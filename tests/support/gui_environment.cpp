@@ -1,4 +1,4 @@
-#include "tests/shell/gui_environment.h"
+#include "tests/support/gui_environment.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "sim_fixture.h"
+#include "tests/support/sim_fixture.h"
 
-#include "controller/device_state.h"
+#include "controller/module_state.h"
 
 void SimFixture::SetUp()
 {

@@ -1,5 +1,5 @@
 // The shared tables: counts, entries that code reads by index, the SMART
-// names by number, the password alphabet and the colour table.
+// names by number and the password alphabet.
 
 #include <iterator>
 #include <set>
@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <QString>
 
-#include "shell/shared_texts.h"
+#include "texts/shared_texts.h"
 
 TEST(SharedTexts, TablesHaveTheirCounts)
 {
@@ -138,17 +137,4 @@ TEST(SharedTexts, PasswordAlphabetHoldsExactlyItsNinetyFourCharacters)
         EXPECT_EQ(IsPasswordChar(QChar(u)), u > 0x20 && u < 0x7f) << u;
     for (char16_t refused : {u'\t', u' ', u'\0', u'\u00e9', u'\u00a0', u'\uff21', u'\u3042'})
         EXPECT_FALSE(IsPasswordChar(QChar(refused))) << int(refused);
-}
-
-TEST(SharedTexts, ColourOfEachRaidSlot)
-{
-    EXPECT_EQ(RaidColour(0), QColor(122, 121, 121, 255));
-    EXPECT_EQ(RaidColour(1), QColor("lightpink"));
-    EXPECT_EQ(RaidColour(2), QColor("mediumslateblue"));
-    EXPECT_EQ(RaidColour(3), QColor("lightskyblue"));
-    EXPECT_EQ(RaidColour(4), QColor("orchid"));
-    EXPECT_EQ(RaidColour(5), QColor("slategray"));
-    // A slot byte of FFh (no RAID) or any stray index gets the last colour.
-    EXPECT_EQ(RaidColour(0xff), QColor("slategray"));
-    EXPECT_EQ(RaidColour(-1), QColor("slategray"));
 }
