@@ -4,6 +4,15 @@
 // seven pages, the rebuild strip, the tray icon, the progress and About
 // windows, and the monitoring thread it starts as the last step of its
 // construction.
+//
+// One concern per file: main_window.cpp (construction, skin, buttons, pages
+// and their connections, mute, About, selection, dragging),
+// main_window_modes.cpp (modes, tabs, the firmware-update lock),
+// main_window_tray.cpp (tray icon, showing and hiding),
+// main_window_rebuild_strip.cpp (the bottom strip and its animations),
+// main_window_event_routing.cpp (the monitoring thread's reports and the
+// pending configuration job), main_window_event_reporting.cpp (reportEvent)
+// and main_window_close_requests.cpp (the close line of other programs).
 
 #include <cstdint>
 
