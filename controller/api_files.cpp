@@ -1,14 +1,14 @@
 // The small files of the application folder: the backup-button settings per
 // controller ("BackupInfo.kv") and the heartbeat ("Cfg.kv"). Both are UTF-8
-// with CR LF line ends and are replaced whole through a temporary file, so a
+// with CR LF line ends and are replaced whole (platform/atomic_file.h), so a
 // reader never meets half a file.
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include "controller/kvraid_api.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 
 namespace {
@@ -61,18 +61,6 @@ QString OneLine(const QString& text)
             c = QLatin1Char(' ');
     }
     return out;
-}
-
-bool WriteWhole(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 }  // namespace
@@ -152,7 +140,7 @@ bool CKVRaidAPI::AccessBackupInfo(uint8_t mode, BACKUP_INFO& info)
         content += "BackupAPArg=" + b.args.toUtf8() + "\r\n";
         content += "\r\n";
     }
-    if (!WriteWhole(kvPath, content))
+    if (!platform::WriteFileAtomically(kvPath, content))
         return false;
     // A copy left behind by an interrupted rewrite is stale now.
     if (QFile::exists(bakPath))
@@ -171,7 +159,7 @@ bool CKVRaidAPI::WriteHeartbeat(uint8_t mode)
         const QByteArray content = "CurrentDate=" + now.date().toString(QStringLiteral("dd.MM.yyyy")).toLatin1() +
                                    "\r\nCurrentTime=" + now.time().toString(QStringLiteral("HH:mm:ss")).toLatin1() +
                                    "\r\n";
-        return WriteWhole(path, content);
+        return platform::WriteFileAtomically(path, content);
     }
 
     QStringList lines;

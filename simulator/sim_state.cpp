@@ -12,9 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/atomic_file.h"
 #include "platform/drive_layer.h"
 #include "platform/user_paths.h"
 #include "simulator/scenario.h"
@@ -410,14 +410,9 @@ bool SaveEnclosureState(SimEnclosure& enclosure, const QString& path, QString* e
 {
     const QByteArray json = EnclosureStateJson(enclosure);
     QString problem;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         problem = QStringLiteral("cannot make the folder of %1").arg(path);
-    } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-            problem = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    }
-    if (problem.isEmpty())
+    else if (platform::WriteFileAtomically(path, json, &problem))
         return true;
     if (error)
         *error = problem;
