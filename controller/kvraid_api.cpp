@@ -12,30 +12,6 @@
 
 CKVRaidAPI g_api;
 
-QReadWriteLock& ConfiguringLock()
-{
-    static QReadWriteLock lock;
-    return lock;
-}
-
-QReadWriteLock& DeviceBusyLock()
-{
-    static QReadWriteLock lock;
-    return lock;
-}
-
-QReadWriteLock& FirmwareUpdatingLock()
-{
-    static QReadWriteLock lock;
-    return lock;
-}
-
-QReadWriteLock& MiscSettingBusyLock()
-{
-    static QReadWriteLock lock;
-    return lock;
-}
-
 CKVRaidAPI::CKVRaidAPI()
 {
     std::memset(m_cache, 0, sizeof m_cache);
@@ -267,61 +243,23 @@ bool CKVRaidAPI::SetRaidOptionValue(int controller, uint8_t slot, const uint8_t 
 
 // --- flags -------------------------------------------------------------------
 
-void CKVRaidAPI::SetConfiguring(bool on)
-{
-    QWriteLocker lock(&ConfiguringLock());
-    m_configuring = on;
-}
-
-bool CKVRaidAPI::IsConfiguring()
-{
-    QReadLocker lock(&ConfiguringLock());
-    return m_configuring;
-}
+void CKVRaidAPI::SetConfiguring(bool on) { m_configuring.set(on); }
+bool CKVRaidAPI::IsConfiguring() { return m_configuring.get(); }
 
 bool CKVRaidAPI::SetDeviceBusy(bool busy)
 {
-    QWriteLocker lock(&DeviceBusyLock());
     if (!busy) {
-        m_deviceBusy = false;
+        m_deviceBusy.set(false);
         return true;
     }
-    if (m_deviceBusy)
-        return false;
-    m_deviceBusy = true;
-    return true;
+    return m_deviceBusy.testAndSet();
 }
 
-bool CKVRaidAPI::IsDeviceBusy()
-{
-    QReadLocker lock(&DeviceBusyLock());
-    return m_deviceBusy;
-}
-
-void CKVRaidAPI::SetFirmwareUpdating(bool on)
-{
-    QWriteLocker lock(&FirmwareUpdatingLock());
-    m_firmwareUpdating = on;
-}
-
-bool CKVRaidAPI::IsFirmwareUpdating()
-{
-    QReadLocker lock(&FirmwareUpdatingLock());
-    return m_firmwareUpdating;
-}
-
-void CKVRaidAPI::SetMiscSettingBusy(bool on)
-{
-    QWriteLocker lock(&MiscSettingBusyLock());
-    m_miscSettingBusy = on;
-}
-
-bool CKVRaidAPI::IsMiscSettingBusy()
-{
-    QReadLocker lock(&MiscSettingBusyLock());
-    return m_miscSettingBusy;
-}
-
+bool CKVRaidAPI::IsDeviceBusy() { return m_deviceBusy.get(); }
+void CKVRaidAPI::SetFirmwareUpdating(bool on) { m_firmwareUpdating.set(on); }
+bool CKVRaidAPI::IsFirmwareUpdating() { return m_firmwareUpdating.get(); }
+void CKVRaidAPI::SetMiscSettingBusy(bool on) { m_miscSettingBusy.set(on); }
+bool CKVRaidAPI::IsMiscSettingBusy() { return m_miscSettingBusy.get(); }
 void CKVRaidAPI::SetHasController(bool on) { m_hasController = on; }
 bool CKVRaidAPI::HasController() const { return m_hasController; }
 void CKVRaidAPI::SetStartVisible(bool on) { m_startVisible = on; }

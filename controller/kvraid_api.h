@@ -10,9 +10,9 @@
 #include <mutex>
 
 #include <QList>
-#include <QReadWriteLock>
 #include <QString>
 
+#include "controller/locked_flag.h"
 #include "controller/records.h"
 
 // Receives one notification mail: the arguments of the mail client, in order.
@@ -151,11 +151,11 @@ private:
     static bool ApplySmartRule(int controller, const CONTROLLER_PORT_INFO& info,
                                SMART_ATTRIBUTE tables[kPortCount][kSmartEntries]);
 
-    // One-byte flags, each behind its own read-write lock.
-    bool m_configuring = false;
-    bool m_deviceBusy = false;
-    bool m_firmwareUpdating = false;
-    bool m_miscSettingBusy = false;
+    // The flags that keep the threads apart.
+    LockedFlag m_configuring;
+    LockedFlag m_deviceBusy;
+    LockedFlag m_firmwareUpdating;
+    LockedFlag m_miscSettingBusy;
     std::atomic<bool> m_hasController{false};
     int32_t m_callCounter = 0;
     QString m_appFolder;
@@ -172,11 +172,5 @@ private:
     QList<EVENT_LOG_INFO> m_eventQueue;
     MAIL_INFO m_mail;
 };
-
-// The locks of the four flags.
-QReadWriteLock& ConfiguringLock();
-QReadWriteLock& DeviceBusyLock();
-QReadWriteLock& FirmwareUpdatingLock();
-QReadWriteLock& MiscSettingBusyLock();
 
 extern CKVRaidAPI g_api;
