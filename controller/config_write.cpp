@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "controller/module_state.h"
+#include "controller/controller_operation.h"
 #include "controller/sectors.h"
 #include "controller/state_reading.h"
 #include "platform/clock.h"
@@ -220,7 +220,7 @@ bool buildCreate(TableBuilder& t, const CONTROLLER_PORT_INFO& info, int count, c
     return true;
 }
 
-bool sendPreWrite(Handle h, int lba, const PreWrite& pw)
+bool sendPreWrite(const ControllerSession& session, const PreWrite& pw)
 {
     uint8_t req[2 + 2 + 32];
     req[0] = 2;
@@ -229,16 +229,16 @@ bool sendPreWrite(Handle h, int lba, const PreWrite& pw)
     req[3] = pw.page;
     std::memcpy(req + 4, pw.block, sizeof pw.block);
     SectorBuffer reply;
-    return ExchangeVendorCommand(h, int64_t(lba) * 512, CurrentSequence(), req, sizeof req, reply, 512);
+    return ExchangeVendorCommand(session.drive(), session.commandOffset(), CurrentSequence(), req, sizeof req, reply,
+                                 512);
 }
 
 // Writes the job under the device lock; true when the table was written.
 bool writeJob(int controller, int count, const RAID_VOLUME* list, int secondCount, const RAID_VOLUME* second,
               uint8_t mode)
 {
-    DeviceLock lock(DeviceMutex());
-    auto h = OpenControllerDrive(controller);
-    if (!h)
+    ControllerSession session(controller, 10);
+    if (!session.isOpen())
         return false;
     CONTROLLER_PORT_INFO info;
     bool read = false;
@@ -248,9 +248,6 @@ bool writeJob(int controller, int count, const RAID_VOLUME* list, int secondCoun
             platform::Pause(kReadRetryPauseMs);
     }
     if (!read)
-        return false;
-    const int lba = Device().list[controller].lba;
-    if (lba <= 10)
         return false;
 
     TableBuilder table;
@@ -264,11 +261,11 @@ bool writeJob(int controller, int count, const RAID_VOLUME* list, int secondCoun
         return false;   // the job needs more than the table holds: nothing is written
 
     for (const PreWrite& pw : preWrites)
-        if (!sendPreWrite(h.get(), lba, pw))
+        if (!sendPreWrite(session, pw))
             return false;
     uint8_t raw[480];
     table.copyTo(raw);
-    if (!WriteRaidConfig(h.get(), lba, CurrentSequence(), raw, partialDeletion))
+    if (!WriteRaidConfig(session.drive(), session.lba(), CurrentSequence(), raw, partialDeletion))
         return false;
 
     // The controller may come back as new drives after the re-enumeration;
@@ -333,14 +330,11 @@ bool ConfigureSpare(int controller, uint8_t count, const SPARE_DISK_INFO* spares
         table.add(op, slot, kMemberIndexNone, Member{s.nPort, s.nPage, s.nStart, s.nSize}, kind1 ? 3 : 2);
     }
 
-    DeviceLock lock(DeviceMutex());
-    auto h = OpenControllerDrive(controller);
-    const int lba = Device().list[controller].lba;
-    if (!h || lba == 0)
-        return false;
-    uint8_t raw[480];
-    table.copyTo(raw);
-    return WriteRaidConfig(h.get(), lba, CurrentSequence(), raw, 0);
+    return RunControllerOperation(controller, 0, [&](ControllerSession& session) {
+        uint8_t raw[480];
+        table.copyTo(raw);
+        return WriteRaidConfig(session.drive(), session.lba(), CurrentSequence(), raw, 0);
+    });
 }
 
 uint32_t CalcRaidCapacity(const RAID_VOLUME& volume)

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "controller/module_state.h"
+#include "controller/controller_operation.h"
 #include "controller/state_reading.h"
 #include "platform/drive_layer.h"
 

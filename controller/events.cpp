@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "controller/module_state.h"
+#include "controller/controller_operation.h"
 #include "controller/state_reading.h"
 #include "platform/clock.h"
 
@@ -330,7 +330,7 @@ void compareSettings(int controller, Batch& batch)
     }
 }
 
-bool ackEvents(Handle h, int lba, uint8_t kind)
+bool ackEvents(const ControllerSession& session, uint8_t kind)
 {
     uint8_t req[12] = {1, 3};
     if (kind == KIND_HIGH_BIT)
@@ -338,7 +338,8 @@ bool ackEvents(Handle h, int lba, uint8_t kind)
     else
         std::memset(req + 2, 0xFF, 10);
     SectorBuffer reply;
-    return ExchangeVendorCommand(h, int64_t(lba) * 512, CurrentSequence(), req, sizeof req, reply, 512);
+    return ExchangeVendorCommand(session.drive(), session.commandOffset(), CurrentSequence(), req, sizeof req, reply,
+                                 512);
 }
 
 }  // namespace
@@ -347,20 +348,16 @@ bool PollControllerEvents(int controller, uint8_t kind[2], HW_MONITOR_INFO& hw)
 {
     kind[0] = kind[1] = 0;
     std::memset(&hw, 0, sizeof hw);
-    if (controller < 0 || controller >= kMaxControllers)
-        return false;
-    DeviceLock lock(DeviceMutex());
-    DeviceState& d = Device();
-    auto h = OpenControllerDrive(controller);
-    if (!h || d.list[controller].lba == 0)
+    ControllerSession session(controller);
+    if (!session.isOpen())
         return false;
 
     uint8_t info[500];
-    if (!CommandControllerInfo(h.get(), d.list[controller].lba, CurrentSequence(), info)) {
-        WakeUpSequence wake(h.get());
-        if (!CommandControllerInfo(h.get(), wake.lba(), CurrentSequence(), info))
+    if (!CommandControllerInfo(session.drive(), session.lba(), CurrentSequence(), info)) {
+        WakeUpSequence wake(session.drive());
+        if (!CommandControllerInfo(session.drive(), wake.lba(), CurrentSequence(), info))
             return false;   // the kept sector goes back as the sequence ends
-        d.list[controller].lba = wake.lba();
+        session.moveCommandLba(wake.lba());
     }
     DecodeHwMonitor(info, hw);
 
@@ -387,7 +384,7 @@ bool PollControllerEvents(int controller, uint8_t kind[2], HW_MONITOR_INFO& hw)
     kind[0] = k;
     if (k == KIND_NONE)
         return false;
-    return ackEvents(h.get(), d.list[controller].lba, k);
+    return ackEvents(session, k);
 }
 
 int CollectControllerEvents(int controller, CONTROLLER_PORT_INFO& record, const uint8_t kind[2],

@@ -1,11 +1,10 @@
 #include "controller/firmware.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 
-#include "controller/module_state.h"
+#include "controller/controller_operation.h"
 #include "controller/protocol_constants.h"
 #include "controller/sectors.h"
 #include "platform/clock.h"
@@ -13,8 +12,6 @@
 namespace kvc {
 
 namespace {
-
-std::atomic<int> g_progress{0};
 
 // Transaction control and flags of the flash pass-through.
 constexpr uint8_t kControlShort = 0x31;
@@ -76,7 +73,7 @@ bool exchange(Handle h, int lba, FlashCommandBlock& b)
 void storeProgress(uint64_t done, uint64_t total)
 {
     if (total > 0)
-        g_progress.store(static_cast<int>(std::min<uint64_t>(done * 100 / total, 100)));
+        Module().firmwareProgress.store(static_cast<int>(std::min<uint64_t>(done * 100 / total, 100)));
 }
 
 // Waits while the flash reports busy. 0 when it is idle, else the code of
@@ -167,29 +164,28 @@ int checkImage(const uint8_t* image, const uint8_t info[500])
 
 int flash(int controller, int copies, int imageLength, uint8_t* image)
 {
-    DeviceLock lock(DeviceMutex());
-    auto h = OpenControllerDrive(controller);
-    if (!h)
-        return FW_INTERFACE;
-    int lba = Device().list[controller].lba;
-    if (lba == 0)
+    ControllerSession session(controller);
+    if (session.status() == ControllerSession::NoCommandLba)
         return FW_COMMANDS;   // never reached: nothing to send commands to
+    if (!session.isOpen())
+        return FW_INTERFACE;
+    Handle h = session.drive();
 
     uint8_t info[500];
-    if (!CommandControllerInfo(h.get(), lba, CurrentSequence(), info)) {
-        WakeUpSequence wake(h.get());
-        if (!CommandControllerInfo(h.get(), wake.lba(), CurrentSequence(), info))
+    if (!CommandControllerInfo(h, session.lba(), CurrentSequence(), info)) {
+        WakeUpSequence wake(h);
+        if (!CommandControllerInfo(h, wake.lba(), CurrentSequence(), info))
             return FW_COMMANDS;   // the wake-up restores the sector on the way out
-        lba = wake.lba();
-        Device().list[controller].lba = lba;
+        session.moveCommandLba(wake.lba());
         wake.restore();
     }
+    const int lba = session.lba();
 
     if (int r = checkImage(image, info))
         return r;
     std::memcpy(image + kSerialOffset, &info[160], 4);   // the controller's serial
 
-    const uint8_t active = activeCopy(h.get(), lba);
+    const uint8_t active = activeCopy(h, lba);
     uint8_t order[2] = {0, 0};
     if (copies == 2) {
         // The copy the controller runs is written last; when it does not say
@@ -198,7 +194,7 @@ int flash(int controller, int copies, int imageLength, uint8_t* image)
         order[1] = active == 1 ? 1 : 0;
     }
 
-    const Update u{h.get(), lba, image, imageLength, uint64_t(imageLength) * uint64_t(copies) * 2};
+    const Update u{h, lba, image, imageLength, uint64_t(imageLength) * uint64_t(copies) * 2};
     for (int i = 0; i < copies; ++i) {
         const uint64_t done = uint64_t(imageLength) * 2 * uint64_t(i);
         int result = FW_OK;
@@ -270,7 +266,7 @@ bool FlashRead(Handle h, int lba, uint8_t copy, int length, uint32_t address, ui
 
 int FlashControllerFirmware(int controller, int flashCopies, int imageLength, uint8_t* image)
 {
-    g_progress.store(0);
+    Module().firmwareProgress.store(0);
     // Refused before any command: an image too short for the bytes read and
     // stamped below, or larger than a flash chip.
     if (!image || imageLength < kMinFirmwareImageBytes || imageLength > kFlashChipBytes)
@@ -285,7 +281,7 @@ int FlashControllerFirmware(int controller, int flashCopies, int imageLength, ui
 
 int GetFirmwareProgress()
 {
-    return g_progress.load();
+    return Module().firmwareProgress.load();
 }
 
 int IsSameFirmwareVersion(const CONTROLLER_SYSTEM_INFO& info, const uint8_t* image, int imageLength)

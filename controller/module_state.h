@@ -1,16 +1,32 @@
 #pragma once
-// Module state of the device layer shared by discovery, state reading, event
-// collection, settings, configuration and flashing. Touched only under the
-// device lock.
+// The controller interface's process-wide state, gathered in one object that
+// this module owns for the life of the process: the device lock, what the
+// transport keeps between commands, what discovery found with what event
+// collection compares against, and the progress of a firmware update.
+//
+// Every part except the device lock itself and the firmware progress (an
+// atomic, read without the lock while a flash runs) is read and written only
+// while the device lock is held.
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
+#include <mutex>
 
+#include "controller/protocol_constants.h"
 #include "controller/records.h"
-#include "controller/transport.h"
+#include "platform/drive_layer.h"
 
 namespace kvc {
 
+// --- what the transport keeps between commands --------------------------------
+struct TransportState {
+    uint32_t sequence = 1;
+    uint32_t signature = kCommandSignature;
+    uint8_t lastReplyCode = 0;
+    uint8_t partialDeletion = 0;   // of the last configuration write
+};
+
+// --- what discovery found ---------------------------------------------------------
 struct ControllerListEntry {
     int32_t lba = 0;       // 0: no entry
     int32_t index = 0;
@@ -37,8 +53,8 @@ struct DeviceState {
     int32_t count = 0;
     CONTROLLER_PORT_INFO table[kMaxControllers] = {};
     CONTROLLER_PORT_INFO previous[kMaxControllers] = {};
-    DriveIdentity drives[16];
-    DriveIdentity previousDrives[16];
+    DriveIdentity drives[platform::kMaxDrives];
+    DriveIdentity previousDrives[platform::kMaxDrives];
     uint32_t scanCount = 0;
     uint16_t nextNumber = 10;
     uint16_t reuseNumber = 0;
@@ -53,16 +69,29 @@ struct DeviceState {
     uint8_t savedLocate[kMaxControllers][6] = {};
 };
 
-DeviceState& Device();
+// --- the whole ----------------------------------------------------------------------
+struct ModuleState {
+    // Held by every device operation from opening the drive to closing it,
+    // so that no two threads exchange sectors at the same time. Recursive:
+    // an operation may call another (a configuration write reads the
+    // controller first).
+    std::recursive_mutex deviceMutex;
+    TransportState transport;
+    DeviceState device;
+    std::atomic<int> firmwareProgress{0};
+};
 
-// Forgets every controller and drive, as at process start.
+// The one module state, made on first use.
+ModuleState& Module();
+
+inline std::recursive_mutex& DeviceMutex() { return Module().deviceMutex; }
+using DeviceLock = std::lock_guard<std::recursive_mutex>;
+
+inline TransportState& Transport() { return Module().transport; }
+inline DeviceState& Device() { return Module().device; }
+
+// Forgets every controller and drive, as at process start (the transport's
+// sequence and signature stay).
 void ResetDeviceLayer();
-
-// Opens the drive of a controller list entry: up to `attempts` tries, 500 ms
-// after each failure. nullptr for an index outside 0 to 3 or when all fail.
-std::unique_ptr<platform::Drive> OpenControllerDrive(int controller, int attempts = 5);
-
-// Opens a drive path once.
-std::unique_ptr<platform::Drive> OpenDrivePath(const char* path);
 
 }  // namespace kvc

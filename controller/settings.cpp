@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "controller/controller_operation.h"
 #include "controller/discovery.h"
-#include "controller/module_state.h"
 #include "controller/protocol_constants.h"
 #include "platform/clock.h"
 #include "platform/drive_layer.h"
@@ -12,38 +12,22 @@ namespace kvc {
 
 namespace {
 
-// Opens the drive of a controller for a settings command; lba receives the
-// command LBA. nullptr for a bad index, a drive that will not open or a
-// controller without a command LBA.
-std::unique_ptr<platform::Drive> openForSetting(int controller, int& lba)
-{
-    if (controller < 0 || controller >= kMaxControllers)
-        return nullptr;
-    auto h = OpenControllerDrive(controller);
-    lba = Device().list[controller].lba;
-    if (!h || lba == 0)
-        return nullptr;
-    return h;
-}
-
 bool sendOptions(int controller, const OptionsBlock& block)
 {
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForSetting(controller, lba);
-    if (!h)
-        return false;
-    uint8_t raw[80];
-    std::memcpy(raw, &block, 80);
-    return CommandOptions(h.get(), lba, CurrentSequence(), raw);
+    return RunControllerOperation(controller, 0, [&](ControllerSession& session) {
+        uint8_t raw[80];
+        std::memcpy(raw, &block, 80);
+        return CommandOptions(session.drive(), session.lba(), CurrentSequence(), raw);
+    });
 }
 
-bool exchangeLocate(Handle h, int lba, LocateBlock& block)
+bool exchangeLocate(const ControllerSession& session, LocateBlock& block)
 {
     uint8_t req[2 + 64] = {2, 6};
     std::memcpy(req + 2, &block, 64);
     SectorBuffer reply;
-    if (!ExchangeVendorCommand(h, int64_t(lba) * 512, CurrentSequence(), req, sizeof req, reply, 512))
+    if (!ExchangeVendorCommand(session.drive(), session.commandOffset(), CurrentSequence(), req, sizeof req, reply,
+                               512))
         return false;
     std::memcpy(&block, reply.data(), 64);
     return true;
@@ -113,14 +97,11 @@ bool SetRaidOptionBlock(int controller, uint8_t slot, const uint8_t record[72])
 
 bool MuteBuzzer(int controller)
 {
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForSetting(controller, lba);
-    if (!h)
-        return false;
-    const uint8_t req[2] = {1, 6};
-    SectorBuffer reply;
-    return ExchangeVendorCommand(h.get(), int64_t(lba) * 512, CurrentSequence(), req, 2, reply, 512);
+    return RunControllerOperation(controller, 0, [](ControllerSession& session) {
+        const uint8_t req[2] = {1, 6};
+        SectorBuffer reply;
+        return ExchangeVendorCommand(session.drive(), session.commandOffset(), CurrentSequence(), req, 2, reply, 512);
+    });
 }
 
 bool SetDiskLocateLed(uint8_t on, uint8_t controller, const uint8_t* ports, int count)
@@ -135,72 +116,63 @@ bool SetDiskLocateLed(uint8_t on, uint8_t controller, const uint8_t* ports, int 
             if (ports[i] > 5)
                 return false;
     }
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForSetting(controller, lba);
-    if (!h)
-        return false;
-    uint8_t* saved = Device().savedLocate[controller];
-    LocateBlock block;
-    std::memset(&block, 0, sizeof block);
-    if (on == 1) {
-        std::memset(saved, 0, 6);
-        if (!exchangeLocate(h.get(), lba, block))
-            return false;
-        std::memcpy(saved, block.value, 6);
+    return RunControllerOperation(controller, 0, [&](ControllerSession& session) {
+        uint8_t* saved = Device().savedLocate[controller];
+        LocateBlock block;
         std::memset(&block, 0, sizeof block);
-        for (int i = 0; i < count; ++i) {
-            block.mode[ports[i]] = 4;
-            block.value[ports[i]] = 0x0A;
+        if (on == 1) {
+            std::memset(saved, 0, 6);
+            if (!exchangeLocate(session, block))
+                return false;
+            std::memcpy(saved, block.value, 6);
+            std::memset(&block, 0, sizeof block);
+            for (int i = 0; i < count; ++i) {
+                block.mode[ports[i]] = 4;
+                block.value[ports[i]] = 0x0A;
+            }
+        } else {
+            std::memset(block.mode, 4, 6);
+            std::memcpy(block.value, saved, 6);
         }
-    } else {
-        std::memset(block.mode, 4, 6);
-        std::memcpy(block.value, saved, 6);
-    }
-    return exchangeLocate(h.get(), lba, block);
+        return exchangeLocate(session, block);
+    });
 }
 
 bool ReadNvSettings(int controller, NV_SETTINGS& out)
 {
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForSetting(controller, lba);
-    if (!h || lba <= 10)
-        return false;
-    platform::Pause(200);
-    uint8_t block[64] = {};
-    if (!CommandNvBlock(h.get(), lba, CurrentSequence(), 0, 0, block))
-        return false;
-    std::memset(&out, 0, sizeof out);
-    out.crcGood = (block[4] & 0x20) ? (nvCrc(block) == Le32(&block[0])) : 0;
-    out.signatureFound = Le32(&block[28]) == CommandSignature();
-    out.kind = (block[4] & 0x10) ? 2 : 1;
-    std::memcpy(out.data, &block[32], 32);
-    return true;
+    return RunControllerOperation(controller, 10, [&](ControllerSession& session) {
+        platform::Pause(200);
+        uint8_t block[64] = {};
+        if (!CommandNvBlock(session.drive(), session.lba(), CurrentSequence(), 0, 0, block))
+            return false;
+        std::memset(&out, 0, sizeof out);
+        out.crcGood = (block[4] & 0x20) ? (nvCrc(block) == Le32(&block[0])) : 0;
+        out.signatureFound = Le32(&block[28]) == CommandSignature();
+        out.kind = (block[4] & 0x10) ? 2 : 1;
+        std::memcpy(out.data, &block[32], 32);
+        return true;
+    });
 }
 
 bool WriteNvSettings(int controller, const NV_SETTINGS& in)
 {
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForSetting(controller, lba);
-    if (!h)
-        return false;
-    const uint8_t parts[2] = {0x00, 0x40};
-    const uint8_t flags[2] = {0x22, 0x62};
-    for (int i = 0; i < 2; ++i) {
-        if (i == 1)
-            platform::Pause(200);
-        uint8_t block[64] = {};
-        block[4] = static_cast<uint8_t>(flags[i] | (in.kind == 1 ? 0x10 : 0));
-        PutLe32(&block[28], CommandSignature());
-        std::memcpy(&block[32], in.data, 32);
-        // The flag byte announces a CRC, so one is written for the reader.
-        PutLe32(&block[0], nvCrc(block));
-        if (!CommandNvBlock(h.get(), lba, CurrentSequence(), 1, parts[i], block))
-            return false;
-    }
-    return true;
+    return RunControllerOperation(controller, 0, [&](ControllerSession& session) {
+        const uint8_t parts[2] = {0x00, 0x40};
+        const uint8_t flags[2] = {0x22, 0x62};
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1)
+                platform::Pause(200);
+            uint8_t block[64] = {};
+            block[4] = static_cast<uint8_t>(flags[i] | (in.kind == 1 ? 0x10 : 0));
+            PutLe32(&block[28], CommandSignature());
+            std::memcpy(&block[32], in.data, 32);
+            // The flag byte announces a CRC, so one is written for the reader.
+            PutLe32(&block[0], nvCrc(block));
+            if (!CommandNvBlock(session.drive(), session.lba(), CurrentSequence(), 1, parts[i], block))
+                return false;
+        }
+        return true;
+    });
 }
 
 int ListControllerDrives(int controller, uint8_t result[5130])

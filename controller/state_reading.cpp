@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "controller/module_state.h"
+#include "controller/controller_operation.h"
 
 namespace kvc {
 
@@ -98,18 +98,6 @@ void keepFirstSettings(int controller, uint8_t slot, const RAID_PORT& rp)
     std::memcpy(s.password, rp.password, 8);
 }
 
-// Opens a controller's drive for a reading operation; lba receives the
-// command LBA. Refuses an index outside 0 to 3 and an LBA not above minLba.
-std::unique_ptr<platform::Drive> openForReading(int controller, int minLba, int& lba)
-{
-    if (controller < 0 || controller >= kMaxControllers)
-        return nullptr;
-    lba = Device().list[controller].lba;
-    if (lba <= minLba)
-        return nullptr;
-    return OpenControllerDrive(controller);
-}
-
 uint32_t voltage(uint8_t v, uint8_t f, uint32_t k)
 {
     const uint32_t vk = static_cast<uint32_t>(v) * k;
@@ -120,25 +108,25 @@ uint32_t voltage(uint8_t v, uint8_t f, uint32_t k)
 
 bool ReadControllerInfo(int controller, CONTROLLER_PORT_INFO& out)
 {
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForReading(controller, 0, lba);
-    if (!h)
+    ControllerSession session(controller);
+    if (!session.isOpen())
         return false;
+    Handle h = session.drive();
+    const int lba = session.lba();
     uint8_t summaries[400];
     uint8_t info[500];
     uint8_t raids[kRaidSlotCount][420];
     uint8_t details[kPortCount][388];
-    if (!CommandPortSummaries(h.get(), lba, CurrentSequence(), summaries)
-        || !CommandControllerInfo(h.get(), lba, CurrentSequence(), info))
+    if (!CommandPortSummaries(h, lba, CurrentSequence(), summaries)
+        || !CommandControllerInfo(h, lba, CurrentSequence(), info))
         return false;
     for (uint8_t s = 0; s < kRaidSlotCount; ++s)
-        if (!CommandRaidRecord(h.get(), lba, CurrentSequence(), s, raids[s]))
+        if (!CommandRaidRecord(h, lba, CurrentSequence(), s, raids[s]))
             return false;
     for (uint8_t p = 0; p < kPortCount; ++p)
-        if (!CommandPortDetail(h.get(), lba, CurrentSequence(), p, details[p]))
+        if (!CommandPortDetail(h, lba, CurrentSequence(), p, details[p]))
             return false;
-    h.reset();
+    session.close();
 
     CONTROLLER_PORT_INFO rec;
     std::memset(&rec, 0, sizeof rec);
@@ -163,46 +151,40 @@ bool ReadRaidPort(int controller, uint8_t slot, RAID_PORT& rp)
 {
     if (slot >= kRaidSlotCount)
         return false;
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForReading(controller, 0, lba);
-    if (!h)
-        return false;
-    uint8_t record[420];
-    if (!CommandRaidRecord(h.get(), lba, CurrentSequence(), slot, record))
-        return false;
-    fillRaidPort(rp, record);
-    keepFirstSettings(controller, slot, rp);
-    return true;
+    return RunControllerOperation(controller, 0, [&](ControllerSession& session) {
+        uint8_t record[420];
+        if (!CommandRaidRecord(session.drive(), session.lba(), CurrentSequence(), slot, record))
+            return false;
+        fillRaidPort(rp, record);
+        keepFirstSettings(controller, slot, rp);
+        return true;
+    });
 }
 
 bool ReadDiskPort(int controller, uint8_t port, DISK_PORT& dp)
 {
     if (port >= kPortCount)
         return false;
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForReading(controller, 0, lba);
-    if (!h)
-        return false;
-    uint8_t summaries[400];
-    uint8_t detail[388];
-    if (!CommandPortSummaries(h.get(), lba, CurrentSequence(), summaries)
-        || !CommandPortDetail(h.get(), lba, CurrentSequence(), port, detail))
-        return false;
-    fillDiskPort(dp, &summaries[80 * port], detail, true);
-    return true;
+    return RunControllerOperation(controller, 0, [&](ControllerSession& session) {
+        uint8_t summaries[400];
+        uint8_t detail[388];
+        if (!CommandPortSummaries(session.drive(), session.lba(), CurrentSequence(), summaries)
+            || !CommandPortDetail(session.drive(), session.lba(), CurrentSequence(), port, detail))
+            return false;
+        fillDiskPort(dp, &summaries[80 * port], detail, true);
+        return true;
+    });
 }
 
 bool ReadSmartData(int controller, uint8_t port, SMART_ATTRIBUTE out[kSmartEntries])
 {
     if (port >= kPortCount)
         return false;
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForReading(controller, 10, lba);
-    if (!h)
+    ControllerSession session(controller, 10);
+    if (!session.isOpen())
         return false;
+    Handle h = session.drive();
+    const int lba = session.lba();
     uint8_t block[480] = {};
     block[2] = 0xD0;   // SMART READ DATA
     block[8] = 0x4F;
@@ -212,10 +194,10 @@ bool ReadSmartData(int controller, uint8_t port, SMART_ATTRIBUTE out[kSmartEntri
     const uint8_t params[4] = {port, 2, 0, 0xE0};
     uint8_t data[480];
     uint8_t thresholds[480];
-    if (!CommandAtaPassThrough(h.get(), lba, CurrentSequence(), params, block, data))
+    if (!CommandAtaPassThrough(h, lba, CurrentSequence(), params, block, data))
         return false;
     block[2] = 0xD1;   // SMART READ THRESHOLDS
-    if (!CommandAtaPassThrough(h.get(), lba, CurrentSequence(), params, block, thresholds))
+    if (!CommandAtaPassThrough(h, lba, CurrentSequence(), params, block, thresholds))
         return false;
     for (int i = 0; i < kSmartEntries; ++i) {
         const uint8_t* a = &data[16 + 2 + 12 * i];
@@ -234,22 +216,20 @@ bool ReadSmartData(int controller, uint8_t port, SMART_ATTRIBUTE out[kSmartEntri
 
 bool ReadSystemInfo(int controller, CONTROLLER_SYSTEM_INFO& si)
 {
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForReading(controller, 10, lba);
-    if (!h)
+    ControllerSession session(controller, 10);
+    if (!session.isOpen())
         return false;
     uint8_t info[500];
-    if (!CommandControllerInfo(h.get(), lba, CurrentSequence(), info))
+    if (!CommandControllerInfo(session.drive(), session.lba(), CurrentSequence(), info))
         return false;
     uint8_t status = 0;
     {
         const uint8_t req[2] = {1, 5};
         SectorBuffer reply;
-        if (ExchangeVendorCommand(h.get(), int64_t(lba) * 512, CurrentSequence(), req, 2, reply, 512))
+        if (ExchangeVendorCommand(session.drive(), session.commandOffset(), CurrentSequence(), req, 2, reply, 512))
             status = reply[0];
     }
-    h.reset();
+    session.close();
 
     si.nFirmwareVersion = Le16(&info[2]);
     si.nFlashNumber = (info[1] & 2) ? 2 : (info[1] & 1) ? 1 : 0;
@@ -311,16 +291,13 @@ void DecodeHwMonitor(const uint8_t I[500], HW_MONITOR_INFO& hw)
 
 bool ReadHwMonitor(int controller, HW_MONITOR_INFO& hw)
 {
-    DeviceLock lock(DeviceMutex());
-    int lba = 0;
-    auto h = openForReading(controller, 0, lba);
-    if (!h)
-        return false;
-    uint8_t info[500];
-    if (!CommandControllerInfo(h.get(), lba, CurrentSequence(), info))
-        return false;
-    DecodeHwMonitor(info, hw);
-    return true;
+    return RunControllerOperation(controller, 0, [&](ControllerSession& session) {
+        uint8_t info[500];
+        if (!CommandControllerInfo(session.drive(), session.lba(), CurrentSequence(), info))
+            return false;
+        DecodeHwMonitor(info, hw);
+        return true;
+    });
 }
 
 }  // namespace kvc

@@ -10,20 +10,6 @@ namespace kvc {
 
 namespace {
 
-// Module state; touched only under the device lock.
-struct TransportState {
-    uint32_t sequence = 1;
-    uint32_t signature = kCommandSignature;
-    uint8_t lastReplyCode = 0;
-    uint8_t partialDeletion = 0;
-};
-
-TransportState& state()
-{
-    static TransportState s;
-    return s;
-}
-
 constexpr int64_t kLowestWritableOffset = 5120;
 constexpr int kAttempts = 3;
 constexpr int kRetryPauseMs = 200;
@@ -57,7 +43,7 @@ void buildCommand(VendorCommandSector& s, uint32_t seq, const uint8_t* request, 
     const uint8_t sub = request[1];
     const uint8_t* params = request + 2;
     const int n = length - 2;
-    s.signature = state().signature;
+    s.signature = Transport().signature;
     s.sequence = seq;
     s.cls = cls;
     s.sub = sub;
@@ -87,7 +73,7 @@ void buildCommand(VendorCommandSector& s, uint32_t seq, const uint8_t* request, 
         if (n > 2)
             putParams(s, params + 2, n - 2);
     } else if (cls == 3 && sub == 4) {
-        s.shortParams[0] = state().partialDeletion == 1 ? 1 : 0;
+        s.shortParams[0] = Transport().partialDeletion == 1 ? 1 : 0;
         putParams(s, params, n);
     } else if (cls == 4 && sub == 1) {
         s.shortParams[0] = (n > 2 && params[2] == 0xC7) ? 1 : 0;
@@ -148,18 +134,12 @@ const std::array<uint32_t, 256>& crcTable()
 
 }  // namespace
 
-std::recursive_mutex& DeviceMutex()
-{
-    static std::recursive_mutex m;
-    return m;
-}
-
-uint32_t CurrentSequence() { return state().sequence; }
-void SetSequenceNumber(uint32_t seq) { state().sequence = seq; }
-uint32_t CommandSignature() { return state().signature; }
-void SetCommandSignature(uint32_t signature) { state().signature = signature; }
-uint8_t LastReplyCode() { return state().lastReplyCode; }
-uint8_t PartialDeletionFlag() { return state().partialDeletion; }
+uint32_t CurrentSequence() { return Transport().sequence; }
+void SetSequenceNumber(uint32_t seq) { Transport().sequence = seq; }
+uint32_t CommandSignature() { return Transport().signature; }
+void SetCommandSignature(uint32_t signature) { Transport().signature = signature; }
+uint8_t LastReplyCode() { return Transport().lastReplyCode; }
+uint8_t PartialDeletionFlag() { return Transport().partialDeletion; }
 
 bool WriteSectorAt(Handle h, int64_t offset, const void* buffer, uint32_t count)
 {
@@ -304,7 +284,7 @@ bool ExchangeVendorCommand(Handle h, int64_t offset, uint32_t seq, const uint8_t
 {
     if (!h || !request || length < 2)
         return false;
-    auto& st = state();
+    auto& st = Transport();
     st.sequence = st.sequence > 0x7FFFFFFEu ? 1 : st.sequence + 1;
 
     const uint8_t cls = request[0];
@@ -403,7 +383,7 @@ bool CommandRaidRecord(Handle h, int lba, uint32_t seq, uint8_t slot, uint8_t ou
 
 bool WriteRaidConfig(Handle h, int lba, uint32_t seq, const uint8_t table[480], uint8_t partialDeletion)
 {
-    state().partialDeletion = partialDeletion;
+    Transport().partialDeletion = partialDeletion;
     uint8_t req[2 + 480] = {3, 4};
     std::memcpy(req + 2, table, 480);
     return sendKeeping(h, lba, seq, req, sizeof req, nullptr, 0);

@@ -1,12 +1,12 @@
 #pragma once
 // The lowest layer of the controller protocol: sector I/O on an open drive,
 // the command LBA, CRC and scrambling, the wake-up sequence and the exchange
-// of one command sector. Plain functions over process-wide module state; every
-// caller holds the device lock (DeviceLock) for its whole operation.
+// of one command sector. Plain functions over the module state; every caller
+// holds the device lock (DeviceLock) for its whole operation.
 
 #include <cstdint>
-#include <mutex>
 
+#include "controller/module_state.h"
 #include "controller/sectors.h"
 #include "platform/drive_layer.h"
 
@@ -14,12 +14,7 @@ namespace kvc {
 
 using Handle = platform::Drive*;
 
-// --- the process-wide device lock -------------------------------------------
-// Held by every device operation from opening the drive to closing it.
-std::recursive_mutex& DeviceMutex();
-using DeviceLock = std::lock_guard<std::recursive_mutex>;
-
-// --- module state -------------------------------------------------------------
+// --- what the transport keeps between commands (module_state.h) ---------------
 uint32_t CurrentSequence();
 void SetSequenceNumber(uint32_t seq);
 uint32_t CommandSignature();

@@ -278,6 +278,7 @@ TEST_F(FirmwareTest, TheControllerIsWokenAgainWhenItForgotItsCommandSector)
         std::function<void()> setUp;
         int code;
     };
+    const int lba = Device().list[0].lba;
     const Case cases[] = {
         {"no answer at all", [&] { chip().faults.noAnswer = true; }, FW_COMMANDS},
         {"no command sector",
@@ -286,7 +287,12 @@ TEST_F(FirmwareTest, TheControllerIsWokenAgainWhenItForgotItsCommandSector)
              Device().list[0].lba = 0;
          },
          FW_COMMANDS},
-        {"the drive does not open", [&] { enclosure.drive(0).failOpen = true; }, FW_INTERFACE},
+        {"the drive does not open",
+         [&] {
+             Device().list[0].lba = lba;
+             enclosure.drive(0).failOpen = true;
+         },
+         FW_INTERFACE},
     };
     for (const Case& c : cases) {
         c.setUp();
