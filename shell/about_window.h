@@ -3,15 +3,13 @@
 
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
 
-#include "shell/popup_drag.h"
+#include "shell/skin_popup.h"
 
-class QCloseEvent;
 class QLabel;
 class SkinButton;
 
-class AboutWindow : public QWidget {
+class AboutWindow : public SkinPopup {
     Q_OBJECT
 
 public:
@@ -24,30 +22,15 @@ public:
     // caller. keep: closing only hides it; the window lives on.
     AboutWindow(const QString& text, QWidget* parent, bool keep);
 
-    void setShown(bool shown) { m_shown = shown; }
-    bool isShown() const { return m_shown; }
-
     QString text() const { return m_text; }
-    bool keepsOnClose() const { return m_keep; }
-    const QPixmap& image(Image i) const { return m_images[i]; }
+    const QPixmap& image(Image i) const { return skinImage(i); }
     QLabel* titleLabel() const { return m_title; }
     QLabel* textLabel() const { return m_textLabel; }
     SkinButton* okButton() const { return m_ok; }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     QString m_text;
-    QPixmap m_images[ImageCount];
-    QPixmap m_titlePicture;
     QLabel* m_title = nullptr;
     QLabel* m_textLabel = nullptr;
     SkinButton* m_ok = nullptr;
-    PopupDrag m_drag;
-    bool m_keep = false;
-    bool m_shown = true;
 };

@@ -3,16 +3,14 @@
 
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
 
-#include "shell/popup_drag.h"
+#include "shell/skin_popup.h"
 
-class QCloseEvent;
 class QLabel;
 class QTextEdit;
 class SkinButton;
 
-class MessageWindow : public QWidget {
+class MessageWindow : public SkinPopup {
     Q_OBJECT
 
 public:
@@ -28,33 +26,19 @@ public:
     // The complete window. keep: closing only hides it; the window lives on.
     MessageWindow(const QString& text, int kind, QWidget* parent, bool keep);
 
-    void setShown(bool shown) { m_shown = shown; }
-    bool isShown() const { return m_shown; }
-
     QString text() const { return m_text; }
     int kind() const { return m_kind; }
-    bool keepsOnClose() const { return m_keep; }
-    const QPixmap& image(Image i) const { return m_images[i]; }
+    const QPixmap& image(Image i) const { return skinImage(i); }
     QLabel* titleLabel() const { return m_title; }
     QLabel* bannerLabel() const { return m_banner; }
     QTextEdit* textBox() const { return m_textBox; }
     SkinButton* okButton() const { return m_ok; }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     QString m_text;
     int m_kind = Information;
-    QPixmap m_images[ImageCount];
     QLabel* m_title = nullptr;
     QLabel* m_banner = nullptr;
     QTextEdit* m_textBox = nullptr;
     SkinButton* m_ok = nullptr;
-    PopupDrag m_drag;
-    bool m_keep = false;
-    bool m_shown = true;
 };

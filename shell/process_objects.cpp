@@ -12,6 +12,11 @@ QString SkinImagePath(const QString& fileName)
     return g_imagesDir + fileName;
 }
 
+QPixmap LoadSkinPixmap(const char* fileName)
+{
+    return QPixmap(SkinImagePath(QString::fromLatin1(fileName)));
+}
+
 void RegisterShellResources()
 {
     kvInitResources();

@@ -3,6 +3,7 @@
 // product identity. The controller API object g_api is declared with its
 // class in controller/kvraid_api.h.
 
+#include <QPixmap>
 #include <QString>
 
 // The application folder followed by "/Images/"; empty until start-up sets it.
@@ -15,6 +16,8 @@ extern QString Version;
 
 // The path of a skin file in the images folder.
 QString SkinImagePath(const QString& fileName);
+// A skin picture from the images folder; a missing file gives an empty one.
+QPixmap LoadSkinPixmap(const char* fileName);
 
 // Registers the compiled-in skin images and translations. They are also
 // registered before main; calling this again has no further effect.

@@ -2,15 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QWriteLocker>
 
 #include "controller/system_ops.h"
 #include "shell/message_box.h"
-#include "shell/skin_popup.h"
 
 ProgressMessageTimerThread::ProgressMessageTimerThread(QObject* parent) : QThread(parent) {}
 
@@ -70,25 +67,23 @@ const char* const ProgressMessage::kImageFiles[ImageCount] = {
     "message_info.bmp",
 };
 
-ProgressMessage::ProgressMessage(QWidget* parent) : QDialog(parent)
+ProgressMessage::ProgressMessage(QWidget* parent) : SkinPopup(parent, true)
 {
     init();
 }
 
-ProgressMessage::ProgressMessage(const QString& title, QWidget* parent) : QDialog(parent), m_title(title)
+ProgressMessage::ProgressMessage(const QString& title, QWidget* parent) : SkinPopup(parent, true), m_title(title)
 {
     init();
     setWindowTitle(m_title);
 
-    for (int i = 0; i < ImageCount; ++i)
-        m_images[i] = LoadSkinPixmap(kImageFiles[i]);
-    ApplySkin(this, m_images[Background], m_images[Mask]);
+    loadSkin(kImageFiles, ImageCount, Background, Mask);
     setWindowTitle(QStringLiteral("Configure Progress Window"));
 
-    const QSize banner = m_images[Banner].size();
+    const QSize banner = skinImage(Banner).size();
     m_banner = new QLabel(this);
     m_banner->setGeometry(QRect(QPoint(52, 60), banner));
-    m_banner->setPixmap(m_images[Banner]);
+    m_banner->setPixmap(skinImage(Banner));
     m_banner->show();
 
     QFont font(QStringLiteral("Verdana"), 9);
@@ -117,9 +112,7 @@ ProgressMessage::ProgressMessage(const QString& title, QWidget* parent) : QDialo
 
 void ProgressMessage::init()
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setModal(true);
+    setWindowModality(Qt::ApplicationModal);
 }
 
 ProgressMessage::~ProgressMessage()
@@ -139,7 +132,7 @@ void ProgressMessage::startProgress()
     if (m_bar)
         m_bar->setValue(m_bar->minimum());
 
-    m_shown = true;
+    setShown(true);
     m_creeping = true;
     {
         QWriteLocker lock(&m_lock);
@@ -202,7 +195,7 @@ void ProgressMessage::slotCloseProgressMessage(bool ok)
     }
     if (!claimReport())
         return;
-    m_shown = false;
+    setShown(false);
     hide();
     if (m_bar)
         m_bar->setValue(m_bar->minimum());
@@ -222,7 +215,7 @@ void ProgressMessage::slotCloseProgressBar()
         m_bar->setValue(m_bar->value() + 1);
         return;
     }
-    m_shown = false;
+    setShown(false);
     hide();
     m_bar->setValue(m_bar->minimum());
     stopFilling();
@@ -233,7 +226,7 @@ void ProgressMessage::slotConfigFail()
 {
     if (!claimReport())
         return;
-    m_shown = false;
+    setShown(false);
     hide();
     emit ProgressWindowClosed();
     if (m_bar)
@@ -249,31 +242,4 @@ void ProgressMessage::slotConfigFail()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         kvc::RebootSystem();
-}
-
-void ProgressMessage::keyPressEvent(QKeyEvent* event)
-{
-    // Escape would hide the window while its job runs, and a hidden window
-    // no longer takes the job's confirmation: the job would end in a false
-    // time-out and a restart question.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void ProgressMessage::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-}
-
-void ProgressMessage::mouseReleaseEvent(QMouseEvent*)
-{
-    m_drag.release();
-}
-
-void ProgressMessage::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(this, event);
 }

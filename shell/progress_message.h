@@ -5,14 +5,13 @@
 
 #include <atomic>
 
-#include <QDialog>
 #include <QPixmap>
 #include <QReadWriteLock>
 #include <QString>
 #include <QThread>
 
 #include "platform/clock.h"
-#include "shell/popup_drag.h"
+#include "shell/skin_popup.h"
 
 class QLabel;
 class QProgressBar;
@@ -50,7 +49,10 @@ private:
     platform::StopToken m_token;
 };
 
-class ProgressMessage : public QDialog {
+// Modal over the whole application while it shows; a close only hides it,
+// and Escape does nothing (hidden mid-job, it would miss the job's
+// confirmation and end in a false time-out and restart question).
+class ProgressMessage : public SkinPopup {
     Q_OBJECT
 
 public:
@@ -67,13 +69,10 @@ public:
     // window.
     void startProgress();
 
-    void setShown(bool shown) { m_shown = shown; }
-    bool isShown() const { return m_shown; }
-
     QString title() const { return m_title; }
     bool isCreeping() const { return m_creeping; }
     bool isFilling() const { return m_filling; }
-    const QPixmap& image(Image i) const { return m_images[i]; }
+    const QPixmap& image(Image i) const { return skinImage(i); }
     QLabel* bannerLabel() const { return m_banner; }
     QLabel* textLabel() const { return m_text; }
     QProgressBar* progressBar() const { return m_bar; }
@@ -88,12 +87,6 @@ public slots:
     void slotCloseProgressBar();
     void slotConfigFail();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
 private:
     void init();
     // Tests and sets the reported flag in one step; false when it was set.
@@ -103,13 +96,10 @@ private:
     void stopTimer();
 
     QString m_title;
-    QPixmap m_images[ImageCount];
     QLabel* m_banner = nullptr;
     QLabel* m_text = nullptr;
     QProgressBar* m_bar = nullptr;
     ProgressMessageTimerThread m_timer;
-    PopupDrag m_drag;
-    bool m_shown = true;
     bool m_creeping = false;
     bool m_filling = false;
     bool m_reported = false;

@@ -1,5 +1,6 @@
-// The message and About windows: layout from their pictures, text shown as
-// written, closing, dragging, and that closing one never ends the program.
+// The skinned pop-ups (message, About and progress windows): layout from
+// their pictures, text shown as written, closing, dragging, and that closing
+// one never ends the program.
 
 #include <memory>
 #include <vector>
@@ -142,6 +143,14 @@ TEST_F(PopupTest, ClosingHidesOrRefusesAndClearsTheShownFlag)
     EXPECT_FALSE(message.isVisible());
     EXPECT_FALSE(message.isShown());
     EXPECT_FALSE(message.okButton() == nullptr);  // the window survives its close
+
+    // The progress window is kept for the next job: a close only hides it.
+    ProgressMessage progress(QStringLiteral("KV RAID"), &parent);
+    progress.show();
+    EXPECT_TRUE(progress.close());
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_FALSE(progress.isShown());
+    EXPECT_TRUE(progress.keepsOnClose());
 }
 
 TEST_F(PopupTest, DraggingWithAnyButtonMovesByExactlyTheDrag)

@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     about.show();
 
     ProgressMessage progress(AppName, &preview);
-    progress.setModal(false);
+    progress.setWindowModality(Qt::NonModal);
     progress.move(1230, 10);
     progress.show();
     progress.startProgress();
