@@ -1,6 +1,7 @@
 #include "config_basic/configuration_page.h"
 
 #include "shell/page_background.h"
+#include "shell/selection.h"
 
 ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t controller, QWidget* parent)
     : QWidget(parent), m_pageBackground(pageBackground), m_controller(controller < kMaxControllers ? controller : 0)
@@ -14,9 +15,6 @@ void ConfigurationPage::slotRefreshGUIData()
 
 void ConfigurationPage::slotUpdateSelectedInfo(QByteArray currentItem)
 {
-    if (currentItem.size() < 2)
-        return;
-    const uint8_t controller = static_cast<uint8_t>(currentItem.at(1));
-    if (controller < kMaxControllers)
-        m_controller = controller;
+    if (const std::optional<int> controller = ControllerFromSelection(currentItem))
+        m_controller = static_cast<uint8_t>(*controller);
 }

@@ -2,6 +2,7 @@
 
 #include "controller/records.h"
 #include "shell/page_background.h"
+#include "shell/selection.h"
 
 FirmwarePage::FirmwarePage(const QPixmap* pageBackground, uint8_t controller, QWidget* parent)
     : QWidget(parent), m_pageBackground(pageBackground), m_controller(controller < kMaxControllers ? controller : 0)
@@ -15,11 +16,8 @@ void FirmwarePage::slotRefreshGUIData()
 
 void FirmwarePage::slotUpdateSelectedInfo(QByteArray currentItem)
 {
-    if (currentItem.size() < 2)
-        return;
-    const uint8_t controller = static_cast<uint8_t>(currentItem.at(1));
-    if (controller < kMaxControllers)
-        m_controller = controller;
+    if (const std::optional<int> controller = ControllerFromSelection(currentItem))
+        m_controller = static_cast<uint8_t>(*controller);
 }
 
 void FirmwarePage::slotUpdate()

@@ -2,6 +2,7 @@
 
 #include "controller/records.h"
 #include "shell/page_background.h"
+#include "shell/selection.h"
 
 RaidMiscSettingPage::RaidMiscSettingPage(const QPixmap* pageBackground, uint8_t controller, uint8_t raid,
                                          QWidget* parent)
@@ -17,12 +18,11 @@ void RaidMiscSettingPage::slotRefreshGUIData()
 
 void RaidMiscSettingPage::slotUpdateSelectedInfo(QByteArray currentItem)
 {
-    if (currentItem.size() < 3)
+    const std::optional<int> selected = ControllerFromSelection(currentItem);
+    if (currentItem.size() < 3 || !selected)
         return;
-    const uint8_t controller = static_cast<uint8_t>(currentItem.at(1));
+    const uint8_t controller = static_cast<uint8_t>(*selected);
     const uint8_t raid = static_cast<uint8_t>(currentItem.at(2));
-    if (controller >= kMaxControllers)
-        return;
     if (controller != m_controller || raid != m_raid) {
         m_controller = controller;
         m_raid = raid;
