@@ -64,7 +64,7 @@ KVRaidMgrDlg::KVRaidMgrDlg(QWidget* parent, bool startMonitor)
     Version.clear();
     CompanyName.clear();
     ProductIdentity identity;
-    ReadSetupIni(QStringLiteral("%1/setup.ini").arg(g_api.GetAppFolder()), identity);
+    ReadSetupIni(QStringLiteral("%1/setup.ini").arg(g_programDir), identity);
     AppName = identity.appName;
     CompanyName = identity.companyName;
     Version = identity.version;

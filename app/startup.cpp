@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <cstdio>
+#include <string>
+
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
@@ -10,6 +13,7 @@
 #include "controller/kvraid_api.h"
 #include "controller/protocol_constants.h"
 #include "controller/system_ops.h"
+#include "platform/user_paths.h"
 #include "shell/process_objects.h"
 
 QString TranslationFileFor(const QString& localeName)
@@ -28,10 +32,17 @@ bool StartsHidden(const QStringList& arguments)
     return arguments.size() > 1 && arguments.at(1).compare(QLatin1String("min"), Qt::CaseInsensitive) == 0;
 }
 
-int RunManager(const QStringList& arguments, const QString& appFolder, const std::function<bool()>& installDrives)
+int RunManager(const QStringList& arguments, const QString& programFolder,
+               const std::function<bool()>& installDrives)
 {
-    g_api.SetAppFolder(appFolder);
-    g_imagesDir = appFolder + QStringLiteral("/Images/");
+    g_programDir = programFolder;
+    g_imagesDir = programFolder + QStringLiteral("/Images/");
+    // An installation this user cannot write still logs its events.
+    std::string reason;
+    const std::string appFolder = platform::ApplicationFolder(programFolder.toStdString(), "KVRaidMgr", &reason);
+    if (appFolder.empty())
+        std::fprintf(stderr, "KVRaidMgr: %s; events are not written to a file.\n", reason.c_str());
+    g_api.SetAppFolder(QString::fromStdString(appFolder));
 
     if (!kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"))
         return 1;

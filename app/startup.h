@@ -13,11 +13,13 @@ QString TranslationFileFor(const QString& localeName);
 // Whether the command line (program name first) asks for a hidden start.
 bool StartsHidden(const QStringList& arguments);
 
-// main's steps from the application folder to the end of the event loop,
-// with the application object made. installDrives, when given, installs the
+// main's steps from the folders to the end of the event loop, with the
+// application object made. programFolder holds the skin and "setup.ini"; the
+// application folder for the files the manager writes is chosen from it
+// (platform::ApplicationFolder). installDrives, when given, installs the
 // drive layer once this process holds the instance lock (a second instance
 // touches no drive and no saved state); its false ends the start with 2.
 // Returns 1 at once when another instance runs, else the event loop's exit
 // code.
-int RunManager(const QStringList& arguments, const QString& appFolder,
+int RunManager(const QStringList& arguments, const QString& programFolder,
                const std::function<bool()>& installDrives = {});

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <QDir>
 #include <QStandardPaths>
@@ -33,6 +35,67 @@ std::string UserName()
     if (const passwd* pw = ::getpwuid(::getuid()))
         return pw->pw_name;
     return std::to_string(::getuid());
+}
+
+namespace {
+
+bool IsWritableFolder(const std::string& path)
+{
+    struct stat st{};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+           && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+// Makes path and the folders above it that are missing, each with mode 0700.
+bool MakePrivateFolders(const std::string& path, std::string& reason)
+{
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/')
+            continue;
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            reason = "cannot make " + part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DataHome()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    const char* home = std::getenv("HOME");
+    std::string base = home && *home ? home : "";
+    if (base.empty())
+        if (const passwd* pw = ::getpwuid(::getuid()))
+            base = pw->pw_dir;
+    return base.empty() ? std::string() : base + "/.local/share";
+}
+
+}  // namespace
+
+std::string ApplicationFolder(const std::string& programFolder, const std::string& appName, std::string* reason)
+{
+    if (IsWritableFolder(programFolder))
+        return programFolder;
+    std::string why;
+    const std::string home = DataHome();
+    if (home.empty()) {
+        why = "no home folder for the data of " + appName;
+    } else {
+        const std::string folder = home + "/" + SafeFileName(appName);
+        if (MakePrivateFolders(folder, why)) {
+            if (IsWritableFolder(folder))
+                return folder;
+            why = folder + " is not a folder this user can write";
+        }
+    }
+    if (reason)
+        *reason = why;
+    return std::string();
 }
 
 std::string SafeFileName(const std::string& name)

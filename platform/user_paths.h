@@ -12,6 +12,15 @@ std::string RuntimeFolder();
 // The user's name as the system knows it.
 std::string UserName();
 
+// Where a program keeps the files it writes for this user (its event log and
+// settings): its own folder when this user can write it (a build folder, a
+// per-user installation), otherwise "<data home>/<appName>", made with mode
+// 0700 when missing. The data home is XDG_DATA_HOME when that is an absolute
+// path, else ~/.local/share. Empty, with the reason in reason, when neither
+// folder can be used.
+std::string ApplicationFolder(const std::string& programFolder, const std::string& appName,
+                              std::string* reason = nullptr);
+
 // A name reduced to letters, digits, '-', '_' and '.', safe as a file or
 // socket name.
 std::string SafeFileName(const std::string& name);

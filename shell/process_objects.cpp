@@ -2,6 +2,7 @@
 
 #include "resources/kv_resources.h"
 
+QString g_programDir;
 QString g_imagesDir;
 QString AppName;
 QString CompanyName;

@@ -6,7 +6,12 @@
 #include <QPixmap>
 #include <QString>
 
-// The application folder followed by "/Images/"; empty until start-up sets it.
+// The folder the program runs from, which holds its skin ("Images") and
+// "setup.ini"; empty until start-up sets it. The files the manager writes go
+// into the API's application folder, which is this folder only when the user
+// can write it.
+extern QString g_programDir;
+// The program's folder followed by "/Images/"; empty until start-up sets it.
 extern QString g_imagesDir;
 
 // Product identity from "setup.ini"; empty until the main window reads it.

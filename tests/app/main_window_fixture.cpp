@@ -13,6 +13,7 @@ void MainWindowTest::SetUp()
     RegisterShellResources();
     ASSERT_TRUE(folder.isValid());
     g_imagesDir = QStringLiteral(KV_BUILD_IMAGES_DIR "/");
+    g_programDir = folder.path();
     g_api.SetAppFolder(folder.path());
     g_api.SetStartVisible(true);
     g_api.SetConfiguring(false);

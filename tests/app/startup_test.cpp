@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -167,6 +168,35 @@ TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(wasHidden);
     EXPECT_FALSE(g_api.IsStartVisible());
+}
+
+TEST_F(ManagerRunTest, AnInstallationTheUserCannotWriteKeepsItsFilesInTheDataHome)
+{
+    const QString dataHome = folder.filePath(QStringLiteral("data"));
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    // A folder that is not there stands for one this user cannot write (the
+    // tests may run as root, who can write every folder).
+    const QString installed = folder.filePath(QStringLiteral("installed"));
+    QString appFolder;
+    QTimer::singleShot(0, [&] {
+        appFolder = g_api.GetAppFolder();
+        QCoreApplication::quit();
+    });
+    EXPECT_EQ(RunManager({QStringLiteral("KVRaidMgr")}, installed), 0);
+    if (hadDataHome)
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(appFolder, dataHome + QStringLiteral("/KVRaidMgr"));
+    // Owner bits and the group and other bits: the folder is the owner's alone.
+    EXPECT_EQ(QFileInfo(appFolder).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The skin and "setup.ini" are still looked for beside the program.
+    EXPECT_EQ(g_programDir, installed);
+    EXPECT_EQ(g_imagesDir, installed + QStringLiteral("/Images/"));
 }
 
 TEST_F(MainWindowTest, QuittingInTheMiddleOfAPollingCycleEndsCleanly)

@@ -1,0 +1,111 @@
+// The application folder: the program's own when this user can write it,
+// else a private folder in the user's data home.
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/user_paths.h"
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+int ModeOf(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+class ApplicationFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    std::string path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)).toStdString(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ApplicationFolderTest, AProgramFolderTheUserCanWriteIsTheApplicationFolder)
+{
+    ScopedEnv data("XDG_DATA_HOME", path("data").c_str());
+    std::string reason = "untouched";
+    EXPECT_EQ(platform::ApplicationFolder(dir.path().toStdString(), "KVRaidMgr", &reason), dir.path().toStdString());
+    EXPECT_EQ(reason, "untouched");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("data"))));
+}
+
+TEST_F(ApplicationFolderTest, OtherwiseAPrivateFolderInTheDataHome)
+{
+    // A folder that is not there (or is a file) cannot take the files.
+    const std::string installed = path("install");
+    const std::string file = path("KVRaidMgr.bin");
+    QFile(QString::fromStdString(file)).open(QIODevice::WriteOnly);
+    {
+        ScopedEnv data("XDG_DATA_HOME", path("data/home").c_str());
+        EXPECT_EQ(platform::ApplicationFolder(installed, "KVRaidMgr"), path("data/home/KVRaidMgr"));
+        EXPECT_EQ(ModeOf(path("data/home/KVRaidMgr")), 0700);
+        EXPECT_EQ(ModeOf(path("data/home")), 0700);   // made as the data home would be
+        EXPECT_EQ(platform::ApplicationFolder(file, "KVRaidMgr"), path("data/home/KVRaidMgr"));
+    }
+    // A relative XDG_DATA_HOME is ignored, as an unset one is: ~/.local/share.
+    ScopedEnv home("HOME", path("home").c_str());
+    for (const char* xdg : {"relative/data", "", static_cast<const char*>(nullptr)}) {
+        ScopedEnv data("XDG_DATA_HOME", xdg);
+        EXPECT_EQ(platform::ApplicationFolder(installed, "KVRaidMgr"), path("home/.local/share/KVRaidMgr"))
+            << (xdg ? xdg : "unset");
+    }
+    EXPECT_EQ(ModeOf(path("home/.local/share/KVRaidMgr")), 0700);
+    EXPECT_FALSE(QDir(QStringLiteral("relative")).exists());
+}
+
+TEST_F(ApplicationFolderTest, AnExistingDataFolderIsKeptAsItIs)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("data/KVRaidMgr"))));
+    ::chmod(path("data/KVRaidMgr").c_str(), 0750);
+    ScopedEnv data("XDG_DATA_HOME", path("data").c_str());
+    EXPECT_EQ(platform::ApplicationFolder(path("install"), "KVRaidMgr"), path("data/KVRaidMgr"));
+    EXPECT_EQ(ModeOf(path("data/KVRaidMgr")), 0750);
+}
+
+TEST_F(ApplicationFolderTest, NoUsableFolderGivesNoneWithTheReason)
+{
+    // The data home runs through a file, so no folder can be made there.
+    QFile(QString::fromStdString(path("file"))).open(QIODevice::WriteOnly);
+    ScopedEnv data("XDG_DATA_HOME", path("file/data").c_str());
+    std::string reason;
+    EXPECT_EQ(platform::ApplicationFolder(path("install"), "KVRaidMgr", &reason), "");
+    EXPECT_NE(reason.find(path("file/data")), std::string::npos) << reason;
+}
+
+}  // namespace
