@@ -102,10 +102,11 @@ void DiskChart::setChartToolTip(const QString& text)
 
 void DiskChart::mousePressEvent(QMouseEvent* event)
 {
+    // Taken here either way: passed on, a press on a page's disk bar would
+    // reach the main window and start dragging it.
+    event->accept();
     if (m_clickable)
         emit MouseDoubleClicked(m_id);
-    else
-        QWidget::mousePressEvent(event);
 }
 
 void DiskChart::paintEvent(QPaintEvent*)

@@ -52,7 +52,8 @@ public:
     int id() const { return m_id; }
 
 signals:
-    // Sent on a press with any mouse button on a clickable chart.
+    // Sent on a press with any mouse button on a clickable chart. A press is
+    // never passed on to the chart's parent.
     void MouseDoubleClicked(int nDiskPortID);
 
 protected:

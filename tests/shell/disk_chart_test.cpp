@@ -203,3 +203,27 @@ TEST(DiskChart, PressSignalsOnlyWhenClickable)
     chart->setClickable(false, 4);
     EXPECT_EQ(chart->cursor().shape(), Qt::CrossCursor);
 }
+
+// A press on a chart stays with the chart: on a page of the main window it
+// would otherwise reach the window and start dragging it.
+TEST(DiskChart, APressStaysWithTheChartClickableOrNot)
+{
+    class PressCounter : public QWidget {
+    public:
+        int presses = 0;
+
+    protected:
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+    };
+    PressCounter page;
+    auto* chart = new DiskChart(kBackground, &page);
+    chart->resize(100, 40);
+    for (bool clickable : {false, true}) {
+        chart->setClickable(clickable, 1);
+        QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mousePress(chart, Qt::RightButton, {}, QPoint(10, 10));
+        EXPECT_EQ(page.presses, 0) << (clickable ? "clickable" : "not clickable");
+    }
+    QTest::mousePress(&page, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(page.presses, 1);   // the page itself still takes its own presses
+}
