@@ -194,7 +194,9 @@ struct SimController {
     void plugDisk(int port, const SimDisk& disk);
     void failDisk(int port, uint16_t errorBits);
     void setRaidStatus(int slot, uint8_t status);
-    void startRebuild(int slot);
+    // The rebuild mark (record byte 93) names the member on port; a port
+    // that is no member leaves the first member marked.
+    void startRebuild(int slot, int port);
     void rebuildStep(int slot, uint32_t units);   // ends in Normal when done
     void advanceRebuilds(int64_t elapsedMs);
     void setTemperature(uint8_t celsius);

@@ -92,7 +92,7 @@ void SimController::plugDisk(int port, const SimDisk& disk)
         if (!member || missing > 0)
             continue;
         if (r.status == 1 && redundancy(r) > 0)
-            startRebuild(s);
+            startRebuild(s, port);
         else if (r.status == 0)
             setRaidStatus(s, redundancy(r) > 0 ? 2 : 3);
     }
@@ -114,12 +114,20 @@ void SimController::setRaidStatus(int slot, uint8_t status)
     eventBits[4] |= static_cast<uint8_t>(1u << slot);
 }
 
-void SimController::startRebuild(int slot)
+void SimController::startRebuild(int slot, int port)
 {
     if (!validSlot(slot) || raids[slot].presence == 0)
         return;
-    raids[slot].rebuildAmount = 0;
-    raids[slot].rebuildState = 0;
+    SimRaid& r = raids[slot];
+    uint8_t member = 0;
+    for (size_t m = 0; m < r.members.size(); ++m) {
+        if (r.members[m].port == port) {
+            member = static_cast<uint8_t>(m);
+            break;
+        }
+    }
+    r.rebuildAmount = 0;
+    r.rebuildState = member;
     setRaidStatus(slot, 2);
 }
 

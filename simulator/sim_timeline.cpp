@@ -58,7 +58,7 @@ void ApplyAction(SimEnclosure& enclosure, const SimAction& a)
     else if (a.action == "raidStatus")
         c.setRaidStatus(a.slot, static_cast<uint8_t>(value));
     else if (a.action == "startRebuild")
-        c.startRebuild(a.slot);
+        c.startRebuild(a.slot, a.port);
     else if (a.action == "rebuildStep")
         c.rebuildStep(a.slot, value);
     else if (a.action == "temperature")

@@ -284,6 +284,9 @@ TEST_F(RoutingTest, TheDemoEnclosureEndToEnd)
     dlg->monitorThread().pollOnce();
     EXPECT_TRUE(dlg->isRebuildDisplayOn());
     EXPECT_TRUE(dlg->rebuildStatusLabel()->text().contains(QStringLiteral("Rebuilding")));
+    // The disk being rebuilt is the one plugged in again (port 1).
+    EXPECT_TRUE(dlg->rebuildStatusLabel()->text().contains(QStringLiteral("Disk2 (")))
+        << dlg->rebuildStatusLabel()->text().toStdString();
     bool rebuilt = false;
     for (int i = 0; i < 100 && !rebuilt; ++i) {
         dlg->monitorThread().pollOnce();

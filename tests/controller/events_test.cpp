@@ -9,6 +9,7 @@
 #include "controller/discovery.h"
 #include "controller/events.h"
 #include "controller/module_state.h"
+#include "controller/state_reading.h"
 #include "simulator/scenario.h"
 #include "tests/support/sim_fixture.h"
 
@@ -118,6 +119,10 @@ TEST_F(EventsTest, AMemberOfATwoDiskRaid1Unplugged)
     EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_MEMBER_UNPLUGGED_DEGRADED, 1, 0}}));
     chip().replugDisk(1);
     EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_MEMBER_PLUGGED_REBUILDING, 1, 0}}));
+    // The rebuild mark names the member being rebuilt: the one on port 1.
+    RAID_PORT rp{};
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(rp.nRebuildState, 1);
     chip().rebuildStep(0, 100);
     EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILD_PROGRESS, 0, 0}}));
     chip().rebuildStep(0, 899);
