@@ -1,5 +1,6 @@
 #include "controller/events.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "controller/controller_operation.h"
@@ -452,8 +453,9 @@ int GetRebuildProgress(int controller, uint8_t slot)
         if (rp.nLevel == LEVEL_RAID1 && rp.nMemberCount == 4)
             size >>= 1;
         int percent = failedBefore ? last : 0;
+        // Bad controller data can report more done than there is: at most 100.
         if (static_cast<int32_t>(size) > 0)
-            percent = static_cast<int>(static_cast<uint64_t>(rp.nRebuildAmount) * 100u / size);
+            percent = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(rp.nRebuildAmount) * 100u / size, 100));
         last = percent;
         return percent;
     }

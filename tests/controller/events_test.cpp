@@ -261,6 +261,29 @@ TEST_F(EventsTest, RebuildPercentageOfARaid10AndAfterFailedReadsPerController)
     EXPECT_EQ(GetRebuildProgress(0, 0), 50);   // its own last value, not the other's
 }
 
+TEST_F(EventsTest, ARebuildAmountBeyondTheCapacityGivesAtMostOneHundred)
+{
+    load(R"({"controllers":[{"raids":[{"slot":0,"name":"Five","id":"F","level":5,"status":2,"capacity":1000,
+          "members":[{"port":0},{"port":1},{"port":2}]}]}],"drives":[{"controller":0}]})");
+    const struct {
+        uint32_t capacity;
+        uint32_t amount;
+        int percent;
+    } cases[] = {
+        {1000, 1000, 100},
+        {1000, 1001, 100},
+        {1000, 5000, 100},               // 500 before
+        {1, 0xFFFFFFFFu, 100},           // 429496729500 cut to an int before
+        {0x7FFFFFFF, 0xFFFFFFFFu, 100},
+        {1000, 999, 99},
+    };
+    for (const auto& c : cases) {
+        chip().raids[0].capacity = c.capacity;
+        chip().raids[0].rebuildAmount = c.amount;
+        EXPECT_EQ(GetRebuildProgress(0, 0), c.percent) << c.capacity << " " << c.amount;
+    }
+}
+
 TEST_F(EventsTest, TwoControllersNeverReportEachOthersSettings)
 {
     const char* json = R"({"controllers":[
