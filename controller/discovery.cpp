@@ -103,10 +103,11 @@ void probe(DeviceState& d)
         if (number <= 1) {
             if (d.count >= kMaxControllers)
                 continue;   // no room: leave the chip unnumbered
+            // Taking the reuse number clears it, whatever the numbering does.
             const uint16_t give = d.reuseSet ? d.reuseNumber : d.nextNumber;
+            d.reuseSet = false;
             if (!sendSetNumber(h.get(), wake.lba(), give))
                 continue;
-            d.reuseSet = false;
             recordController(d, wake.lba(), path, give);
             seen[seenCount++] = give;
             ++d.nextNumber;

@@ -86,6 +86,19 @@ TEST_F(DiscoveryTest, TheReuseNumberGoesToTheFirstUnnumberedChip)
     EXPECT_EQ(Device().nextNumber, 12);   // still advanced
 }
 
+TEST_F(DiscoveryTest, TheReuseNumberIsTakenEvenWhenTheNumberingFails)
+{
+    const int a = addController();
+    addExportedDrive(a);
+    // The chip answers (1,1) but never takes a number.
+    enclosure.controller(a).faults.silentCommands = {0x0102};
+    Device().reuseNumber = 10;
+    Device().reuseSet = true;
+    EXPECT_EQ(scan(), 0);   // its drive is dropped
+    EXPECT_FALSE(Device().reuseSet);
+    EXPECT_EQ(Device().nextNumber, 10);   // advanced only for a recorded controller
+}
+
 TEST_F(DiscoveryTest, ForeignNumbersAreIgnoredAndStaleOwnNumbersKept)
 {
     const int foreign = addController(5);
