@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 struct ProductIdentity {
     QString appName;
     QString companyName;
@@ -12,3 +14,7 @@ struct ProductIdentity {
 
 // Reads the file; a file that cannot be opened leaves the texts as they are.
 void ReadSetupIni(const QString& path, ProductIdentity& identity);
+// The same from a device open for reading. A read that fails is skipped and
+// the lines after it still count; a device that keeps failing ends the
+// reading.
+void ReadSetupIni(QIODevice& in, ProductIdentity& identity);

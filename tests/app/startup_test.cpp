@@ -3,10 +3,12 @@
 // monitoring thread works.
 
 #include <atomic>
+#include <cstring>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -67,6 +69,51 @@ TEST(SetupIni, KeysLinesAndValues)
     ProductIdentity untouched;
     ReadSetupIni(QStringLiteral("/nonexistent/setup.ini"), untouched);
     EXPECT_TRUE(untouched.appName.isEmpty());
+}
+
+// A file whose reads fail the given number of times before they work.
+class FailingFile : public QIODevice {
+public:
+    FailingFile(const QByteArray& content, int failures) : m_content(content), m_failures(failures)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_content.size(); }
+    int failuresLeft() const { return m_failures; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_failures > 0) {
+            --m_failures;
+            return -1;
+        }
+        const qint64 n = qMin(maxSize, qint64(m_content.size()) - pos());
+        std::memcpy(data, m_content.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_content;
+    int m_failures;
+};
+
+TEST(SetupIni, AReadThatFailsIsSkipped)
+{
+    FailingFile once("AppName=Tool\nCompanyName=Maker\nVersion=1.2\n", 1);
+    ProductIdentity id;
+    ReadSetupIni(once, id);
+    EXPECT_EQ(once.failuresLeft(), 0);
+    EXPECT_EQ(id.appName, QStringLiteral("Tool"));
+    EXPECT_EQ(id.companyName, QStringLiteral("Maker"));
+    EXPECT_EQ(id.version, QStringLiteral("1.2"));
+
+    // A device that never reads ends the reading instead of the start-up.
+    FailingFile never("AppName=Tool\n", 1 << 30);
+    ProductIdentity none;
+    ReadSetupIni(never, none);
+    EXPECT_TRUE(none.appName.isEmpty());
 }
 
 TEST(Startup, TranslationKeyOfTheLocale)
