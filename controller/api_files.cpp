@@ -178,9 +178,12 @@ bool CKVRaidAPI::WriteHeartbeat(uint8_t mode)
     const QTime time = QTime::fromString(timeText, QStringLiteral("HH:mm:ss"));
     if (!date.isValid() || !time.isValid())
         return false;
-    // Plain wall-clock values on both sides: no zone or daylight-saving shift.
+    // Plain wall-clock values on both sides (no zone or daylight-saving
+    // shift), in whole seconds as the file holds them: fresh when the present
+    // second is the stored one or the next.
+    const QTime second(now.time().hour(), now.time().minute(), now.time().second());
     const QDateTime stored(date, time, Qt::UTC);
-    const QDateTime present(now.date(), now.time(), Qt::UTC);
-    const qint64 ms = stored.msecsTo(present);
-    return ms >= 0 && ms < 2000;
+    const QDateTime present(now.date(), second, Qt::UTC);
+    const qint64 d = stored.secsTo(present);
+    return d >= 0 && d <= 1;
 }

@@ -188,7 +188,11 @@ TEST_F(ApiFiles, HeartbeatIsFreshForOneSecond)
     struct Case {
         int64_t laterMs;
         bool fresh;
-    } cases[] = {{0, true}, {999, true}, {1000, true}, {1999, true}, {2000, false}, {-1, false}, {-1000, false}};
+    } cases[] = {
+        {0, true},   {999, true},    {1000, true},  {1999, true},   // the stored second and the next
+        {2000, false}, {2999, false},                            // two seconds on
+        {-1, false}, {-999, false},  {-1000, false},             // a stored time still to come
+    };
     for (const Case& c : cases) {
         SetNow(QDate(2010, 3, 7), QTime(10, 0, 0), int(c.laterMs));
         EXPECT_EQ(api.WriteHeartbeat(0), c.fresh) << c.laterMs;
