@@ -4,7 +4,6 @@
 <context>
     <name>AboutWindow</name>
     <message>
-        <location filename="../../shell/about_window.cpp" line="+49"/>
         <source>OK button</source>
         <translation>确定按钮</translation>
     </message>
@@ -12,566 +11,454 @@
 <context>
     <name>CKVRaidAPI</name>
     <message>
-        <location filename="../../shell/shared_texts.cpp" line="+8"/>
         <source>Disk</source>
         <translation>磁盘</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Controller</source>
         <translation>控制器</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Port</source>
         <translation>端口</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Unreleased</source>
         <translation>未分配</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Configuration</source>
         <translation>配置</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Version</source>
         <translation>版本</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Copyright (C) 2010-2026</source>
         <translation>版权所有 (C) 2010-2026</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>RAID and Disk Information</source>
         <translation>RAID 和磁盘信息</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Event Log Viewer</source>
         <translation>事件日志查看器</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Basic RAID Configuration</source>
         <translation>基本 RAID 配置</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>SMART Information</source>
         <translation>SMART 信息</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Email Notification and Event Settings</source>
         <translation>电子邮件通知和事件设置</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Advanced RAID Configuration</source>
         <translation>高级 RAID 配置</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Firmware Information</source>
         <translation>固件信息</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>System Information</source>
         <translation>系统信息</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>No Controller</source>
         <translation>没有控制器</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Configure RAID</source>
         <translation>配置 RAID</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Support Password</source>
         <translation>使用密码</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>New Volume</source>
         <translation>新卷</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>No RAID!</source>
         <translation>没有 RAID！</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Spare</source>
         <translation>备用</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>One button Backup Settings</source>
         <translation>一键备份设置</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Bad</source>
         <translation>损坏</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Source</source>
         <translation>源</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Target</source>
         <translation>目标</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>All rights reserved.</source>
         <translation>保留所有权利。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>RAID Settings</source>
         <translation>RAID 设置</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Key Management</source>
         <translation>密钥管理</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>&amp;Apply</source>
         <translation>应用(&amp;A)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>&amp;Cancel</source>
         <translation>取消(&amp;C)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>OK button</source>
         <translation>确定按钮</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Apply the specified RAID configuration...</source>
         <translation>应用指定的 RAID 配置...</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Cancel the specified RAID configuration...</source>
         <translation>取消指定的 RAID 配置...</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>The previous RAID Configuration has not finished yet.
 Please do it again when the previous RAID Configuration has finished.</source>
         <translation>上一次 RAID 配置尚未完成。
 请在上一次 RAID 配置完成后再执行一次。</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>The deleted RAID(s) have the password.
 You could NOT uncheck it and should enter the password.</source>
         <translation>要删除的 RAID 设有密码。
 不能取消勾选，必须输入密码。</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Please enter the following characters for the password.</source>
         <translation>密码请使用以下字符。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Please enter the password of the deleted RAID(s) before doing the RAID configuration.</source>
         <translation>进行 RAID 配置之前，请输入要删除的 RAID 的密码。</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>The password is wrong. Please enter the correct password for the deleted RAID(s).</source>
         <translation>密码错误。请输入要删除的 RAID 的正确密码。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>The password is too long. Please enter at most 8 characters for the password.</source>
         <translation>密码太长。密码最多只能包含 8 个字符。</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>RAID 0</source>
         <translation>RAID 0</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>RAID 1</source>
         <translation>RAID 1</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>LARGE</source>
         <translation>LARGE</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>RAID 3</source>
         <translation>RAID 3</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>CLONE</source>
         <translation>CLONE</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>RAID 5</source>
         <translation>RAID 5</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>RAID 10</source>
         <translation>RAID 10</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>DELETE ALL RAID</source>
         <translation>删除所有 RAID</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Broken</source>
         <translation>损坏</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Degraded</source>
         <translation>降级</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Rebuilding</source>
         <translation>重建中</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Normal</source>
         <translation>正常</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Expansion</source>
         <translation>扩展中</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Backup</source>
         <translation>备份</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>No.</source>
         <translation>编号</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Raid Name</source>
         <translation>RAID 名称</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Raid Level</source>
         <translation>RAID 级别</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Capacity</source>
         <translation>容量</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Disk No.</source>
         <translation>磁盘编号</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Info</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Raw Read Error Rate</source>
         <translation>原始读取错误率</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Spin up Time</source>
         <translation>主轴起转时间</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Start/Stop Count</source>
         <translation>启动/停止计数</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Reallocated sectors Count</source>
         <translation>重新分配扇区计数</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Seek Error Rate</source>
         <translation>寻道错误率</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Power-On Hours</source>
         <translation>通电时间</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Spin Retry Count</source>
         <translation>主轴起转重试次数</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Device Power Cycle Count</source>
         <translation>设备通电周期计数</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Airflow Temperature</source>
         <translation>气流温度</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Temperature</source>
         <translation>温度</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Hardware ECC recovered</source>
         <translation>硬件 ECC 恢复</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Current Pending Sector Count</source>
         <translation>当前待映射扇区计数</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Uncorrectable Sector Count</source>
         <translation>无法校正的扇区计数</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>UltraDMA CRC Error Count</source>
         <translation>UltraDMA CRC 错误计数</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Write Error Rate (Multi Zone Error Rate)</source>
         <translation>写入错误率 (多区域错误率)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Data Address Mark Errors</source>
         <translation>数据地址标记错误</translation>
     </message>
     <message>
-        <location filename="../../controller/api_event_text.cpp" line="+14"/>
         <source>A member disk is plugged in.</source>
         <translation>成员磁盘已插入。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>A member disk is unplugged.</source>
         <translation>成员磁盘已拔出。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>The disk is plugged in.</source>
         <translation>磁盘已插入。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>The disk is unplugged.</source>
         <translation>磁盘已拔出。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source> is in NORMAL state.</source>
         <translation> 处于正常 (NORMAL) 状态。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source> is in DEGRADED state.</source>
         <translation> 处于降级 (DEGRADED) 状态。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source> is in BROKEN state.</source>
         <translation> 处于损坏 (BROKEN) 状态。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source> is in REBUILDING state.</source>
         <translation> 正在重建 (REBUILDING)。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source> is in Backup state.</source>
         <translation> 处于备份状态。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source> has been rebuilt successfully.</source>
         <translation> 已成功重建。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source> is created.</source>
         <translation> 已创建。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source> is deleted.</source>
         <translation> 已删除。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>The rebuilding process is suspended.</source>
         <translation>重建过程已暂停。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>The voltage is abnormal.</source>
         <translation>电压异常。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>The fan speed is abnormal.</source>
         <translation>风扇转速异常。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>The temperature is abnormal.</source>
         <translation>温度异常。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>has added a spare disk.</source>
         <translation>已添加一个备用磁盘。</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>The spare disk is deleted.</source>
         <translation>备用磁盘已删除。</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>This disk has the following error(s):</source>
         <translation>此磁盘存在以下错误:</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Access Disk Signature Error</source>
         <translation>访问磁盘签名错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Initialize RAID Info Sector Error</source>
         <translation>初始化 RAID 信息扇区错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>PIO Read Error</source>
         <translation>PIO 读取错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>PIO Write Error</source>
         <translation>PIO 写入错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Read Disk Log Error</source>
         <translation>读取磁盘日志错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Read Disk SMART Info Error</source>
         <translation>读取磁盘 SMART 信息错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Disk Damage Error</source>
         <translation>磁盘损坏错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Bad Sector Error</source>
         <translation>坏扇区错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Page 0 is NULL Member</source>
         <translation>页 0 为空成员</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Page 1 is NULL Member</source>
         <translation>页 1 为空成员</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Page 0 Damage Error</source>
         <translation>页 0 损坏错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Page 1 Damage Error</source>
         <translation>页 1 损坏错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Access Page 0 RAID Info Sector Error</source>
         <translation>访问页 0 的 RAID 信息扇区错误</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Access Page 1 RAID Info Sector Error</source>
         <translation>访问页 1 的 RAID 信息扇区错误</translation>
     </message>
@@ -579,52 +466,42 @@ You could NOT uncheck it and should enter the password.</source>
 <context>
     <name>KVRaidMgrDlg</name>
     <message>
-        <location filename="../../shell/kvraid_mgr_dlg.cpp" line="+203"/>
         <source>Minimize window</source>
         <translation>最小化窗口</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Close window</source>
         <translation>关闭窗口</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>About</source>
         <translation>关于</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Turn off the buzzer</source>
         <translation>关闭蜂鸣器</translation>
     </message>
     <message>
-        <location line="+121"/>
         <source>Basic mode</source>
         <translation>基本模式</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Advanced mode</source>
         <translation>高级模式</translation>
     </message>
     <message>
-        <location filename="../../shell/main_window_tray.cpp" line="+19"/>
         <source>&amp;About</source>
         <translation>关于(&amp;A)</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>&amp;Open window</source>
         <translation>打开窗口(&amp;O)</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>&amp;Close window</source>
         <translation>关闭窗口(&amp;C)</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>&amp;Quit</source>
         <translation>退出(&amp;Q)</translation>
     </message>
@@ -632,17 +509,14 @@ You could NOT uncheck it and should enter the password.</source>
 <context>
     <name>ProgressMessage</name>
     <message>
-        <location filename="../../shell/progress_message.cpp" line="+97"/>
         <source>Doing RAID Configuration need some time. Please wait...</source>
         <translation>RAID 配置需要一些时间，请稍候...</translation>
     </message>
     <message>
-        <location line="+116"/>
         <source>RAID Configuration fail! Please retry it.</source>
         <translation>RAID 配置失败！请重试。</translation>
     </message>
     <message>
-        <location line="+34"/>
         <source>The host controller doesn&apos;t detect the device change. Please reboot the system to make the RAID configuration take effect.
 Do you want to reboot the system now?</source>
         <translation>主机控制器未检测到设备变化。请重新启动系统以使 RAID 配置生效。
