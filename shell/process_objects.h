@@ -1,7 +1,7 @@
 #pragma once
-// Objects that live as long as the process: the images folder and the
-// product identity. The controller API object g_api is declared with its
-// class in controller/kvraid_api.h.
+// Objects that live as long as the process: the program and images folders
+// and the product identity. The controller API object g_api is declared with
+// its class in controller/kvraid_api.h.
 
 #include <QPixmap>
 #include <QString>
