@@ -172,6 +172,10 @@ TEST_F(BmpBtnCtrlTest, SetBitmapsReportsMissingImages)
     CBmpBtnCtrl b;
     EXPECT_FALSE(b.SetBitmaps(kMissing, kPressed));
     EXPECT_EQ(b.GetBitmapSize(), QSize(0, 0));
+    // A damaged file is as good as none.
+    folder.SaveBytes(kMissing, QByteArray("BM") + QByteArray(4, '\x10') + QByteArray("garbage"));
+    EXPECT_FALSE(b.SetBitmaps(kMissing));
+    EXPECT_EQ(b.GetBitmapSize(), QSize(0, 0));
 
     // A missing state image fails the call but the others still load.
     EXPECT_FALSE(b.SetBitmaps(kNormal, 0, kMissing, 0, kDisabled));

@@ -191,13 +191,20 @@ TEST(LabelCtrlTest, GradientRunsInBandsOfWholeSteps)
     // falls short of the end colour.
     CLabelCtrl wide;
     wide.resize(50, 4);
-    wide.SetBackground(RGB(0, 200, 100), RGB(255, 0, 100), true);
+    wide.SetBackground(RGB(0, 200, 100), RGB(255, 1, 100), true);
     const QImage shot = Grab(&wide);
-    const int expectedRed[] = {0, 5, 10, 15};  // 255 * 256 / 50 = 1305 per band
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(qRed(shot.pixel(x, 0)), expectedRed[x]) << x;
-    EXPECT_EQ(qRed(shot.pixel(49, 0)), 49 * 1305 / 256);
-    EXPECT_EQ(qGreen(shot.pixel(49, 3)), 200 - (49 * 1024) / 256);
+    // Red steps by 255 * 256 / 50 = 1305 (not 1306), green by -199 * 256 / 50
+    // = -1018 (not -1019): both cut toward zero.
+    const struct {
+        int column;
+        int red;
+        int green;
+    } expected[] = {{0, 0, 200}, {1, 5, 196}, {2, 10, 192}, {40, 203, 40}, {49, 249, 5}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(qRed(shot.pixel(e.column, 0)), e.red) << e.column;
+        EXPECT_EQ(qGreen(shot.pixel(e.column, 0)), e.green) << e.column;
+        EXPECT_EQ(qBlue(shot.pixel(e.column, 0)), 100) << e.column;
+    }
     for (int x = 1; x < 50; ++x) {
         EXPECT_GT(qRed(shot.pixel(x, 0)), qRed(shot.pixel(x - 1, 0))) << x;
         EXPECT_EQ(shot.pixel(x, 0), shot.pixel(x, 3)) << x;

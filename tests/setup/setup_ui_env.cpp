@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPixmap>
 #include <QWidget>
 
@@ -73,6 +74,13 @@ SkinImageFolder::~SkinImageFolder()
 void SkinImageFolder::Save(int id, const QImage& image)
 {
     ASSERT_TRUE(image.save(m_dir.filePath(QString::number(id) + QStringLiteral(".bmp")), "BMP"));
+}
+
+void SkinImageFolder::SaveBytes(int id, const QByteArray& bytes)
+{
+    QFile file(m_dir.filePath(QString::number(id) + QStringLiteral(".bmp")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QImage SolidImage(QRgb colour, QSize size)

@@ -20,6 +20,7 @@ public:
     SkinImageFolder();
     ~SkinImageFolder();
     void Save(int id, const QImage& image);
+    void SaveBytes(int id, const QByteArray& bytes);
 
 private:
     QTemporaryDir m_dir;
