@@ -119,44 +119,49 @@ int FindValue(const RegKey& key, const QString& name)
 
 }  // namespace
 
+// Every operation starts here: the key's normal form and the current tree.
+// A hive itself can be opened but not created, written or deleted.
+bool RegistryStore::loadFor(const QString& key, bool belowHive, QString& normal, RegTree& tree)
+{
+    normal = NormalKey(key);
+    if (normal.isEmpty() || (belowHive && IsHive(normal))) {
+        setError(Tr("%1 is not a key of the settings store.").arg(key));
+        return false;
+    }
+    return loadTree(tree);
+}
+
+RegStatus RegistryStore::save(const RegTree& tree)
+{
+    return saveTree(tree) ? RegStatus::Ok : RegStatus::Failed;
+}
+
 RegStatus RegistryStore::openKey(const QString& key)
 {
-    const QString normal = NormalKey(key);
+    QString normal;
     RegTree tree;
-    if (normal.isEmpty()) {
-        setError(Tr("%1 is not a key of the settings store.").arg(key));
-        return RegStatus::Failed;
-    }
-    if (!loadTree(tree))
+    if (!loadFor(key, false, normal, tree))
         return RegStatus::Failed;
     return KeyExists(tree, normal) ? RegStatus::Ok : RegStatus::NotFound;
 }
 
 RegStatus RegistryStore::createKey(const QString& key)
 {
-    const QString normal = NormalKey(key);
+    QString normal;
     RegTree tree;
-    if (normal.isEmpty() || IsHive(normal)) {
-        setError(Tr("%1 is not a key of the settings store.").arg(key));
-        return RegStatus::Failed;
-    }
-    if (!loadTree(tree))
+    if (!loadFor(key, true, normal, tree))
         return RegStatus::Failed;
     if (FindKey(tree, normal) >= 0)
         return RegStatus::Ok;
     tree.append(RegKey{normal, {}});
-    return saveTree(tree) ? RegStatus::Ok : RegStatus::Failed;
+    return save(tree);
 }
 
 RegStatus RegistryStore::setValue(const QString& key, const RegValue& value)
 {
-    const QString normal = NormalKey(key);
+    QString normal;
     RegTree tree;
-    if (normal.isEmpty() || IsHive(normal)) {
-        setError(Tr("%1 is not a key of the settings store.").arg(key));
-        return RegStatus::Failed;
-    }
-    if (!loadTree(tree))
+    if (!loadFor(key, true, normal, tree))
         return RegStatus::Failed;
     int k = FindKey(tree, normal);
     if (k < 0) {
@@ -174,32 +179,28 @@ RegStatus RegistryStore::setValue(const QString& key, const RegValue& value)
     } else {
         target.values.append(value);
     }
-    return saveTree(tree) ? RegStatus::Ok : RegStatus::Failed;
+    return save(tree);
 }
 
 RegStatus RegistryStore::deleteValue(const QString& key, const QString& name)
 {
-    const QString normal = NormalKey(key);
+    QString normal;
     RegTree tree;
-    if (normal.isEmpty() || !loadTree(tree))
-        return normal.isEmpty() ? RegStatus::NotFound : RegStatus::Failed;
+    if (!loadFor(key, true, normal, tree))
+        return RegStatus::Failed;
     const int k = FindKey(tree, normal);
     const int v = k >= 0 ? FindValue(tree[k], name) : -1;
     if (v < 0)
         return RegStatus::NotFound;
     tree[k].values.removeAt(v);
-    return saveTree(tree) ? RegStatus::Ok : RegStatus::Failed;
+    return save(tree);
 }
 
 RegStatus RegistryStore::deleteKey(const QString& key)
 {
-    const QString normal = NormalKey(key);
+    QString normal;
     RegTree tree;
-    if (normal.isEmpty() || IsHive(normal)) {
-        setError(Tr("%1 is not a key of the settings store.").arg(key));
-        return RegStatus::Failed;
-    }
-    if (!loadTree(tree))
+    if (!loadFor(key, true, normal, tree))
         return RegStatus::Failed;
     if (HasSubkeys(tree, normal)) {
         setError(Tr("The key %1 holds other keys and stays.").arg(key));
@@ -209,7 +210,7 @@ RegStatus RegistryStore::deleteKey(const QString& key)
     if (k < 0)
         return RegStatus::NotFound;
     tree.removeAt(k);
-    return saveTree(tree) ? RegStatus::Ok : RegStatus::Failed;
+    return save(tree);
 }
 
 RegStatus RegistryStore::setString(const QString& key, const QString& name, const QString& text)
@@ -224,9 +225,9 @@ RegStatus RegistryStore::setDword(const QString& key, const QString& name, quint
 
 std::optional<RegValue> RegistryStore::value(const QString& key, const QString& name)
 {
+    QString normal;
     RegTree tree;
-    const QString normal = NormalKey(key);
-    if (normal.isEmpty() || !loadTree(tree))
+    if (!loadFor(key, false, normal, tree))
         return std::nullopt;
     const int k = FindKey(tree, normal);
     const int v = k >= 0 ? FindValue(tree[k], name) : -1;
@@ -247,9 +248,9 @@ QStringList RegistryStore::keys()
 
 QList<RegValue> RegistryStore::values(const QString& key)
 {
+    QString normal;
     RegTree tree;
-    const QString normal = NormalKey(key);
-    if (normal.isEmpty() || !loadTree(tree))
+    if (!loadFor(key, false, normal, tree))
         return {};
     const int k = FindKey(tree, normal);
     return k >= 0 ? tree[k].values : QList<RegValue>();

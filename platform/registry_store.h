@@ -73,6 +73,8 @@ protected:
     void setError(const QString& error) { m_error = error; }
 
 private:
+    bool loadFor(const QString& key, bool belowHive, QString& normal, RegTree& tree);
+    RegStatus save(const RegTree& tree);
     QString m_error;
 };
 

@@ -11,8 +11,6 @@ using platform::FileRegistryStore;
 using platform::RegStatus;
 using platform::RegValue;
 
-const QString kBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
-const QString kWowBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\";
 
 class RegistryStoreTest : public SetupTest {
 protected:

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,16 @@
 #include "platform/registry_store.h"
 #include "platform/setup_query.h"
 #include "setup/setup_info.h"
+
+// The two registry base paths, as the tests expect them.
+inline const QString kBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
+inline const QString kWowBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\";
+
+// Readable failures: gtest shows a QString as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 class SetupTest : public ::testing::Test {
 protected:
