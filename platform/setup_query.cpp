@@ -1,0 +1,213 @@
+#include "platform/setup_query.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <QFile>
+
+namespace platform {
+
+namespace {
+
+QString Env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? QString::fromLocal8Bit(v) : QString();
+}
+
+// XDG base folders count only when absolute; a relative one is ignored.
+QString AbsoluteOr(const QString& path, const QString& fallback)
+{
+    return path.startsWith(QLatin1Char('/')) ? path : fallback;
+}
+
+QString WithoutFinalSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString DataHome(const SetupEnvironment& env)
+{
+    return WithoutFinalSlash(AbsoluteOr(env.xdgDataHome, env.home + QStringLiteral("/.local/share")));
+}
+
+QString ConfigHome(const SetupEnvironment& env)
+{
+    return WithoutFinalSlash(AbsoluteOr(env.xdgConfigHome, env.home + QStringLiteral("/.config")));
+}
+
+}  // namespace
+
+SetupPaths ComputeSetupPaths(const SetupEnvironment& env)
+{
+    SetupPaths p;
+    const QString over = env.scopeOverride.trimmed().toLower();
+    if (over == QLatin1String("user"))
+        p.scope = InstallScope::User;
+    else if (over == QLatin1String("system"))
+        p.scope = InstallScope::System;
+    else
+        p.scope = env.root ? InstallScope::System : InstallScope::User;
+
+    if (p.scope == InstallScope::System) {
+        p.installRoot = QStringLiteral("/opt");
+        p.storePath = QStringLiteral("/var/lib/KVSetup/registry.json");
+        p.menuFolder = QStringLiteral("/usr/local/share/applications");
+        p.autostartFolder = QStringLiteral("/etc/xdg/autostart");
+    } else {
+        p.installRoot = DataHome(env);
+        p.storePath = ConfigHome(env) + QStringLiteral("/KVSetup/registry.json");
+        p.menuFolder = DataHome(env) + QStringLiteral("/applications");
+        p.autostartFolder = ConfigHome(env) + QStringLiteral("/autostart");
+    }
+    return p;
+}
+
+QString DesktopFolderFromUserDirs(const QString& userDirs, const QString& home)
+{
+    const QString key = QStringLiteral("XDG_DESKTOP_DIR=");
+    for (QString line : userDirs.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (!line.startsWith(key))
+            continue;
+        QString value = line.mid(key.size());
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        if (value == QLatin1String("$HOME") || value.startsWith(QLatin1String("$HOME/")))
+            return WithoutFinalSlash(home + value.mid(5));
+        if (value.startsWith(QLatin1Char('/')))
+            return WithoutFinalSlash(value);
+    }
+    return WithoutFinalSlash(home) + QStringLiteral("/Desktop");
+}
+
+namespace {
+
+QString PasswordHome(uid_t uid)
+{
+    if (const passwd* pw = ::getpwuid(uid))
+        return QFile::decodeName(pw->pw_dir);
+    return QString();
+}
+
+// Only root sees a sudo user, and only one the password database confirms
+// under both the name and the id sudo gave.
+std::optional<InvokingUser> CurrentSudoUser()
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const QString name = Env("SUDO_USER");
+    bool ok = false;
+    const uint uid = Env("SUDO_UID").toUInt(&ok);
+    if (!ok || uid == 0 || name.isEmpty())
+        return std::nullopt;
+    const passwd* pw = ::getpwuid(static_cast<uid_t>(uid));
+    if (!pw || QString::fromLocal8Bit(pw->pw_name) != name)
+        return std::nullopt;
+    InvokingUser user;
+    user.name = name;
+    user.uid = pw->pw_uid;
+    user.gid = pw->pw_gid;
+    user.home = QFile::decodeName(pw->pw_dir);
+    return user;
+}
+
+QString ReadSmallFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.read(64 * 1024));
+}
+
+}  // namespace
+
+SetupEnvironment CurrentSetupEnvironment()
+{
+    SetupEnvironment env;
+    env.root = ::geteuid() == 0;
+    env.scopeOverride = Env("KVSETUP_SCOPE");
+    env.home = Env("HOME");
+    if (!env.home.startsWith(QLatin1Char('/')))
+        env.home = PasswordHome(::getuid());
+    env.home = WithoutFinalSlash(env.home);
+    env.xdgDataHome = Env("XDG_DATA_HOME");
+    env.xdgConfigHome = Env("XDG_CONFIG_HOME");
+    env.sudoUser = CurrentSudoUser();
+    return env;
+}
+
+InstallScope LinuxSetupQuery::scope()
+{
+    return ComputeSetupPaths(CurrentSetupEnvironment()).scope;
+}
+
+QString LinuxSetupQuery::installRoot()
+{
+    return ComputeSetupPaths(CurrentSetupEnvironment()).installRoot;
+}
+
+QString LinuxSetupQuery::storePath()
+{
+    return ComputeSetupPaths(CurrentSetupEnvironment()).storePath;
+}
+
+QString LinuxSetupQuery::menuFolder()
+{
+    return ComputeSetupPaths(CurrentSetupEnvironment()).menuFolder;
+}
+
+QString LinuxSetupQuery::autostartFolder()
+{
+    return ComputeSetupPaths(CurrentSetupEnvironment()).autostartFolder;
+}
+
+// Under sudo the desktop is the invoking user's, found through their own
+// files; otherwise XDG_DESKTOP_DIR, the user-dirs file, then ~/Desktop.
+QString LinuxSetupQuery::desktopFolder()
+{
+    const SetupEnvironment env = CurrentSetupEnvironment();
+    if (env.sudoUser) {
+        const QString home = env.sudoUser->home;
+        return DesktopFolderFromUserDirs(ReadSmallFile(home + QStringLiteral("/.config/user-dirs.dirs")), home);
+    }
+    const QString direct = Env("XDG_DESKTOP_DIR");
+    if (direct.startsWith(QLatin1Char('/')))
+        return WithoutFinalSlash(direct);
+    return DesktopFolderFromUserDirs(ReadSmallFile(ConfigHome(env) + QStringLiteral("/user-dirs.dirs")), env.home);
+}
+
+std::optional<InvokingUser> LinuxSetupQuery::sudoUser()
+{
+    return CurrentSudoUser();
+}
+
+FakeSetupQuery::FakeSetupQuery(const QString& base)
+    : m_installRoot(base + QStringLiteral("/share")),
+      m_storePath(base + QStringLiteral("/config/KVSetup/registry.json")),
+      m_desktop(base + QStringLiteral("/Desktop")),
+      m_menu(base + QStringLiteral("/share/applications")),
+      m_autostart(base + QStringLiteral("/config/autostart"))
+{
+}
+
+namespace {
+SetupQuery* g_query = nullptr;
+}
+
+SetupQuery& setupQuery()
+{
+    static LinuxSetupQuery systemQuery;
+    return g_query ? *g_query : systemQuery;
+}
+
+void setSetupQuery(SetupQuery* query)
+{
+    g_query = query;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// What an installation consists of: the package's files and where they go,
+// and the paths and command lines composed from the installation folder D.
+
+#include <sys/types.h>
+
+#include <QList>
+#include <QString>
+
+#include "setup/setup_info.h"
+
+// The manager's skin images and icons, all in its "Images" folder.
+constexpr int kImageCount = 104;
+extern const char* const kImageList[kImageCount];
+
+// The setup program, by this fixed name, and the service installer.
+inline constexpr char kSetupProgramName[] = "setup";
+inline constexpr char kServiceInstallerName[] = "Ulvasetup";
+// The heartbeat file the manager keeps in its folder.
+inline constexpr char kHeartbeatFileName[] = "Cfg.kv";
+
+QString ManagerPath(const SETUP_INFO& info);           // D/<APPFileName>
+QString UninstallFolder(const SETUP_INFO& info);       // D/Uninstall
+QString InstalledSetupPath(const SETUP_INFO& info);    // D/Uninstall/setup
+QString ImagesFolder(const SETUP_INFO& info);          // D/Images
+QString ServiceInstallerPath(const SETUP_INFO& info);  // D/Ulvasetup
+
+// "<M>" min: the manager started with its window hidden.
+QString RunValueData(const SETUP_INFO& info);
+// "<D>/Uninstall/setup" delpkg
+QString UninstallStringData(const SETUP_INFO& info);
+
+struct PackageFile {
+    enum Kind { Program, Data, Image };
+    QString source;
+    QString target;
+    Kind kind = Data;
+    mode_t mode() const { return kind == Program ? 0755 : 0644; }
+};
+
+// The copies of an installation in their order. Images are copied only when
+// present in the package; the service installer only on NT 6.
+QList<PackageFile> PackageFiles(const QString& sourceFolder, const SETUP_INFO& info, bool nt6);

@@ -1,0 +1,198 @@
+#include "setup/setup_info.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <optional>
+
+#include "platform/setup_query.h"
+
+namespace {
+
+const char kCustomized[] = "Customized_Setting";
+const char kStartup[] = "Startup";
+
+// The lines of a profile file, read the way the profile functions of the
+// original platform read them.
+class ProfileFile {
+public:
+    explicit ProfileFile(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        QString text = QString::fromUtf8(file.readAll());
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        m_lines = text.split(QLatin1Char('\n'));
+    }
+
+    // The value, or nothing when the section or the key is missing. Only the
+    // first section of the name is looked at.
+    std::optional<QString> text(const QString& section, const QString& key) const
+    {
+        bool inFirst = false;
+        bool seen = false;
+        for (const QString& raw : m_lines) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(QLatin1Char('['))) {
+                if (inFirst)
+                    return std::nullopt;
+                int end = line.indexOf(QLatin1Char(']'));
+                if (end < 0)
+                    end = line.size();
+                const QString name = line.mid(1, end - 1).trimmed();
+                inFirst = !seen && name.compare(section, Qt::CaseInsensitive) == 0;
+                seen = seen || inFirst;
+                continue;
+            }
+            if (!inFirst || line.startsWith(QLatin1Char(';')))
+                continue;
+            const int eq = line.indexOf(QLatin1Char('='));
+            if (eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+                continue;
+            return Unquoted(line.mid(eq + 1).trimmed());
+        }
+        return std::nullopt;
+    }
+
+private:
+    static QString Unquoted(QString v)
+    {
+        if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
+            && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        if (v.size() > kSetupTextMax) {
+            int cut = kSetupTextMax;
+            if (v.at(cut - 1).isHighSurrogate())
+                --cut;  // never half a character
+            v.truncate(cut);
+        }
+        return v;
+    }
+
+    QStringList m_lines;
+};
+
+// A text field takes the value only when it holds at least one character.
+void ReadText(const ProfileFile& ini, const char* section, const char* key, const char* fallback, QString& field)
+{
+    const std::optional<QString> v = ini.text(QLatin1String(section), QLatin1String(key));
+    if (!v)
+        field = QString::fromUtf8(fallback);
+    else if (!v->isEmpty())
+        field = *v;
+}
+
+// As the profile functions read a number: blanks, a sign, then digits up to
+// the first other character; nothing readable is 0, a missing key the
+// default. Only whether it is 0 matters here.
+bool NonZeroInteger(const ProfileFile& ini, const char* section, const char* key)
+{
+    const std::optional<QString> v = ini.text(QLatin1String(section), QLatin1String(key));
+    if (!v)
+        return false;  // the default, 0
+    int i = 0;
+    while (i < v->size() && v->at(i).isSpace())
+        ++i;
+    if (i < v->size() && (v->at(i) == QLatin1Char('-') || v->at(i) == QLatin1Char('+')))
+        ++i;
+    for (; i < v->size() && v->at(i) >= QLatin1Char('0') && v->at(i) <= QLatin1Char('9'); ++i)
+        if (v->at(i) != QLatin1Char('0'))
+            return true;
+    return false;
+}
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("SetupEngine", text);
+}
+
+// A value as it can be shown: control characters become '?'.
+QString Shown(QString value)
+{
+    for (QChar& c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    return value;
+}
+
+bool Refused(const QString& value, bool fileName)
+{
+    if (value.isEmpty() || value.contains(QLatin1Char('/')) || value.contains(QLatin1String(".."))
+        || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\'')))
+        return true;
+    if (fileName && (value.contains(QLatin1Char('\\')) || value == QLatin1String(".")))
+        return true;
+    for (QChar c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void ReadSetupIni(const QString& sourceFolder, SETUP_INFO& info)
+{
+    info = SETUP_INFO();
+    QString path = sourceFolder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    const ProfileFile ini(path + QStringLiteral("setup.ini"));
+
+    ReadText(ini, kCustomized, "APPFolderName", "KVC69X", info.appFolderName);
+    ReadText(ini, kCustomized, "APPFileName", "KVRaidMgr", info.appFileName);
+    info.launchInSilentMode = NonZeroInteger(ini, kCustomized, "LaunchAPInSilentMode") ? 1 : 0;
+    ReadText(ini, kStartup, "AppName", "Kavrion HW RAID Manager", info.appName);
+    ReadText(ini, kStartup, "CompanyName", "Kavrion Technology Corp.", info.companyName);
+    ReadText(ini, kStartup, "Version", "1.00.00", info.version);
+
+    // No "Program Files" level: the scope's root holds the folder itself.
+    if (!info.appFolderName.isEmpty())
+        info.installFolder = platform::setupQuery().installRoot() + QLatin1Char('/') + info.appFolderName;
+}
+
+QString GetFolderOfPath(const QString& path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+// The names become paths, registry keys and desktop entries: one that is
+// empty, climbs out of D, names D itself or breaks the quoting of the
+// registry's command lines would make an installation or removal reach
+// files that are not its own, so such a record is refused as a whole.
+bool ValidateSetupInfo(const SETUP_INFO& info, QString* message)
+{
+    const char* fileText = QT_TRANSLATE_NOOP(
+        "SetupEngine",
+        "The value \"%2\" of %1 in setup.ini cannot be used: it must not be empty or hold \"/\", \"\\\", "
+        "\"..\", a quote or a control character.");
+    const char* nameText = QT_TRANSLATE_NOOP(
+        "SetupEngine",
+        "The value \"%2\" of %1 in setup.ini cannot be used: it must not be empty or hold \"/\", \"..\", "
+        "a quote or a control character.");
+    const struct {
+        const char* key;
+        const QString& value;
+        bool fileName;
+    } checks[] = {
+        {"APPFolderName", info.appFolderName, true},
+        {"APPFileName", info.appFileName, true},
+        {"AppName", info.appName, false},
+    };
+    for (const auto& c : checks) {
+        if (Refused(c.value, c.fileName)) {
+            if (message)
+                *message = Tr(c.fileName ? fileText : nameText).arg(QLatin1String(c.key), Shown(c.value));
+            return false;
+        }
+    }
+    if (!info.installFolder.startsWith(QLatin1Char('/'))) {
+        if (message)
+            *message = Tr("The installation folder \"%1\" is not a full path.").arg(Shown(info.installFolder));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The settings of one installation as the package's "setup.ini" gives them,
+// and the installation folder they lead to.
+
+#include <QString>
+
+// Every text holds at most this many UTF-16 units.
+constexpr int kSetupTextMax = 259;
+
+struct SETUP_INFO {
+    QString installFolder;  // D: the installation folder, no final '/'
+    QString appFileName;    // the manager's file name
+    QString appName;        // product name: the manager's window title
+    QString companyName;
+    QString appFolderName;  // D's last component, the removal entry's key
+    QString version;
+    int launchInSilentMode = 0;  // 1: start the manager after a silent installation
+};
+
+// Fills the record from "setup.ini" of the source folder, read as a profile
+// file: the first section of each name, the first line of each key, names
+// in any case, values trimmed and stripped of one pair of enclosing quotes.
+// A missing file or key gives the default; a key present but empty gives an
+// empty text. D is the setup query's install root followed by APPFolderName,
+// and stays empty when APPFolderName is empty.
+void ReadSetupIni(const QString& sourceFolder, SETUP_INFO& info);
+
+// The path up to and including its last '/'; empty without one.
+QString GetFolderOfPath(const QString& path);
+
+// Whether the record can be installed or removed safely; otherwise the
+// message names the key and its value.
+bool ValidateSetupInfo(const SETUP_INFO& info, QString* message = nullptr);

@@ -1,0 +1,165 @@
+// Deleting an installation's files and entries, and nothing else.
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/registry_store.h"
+#include "setup/engine_flags.h"
+#include "setup/package_layout.h"
+#include "setup/setup_engine.h"
+#include "setup/setup_registry.h"
+#include "setup_fixture.h"
+
+namespace {
+
+using platform::RegStatus;
+using platform::RegValue;
+
+const QString kApp = "Kavrion HW RAID Manager";
+
+class DeleteFilesTest : public SetupTest {
+protected:
+    // An installation with every image, the manager's own files beside the
+    // installed ones, a file beside D and a neighbour in the store.
+    SETUP_INFO installWithNeighbours()
+    {
+        QDir(base() + "/fake").removeRecursively();
+        useFakes();
+        QStringList images;
+        for (const char* image : kImageList)
+            images << image;
+        writePackage(QString(), images);
+        const SETUP_INFO info = readInfo();
+        EXPECT_TRUE(CopyFilesAndRegister(package(), info));
+        const QString d = info.installFolder;
+        for (const char* own : {"Cfg.kv", "KVRaidEvent.log", "MailInfo.kv", "BackupInfo.kv", "Images/mine.png"})
+            writeFile(d + "/" + own, "the manager's own");
+        writeFile(d + "/../beside.txt", "not ours");
+        EXPECT_EQ(m_store->createKey(UninstallKey() + "\\Other"), RegStatus::Ok);
+        EXPECT_EQ(m_store->setString(UninstallKey() + "\\Other", "DisplayName", "Other product"), RegStatus::Ok);
+        EXPECT_EQ(m_store->setString(RunKey(), "Other product", "\"/usr/bin/other\""), RegStatus::Ok);
+        m_messages.clear();
+        return info;
+    }
+
+    QStringList runValueNames()
+    {
+        QStringList names;
+        for (const RegValue& v : m_store->values(RunKey()))
+            names << v.name;
+        return names;
+    }
+
+    static QStringList Remaining()
+    {
+        return {"BackupInfo.kv",
+                "Images/",
+                "Images/mine.png",
+                "KVRaidEvent.log",
+                "MailInfo.kv",
+                "Uninstall/",
+                "Uninstall/setup",
+                "Uninstall/setup.ini",
+                "Uninstall/setupCHS.dll",
+                "Uninstall/setupCHT.dll",
+                "Uninstall/setupDEU.dll",
+                "Uninstall/setupENU.dll",
+                "Uninstall/setupJPN.dll"};
+    }
+};
+
+TEST_F(DeleteFilesTest, RemovesExactlyTheListedFilesAndEntries)
+{
+    const SETUP_INFO info = installWithNeighbours();
+    ASSERT_EQ(listTree(info.installFolder + "/Images").size(), kImageCount + 1);
+
+    EXPECT_TRUE(DeleteFilesAndUnregister(info));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(listTree(info.installFolder), Remaining());
+    EXPECT_EQ(readFile(info.installFolder + "/../beside.txt"), "not ours");
+    EXPECT_EQ(m_store->openKey(RemovalEntryKey(info)), RegStatus::NotFound);
+    EXPECT_EQ(m_store->value(UninstallKey() + "\\Other", "DisplayName")->text, "Other product");
+    EXPECT_EQ(runValueNames(), QStringList({"Other product"}));
+
+    // A second removal finds nothing to do and is no failure.
+    EXPECT_TRUE(DeleteFilesAndUnregister(info));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DeleteFilesTest, NT6RemovesTheServiceInstallerAndLeavesRunAlone)
+{
+    SetEngineFlags(0, 1);
+    const SETUP_INFO info = installWithNeighbours();
+    ASSERT_TRUE(QFileInfo::exists(ServiceInstallerPath(info)));
+    ASSERT_EQ(m_store->setString(RunKey(), kApp, "kept on NT 6"), RegStatus::Ok);
+
+    EXPECT_TRUE(DeleteFilesAndUnregister(info));
+    EXPECT_EQ(listTree(info.installFolder), Remaining());
+    EXPECT_EQ(runValueNames(), QStringList({"Other product", kApp}));
+}
+
+// The removal entry lets the user run the removal again; it stays while the
+// installation does.
+TEST_F(DeleteFilesTest, AManagerOrSettingsFileThatRemainsKeepsTheEntries)
+{
+    for (const QString& stuck : {QString("KVRaidMgr"), QString("setup.ini")}) {
+        SCOPED_TRACE(stuck.toStdString());
+        const SETUP_INFO info = installWithNeighbours();
+        QFile::remove(info.installFolder + "/" + stuck);
+        QDir().mkpath(info.installFolder + "/" + stuck + "/inside");  // cannot be deleted as a file
+
+        EXPECT_FALSE(DeleteFilesAndUnregister(info));
+        EXPECT_EQ(m_store->value(RemovalEntryKey(info), "DisplayName")->text, kApp);
+        EXPECT_EQ(runValueNames(), QStringList({kApp, "Other product"}));
+        EXPECT_TRUE(QFileInfo(info.installFolder + "/" + stuck + "/inside").isDir());
+    }
+}
+
+TEST_F(DeleteFilesTest, NoInstallationLeftOnlyTheEntriesGo)
+{
+    const SETUP_INFO info = installWithNeighbours();
+    ASSERT_TRUE(QDir(info.installFolder).removeRecursively());
+    EXPECT_TRUE(DeleteFilesAndUnregister(info));
+    EXPECT_EQ(m_store->openKey(RemovalEntryKey(info)), RegStatus::NotFound);
+    EXPECT_EQ(runValueNames(), QStringList({"Other product"}));
+    EXPECT_FALSE(QFileInfo::exists(info.installFolder)) << "a removal makes no folders";
+}
+
+TEST_F(DeleteFilesTest, LinkedFoldersAndInvalidRecordsAreRefused)
+{
+    const SETUP_INFO info = installWithNeighbours();
+    const QString moved = base() + "/moved";
+    ASSERT_TRUE(QDir().rename(info.installFolder, moved));
+    ASSERT_TRUE(QFile::link(moved, info.installFolder));
+
+    EXPECT_FALSE(DeleteFilesAndUnregister(info));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].second.contains("symbolic link"));
+    EXPECT_TRUE(QFileInfo::exists(moved + "/KVRaidMgr"));
+    EXPECT_EQ(listTree(moved + "/Images").size(), kImageCount + 1);
+    EXPECT_EQ(m_store->openKey(RemovalEntryKey(info)), RegStatus::Ok);
+
+    SETUP_INFO invalid = info;
+    invalid.appFolderName = "..";
+    invalid.installFolder = GetFolderOfPath(info.installFolder) + "..";
+    m_messages.clear();
+    EXPECT_FALSE(DeleteFilesAndUnregister(invalid));
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_store->openKey(RemovalEntryKey(info)), RegStatus::Ok);
+}
+
+TEST_F(DeleteFilesTest, AStoreThatCannotBeChangedIsReported)
+{
+    writePackage();
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(CopyFilesAndRegister(package(), info));
+    const QString storePath = home() + "/.config/KVSetup/registry.json";
+    writeFile(storePath, "{ damaged");
+
+    EXPECT_FALSE(DeleteFilesAndUnregister(info));
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_TRUE(m_messages[0].second.contains(storePath)) << m_messages[0].second.toStdString();
+    EXPECT_EQ(readFile(storePath), "{ damaged");
+}
+
+}  // namespace

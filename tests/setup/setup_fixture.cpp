@@ -1,0 +1,137 @@
+#include "setup_fixture.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "setup/engine_flags.h"
+#include "setup/setup_message.h"
+
+namespace {
+
+void SetEnv(const char* name, const QString& value)
+{
+    ::setenv(name, QFile::encodeName(value).constData(), 1);
+}
+
+// Before any test runs, the whole program already lives in a throw-away home,
+// so a test that forgets its fixture still cannot reach the real one.
+struct PrivateHome {
+    PrivateHome()
+    {
+        SetEnv("HOME", dir.path());
+        SetEnv("XDG_DATA_HOME", dir.path() + QStringLiteral("/.local/share"));
+        SetEnv("XDG_CONFIG_HOME", dir.path() + QStringLiteral("/.config"));
+        SetEnv("XDG_CACHE_HOME", dir.path() + QStringLiteral("/.cache"));
+        SetEnv("KVSETUP_SCOPE", QStringLiteral("user"));
+        ::unsetenv("XDG_DESKTOP_DIR");
+        ::unsetenv("SUDO_USER");
+        ::unsetenv("SUDO_UID");
+        ::unsetenv("SUDO_GID");
+    }
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/kvsetup-home-XXXXXX")};
+};
+PrivateHome g_privateHome;
+
+}  // namespace
+
+void SetupTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    QDir().mkpath(home());
+    SetEnv("HOME", home());
+    SetEnv("XDG_DATA_HOME", home() + QStringLiteral("/.local/share"));
+    SetEnv("XDG_CONFIG_HOME", home() + QStringLiteral("/.config"));
+    SetEnv("KVSETUP_SCOPE", QStringLiteral("user"));
+    ::unsetenv("XDG_DESKTOP_DIR");
+    SetEngineFlags(0, 0);
+    SetSetupMessageSink([this](const QString& caption, const QString& text) { m_messages.emplace_back(caption, text); });
+}
+
+void SetupTest::TearDown()
+{
+    SetSetupMessageSink(nullptr);
+    SetEngineFlags(0, 0);
+    platform::setSetupQuery(nullptr);
+    platform::setRegistryStore(nullptr);
+}
+
+void SetupTest::useFakes()
+{
+    m_query = std::make_unique<platform::FakeSetupQuery>(base() + QStringLiteral("/fake"));
+    m_store = std::make_unique<platform::FakeRegistryStore>();
+    platform::setSetupQuery(m_query.get());
+    platform::setRegistryStore(m_store.get());
+}
+
+void SetupTest::writePackage(const QString& ini, const QStringList& images, const QString& manager)
+{
+    writeFile(package() + "setup", "#!/bin/sh\necho setup\n");
+    writeFile(package() + "setup.ini", ini.toUtf8());
+    for (const char* lang : {"ENU", "CHT", "CHS", "JPN", "DEU"})
+        writeFile(package() + "setup" + lang + ".dll", QByteArray("1=text of ") + lang + "\n");
+    writeFile(package() + "Application/" + manager, "manager program\n");
+    writeFile(package() + "Application/Ulvasetup", "service installer\n");
+    for (const QString& image : images)
+        writeFile(package() + "Application/Images/" + image, "image " + image.toUtf8());
+}
+
+void SetupTest::writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray SetupTest::readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int SetupTest::modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+QStringList SetupTest::listTree(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out << QDir(folder).relativeFilePath(path) + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
+    }
+    out.sort();
+    return out;
+}
+
+QStringList SetupTest::dump(platform::RegistryStore& store)
+{
+    QStringList out;
+    for (const QString& key : store.keys()) {
+        out << key;
+        for (const platform::RegValue& v : store.values(key))
+            out << key + " | " + v.name + " | "
+                       + (v.type == platform::RegType::String ? QStringLiteral("REG_SZ | ") + v.text
+                                                              : QStringLiteral("REG_DWORD | %1").arg(v.dword));
+    }
+    return out;
+}
+
+SETUP_INFO SetupTest::readInfo()
+{
+    SETUP_INFO info;
+    ReadSetupIni(package(), info);
+    return info;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A private home for every setup test: HOME and the XDG folders point into a
+// temporary folder, the scope is the user's, and the engine's messages are
+// recorded. Nothing reaches the real home, /opt or /var/lib.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/registry_store.h"
+#include "platform/setup_query.h"
+#include "setup/setup_info.h"
+
+// The two registry base paths, as the tests expect them.
+inline const QString kBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
+inline const QString kWowBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\";
+
+// Readable failures: gtest shows a QString as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString base() const { return m_dir.path(); }
+    QString home() const { return base() + QStringLiteral("/home"); }
+    QString package() const { return base() + QStringLiteral("/pkg/"); }
+
+    // Writes a package: setup, setup.ini (the given text), the five language
+    // files, Application/<manager> and the given images.
+    void writePackage(const QString& ini = QString(), const QStringList& images = {"Raidlogo.png", "Info.png"},
+                      const QString& manager = QStringLiteral("KVRaidMgr"));
+    // Answers from a fake query and a fake store below base()/fake.
+    void useFakes();
+
+    static void writeFile(const QString& path, const QByteArray& bytes);
+    static QByteArray readFile(const QString& path);
+    static int modeOf(const QString& path);  // permission bits, -1 when missing
+    // Every entry below a folder, relative, sorted; folders end in '/'.
+    static QStringList listTree(const QString& folder);
+    // The store as lines "key" and "key | name | type | data".
+    static QStringList dump(platform::RegistryStore& store);
+
+    SETUP_INFO readInfo();
+
+    std::vector<std::pair<QString, QString>> m_messages;  // caption, text
+    std::unique_ptr<platform::FakeSetupQuery> m_query;
+    std::unique_ptr<platform::FakeRegistryStore> m_store;
+
+private:
+    QTemporaryDir m_dir;
+};
