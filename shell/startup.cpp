@@ -8,6 +8,7 @@
 #include "controller/kvraid_api.h"
 #include "controller/protocol_constants.h"
 #include "controller/system_ops.h"
+#include "notification/smtp.h"
 #include "shell/kvraid_mgr_dlg.h"
 #include "shell/process_objects.h"
 #include "shell/tray_query.h"
@@ -53,6 +54,7 @@ int RunManager(const QStringList& arguments, const QString& appFolder, const std
     if (StartsHidden(arguments))
         g_api.SetStartVisible(false);
 
+    const SmtpMailClientInstaller mailClient;
     shell::InstallTrayQuery();
     int rc = 0;
     {
