@@ -156,17 +156,17 @@ Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QStri
 
     // What would change a command or a header is refused before connecting.
     const QStringList pieces = recipients.split(QLatin1Char(';'));
+    QString refusal;
     if (!mail::IsPlainAddress(from) ||
         !std::all_of(pieces.begin(), pieces.end(), [](const QString& a) { return mail::IsPlainAddress(a); }))
-        m_refusedBeforeConnecting = tr("The mail was not sent: the sender or a recipient address holds a line break, "
-                                       "a control character, an angle bracket or a character outside ASCII.");
+        refusal = tr("The mail was not sent: the sender or a recipient address holds a line break, "
+                     "a control character, an angle bracket or a character outside ASCII.");
     else if (!mail::IsPlainSubject(subject))
-        m_refusedBeforeConnecting = tr("The mail was not sent: the subject holds a line break or a control character.");
+        refusal = tr("The mail was not sent: the subject holds a line break or a control character.");
     else if (m_recipients.isEmpty())
-        m_refusedBeforeConnecting = tr("The mail was not sent: no recipient is given.");
+        refusal = tr("The mail was not sent: no recipient is given.");
     else if (popBeforeSmtp && (HasControlCharacter(m_user) || HasControlCharacter(m_password)))
-        m_refusedBeforeConnecting =
-            tr("The mail was not sent: the user name or password holds a line break or a control character.");
+        refusal = tr("The mail was not sent: the user name or password holds a line break or a control character.");
     else
         m_message = mail::BuildMessage(from, m_recipients, subject, body);
 
@@ -191,11 +191,12 @@ Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QStri
         QSslSocket* socket = socketOf(peer);
         connect(socket, &QSslSocket::encrypted, this, [this, peer] { onEncrypted(peer); });
         connect(socket, &QSslSocket::errorOccurred, this, [this, peer] { onSocketError(peer); });
-        connect(socket, &QSslSocket::disconnected, this, [this, peer] { onDisconnected(peer); });
+        // A close that no error announced is taken the same way.
+        connect(socket, &QSslSocket::disconnected, this, [this, peer] { onSocketError(peer); });
     }
 
-    if (!m_refusedBeforeConnecting.isEmpty()) {
-        fail(m_refusedBeforeConnecting);
+    if (!refusal.isEmpty()) {
+        fail(refusal);
         return;
     }
     connectTo(m_active);
@@ -253,6 +254,11 @@ QString Smtp::peerName(Peer peer) const
 {
     return peer == Peer::Smtp ? QStringLiteral("%1:%2").arg(m_server).arg(m_port)
                               : QStringLiteral("%1:%2").arg(m_popServer).arg(m_popPort);
+}
+
+QString Smtp::kindOf(Peer peer)
+{
+    return peer == Peer::Smtp ? QStringLiteral("SMTP") : QStringLiteral("POP");
 }
 
 void Smtp::connectTo(Peer peer)
@@ -340,18 +346,32 @@ void Smtp::onEncrypted(Peer peer)
 
 // --- the SMTP dialogue ---
 
-Smtp::ReadResult Smtp::takeSmtpReply(QStringList& lines)
+Smtp::ReadResult Smtp::takeLine(QByteArray& line)
 {
+    const int end = int(m_buffer.indexOf('\n'));
+    if (end < 0)
+        return m_buffer.size() > kMaxLineOctets ? ReadResult::TooLong : ReadResult::Incomplete;
+    if (end + 1 > kMaxLineOctets)
+        return ReadResult::TooLong;
+    line = m_buffer.left(end);
+    m_buffer.remove(0, end + 1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return ReadResult::Complete;
+}
+
+Smtp::ReadResult Smtp::takeReply(QStringList& lines)
+{
+    QByteArray line;
     for (;;) {
-        const int end = int(m_buffer.indexOf('\n'));
-        if (end < 0)
-            return m_buffer.size() > kMaxLineOctets ? ReadResult::TooLong : ReadResult::Incomplete;
-        if (end + 1 > kMaxLineOctets)
-            return ReadResult::TooLong;
-        QByteArray line = m_buffer.left(end);
-        m_buffer.remove(0, end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        const ReadResult result = takeLine(line);
+        if (result != ReadResult::Complete)
+            return result;
+        // A POP reply to the commands sent here is one line.
+        if (m_active == Peer::Pop) {
+            lines = QStringList(DisplayText(line));
+            return ReadResult::Complete;
+        }
         m_reply << DisplayText(line);
         if (!IsReplyLine(line)) {
             lines = m_reply;
@@ -369,38 +389,42 @@ Smtp::ReadResult Smtp::takeSmtpReply(QStringList& lines)
     }
 }
 
+bool Smtp::waitsForReply() const
+{
+    switch (m_step) {
+    case Step::Connecting:
+    case Step::TlsHandshake:
+    case Step::PopConnecting:
+    case Step::PopTlsHandshake:
+    case Step::Failed:
+    case Step::Done:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void Smtp::readyRead()
 {
-    if (m_active != Peer::Smtp) {
-        m_socket->readAll();
+    receive(Peer::Smtp);
+}
+
+void Smtp::readyRead_POP()
+{
+    receive(Peer::Pop);
+}
+
+void Smtp::receive(Peer peer)
+{
+    QSslSocket* socket = socketOf(peer);
+    if (peer != m_active) {
+        socket->readAll();
         return;
     }
-    m_buffer += m_socket->readAll();
-    for (;;) {
-        switch (m_step) {
-        case Step::Greeting:
-        case Step::Ehlo:
-        case Step::Helo:
-        case Step::StartTls:
-        case Step::AuthLogin:
-        case Step::AuthUser:
-        case Step::AuthPassword:
-        case Step::AuthPlain:
-        case Step::MailFrom:
-        case Step::RcptTo:
-        case Step::Data:
-        case Step::Message:
-        case Step::QuitSent:
-        case Step::Quitting:
-            break;
-        default:
-            // Nothing is expected: a failure is being reported, or TLS is
-            // being set up.
-            m_buffer.clear();
-            return;
-        }
+    m_buffer += socket->readAll();
+    while (waitsForReply()) {
         QStringList lines;
-        const ReadResult result = takeSmtpReply(lines);
+        const ReadResult result = takeReply(lines);
         if (result == ReadResult::Incomplete)
             return;
         if (m_step == Step::QuitSent || m_step == Step::Quitting) {
@@ -408,17 +432,22 @@ void Smtp::readyRead()
             return;
         }
         if (result == ReadResult::TooLong) {
-            fail(tr("The %1 server %2 sent a reply that is too long.")
-                     .arg(QStringLiteral("SMTP"), peerName(Peer::Smtp)));
+            fail(tr("The %1 server %2 sent a reply that is too long.").arg(kindOf(peer), peerName(peer)));
             return;
         }
         if (result == ReadResult::Malformed) {
             fail(tr("Malformed reply from %1 server %2:\n\n%3")
-                     .arg(QStringLiteral("SMTP"), peerName(Peer::Smtp), lines.join(QLatin1Char('\n'))));
+                     .arg(kindOf(peer), peerName(peer), lines.join(QLatin1Char('\n'))));
             return;
         }
-        handleSmtpReply(lines);
+        if (peer == Peer::Smtp)
+            handleSmtpReply(lines);
+        else
+            handlePopLine(lines.first());
     }
+    // Nothing is expected: a failure is being reported, or TLS is being set
+    // up.
+    m_buffer.clear();
 }
 
 void Smtp::handleSmtpReply(const QStringList& lines)
@@ -567,58 +596,6 @@ void Smtp::sendNextRecipient()
 
 // --- the POP login before SMTP ---
 
-Smtp::ReadResult Smtp::takePopLine(QStringList& lines)
-{
-    const int end = int(m_buffer.indexOf('\n'));
-    if (end < 0)
-        return m_buffer.size() > kMaxLineOctets ? ReadResult::TooLong : ReadResult::Incomplete;
-    if (end + 1 > kMaxLineOctets)
-        return ReadResult::TooLong;
-    QByteArray line = m_buffer.left(end);
-    m_buffer.remove(0, end + 1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    lines = QStringList(DisplayText(line));
-    return ReadResult::Complete;
-}
-
-void Smtp::readyRead_POP()
-{
-    if (m_active != Peer::Pop) {
-        m_popSocket->readAll();
-        return;
-    }
-    m_buffer += m_popSocket->readAll();
-    for (;;) {
-        switch (m_step) {
-        case Step::PopGreeting:
-        case Step::PopStls:
-        case Step::PopUser:
-        case Step::PopPass:
-        case Step::PopQuit:
-        case Step::Quitting:
-            break;
-        default:
-            m_buffer.clear();
-            return;
-        }
-        QStringList lines;
-        const ReadResult result = takePopLine(lines);
-        if (result == ReadResult::Incomplete)
-            return;
-        if (m_step == Step::Quitting) {
-            finish();
-            return;
-        }
-        if (result == ReadResult::TooLong) {
-            fail(tr("The %1 server %2 sent a reply that is too long.")
-                     .arg(QStringLiteral("POP"), peerName(Peer::Pop)));
-            return;
-        }
-        handlePopLine(lines.first());
-    }
-}
-
 void Smtp::handlePopLine(const QString& line)
 {
     const bool ok = line.startsWith(QLatin1Char('+'));
@@ -673,23 +650,27 @@ void Smtp::handlePopLine(const QString& line)
 
 // --- failures and the end ---
 
-void Smtp::onSocketError(Peer peer)
+bool Smtp::settled()
 {
-    if (peer != m_active)
-        return;
-    QSslSocket* socket = socketOf(peer);
     switch (m_step) {
     case Step::Failed:
     case Step::Done:
-        return;
+        return true;
     case Step::QuitSent:
     case Step::Quitting:
         finish();
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
-    const QString kind = peer == Peer::Smtp ? QStringLiteral("SMTP") : QStringLiteral("POP");
+}
+
+void Smtp::onSocketError(Peer peer)
+{
+    if (peer != m_active || settled())
+        return;
+    QSslSocket* socket = socketOf(peer);
+    const QString kind = kindOf(peer);
     if (socket->error() == QAbstractSocket::SslHandshakeFailedError) {
         const QList<QSslError> errors = socket->sslHandshakeErrors();
         if (!errors.isEmpty()) {
@@ -710,40 +691,10 @@ void Smtp::onSocketError(Peer peer)
     }
 }
 
-void Smtp::onDisconnected(Peer peer)
-{
-    if (peer != m_active)
-        return;
-    switch (m_step) {
-    case Step::Failed:
-    case Step::Done:
-        return;
-    case Step::QuitSent:
-    case Step::Quitting:
-        finish();
-        return;
-    default:
-        // Closed without an error being told first.
-        fail(tr("The connection to the %1 server %2 was lost:\n\n%3")
-                 .arg(peer == Peer::Smtp ? QStringLiteral("SMTP") : QStringLiteral("POP"), peerName(peer),
-                      socketOf(peer)->errorString()));
-    }
-}
-
 void Smtp::onTimeout()
 {
-    switch (m_step) {
-    case Step::Failed:
-    case Step::Done:
-        return;
-    case Step::QuitSent:
-    case Step::Quitting:
-        finish();
-        return;
-    default:
-        fail(tr("The %1 server %2 did not answer in time.")
-                 .arg(m_active == Peer::Smtp ? QStringLiteral("SMTP") : QStringLiteral("POP"), peerName(m_active)));
-    }
+    if (!settled())
+        fail(tr("The %1 server %2 did not answer in time.").arg(kindOf(m_active), peerName(m_active)));
 }
 
 void Smtp::failUnexpected(Peer peer, const QStringList& lines)

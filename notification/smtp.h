@@ -91,8 +91,10 @@ private:
     void send(Peer peer, const QByteArray& line, Step next);
     void arm();
 
-    ReadResult takeSmtpReply(QStringList& lines);
-    ReadResult takePopLine(QStringList& lines);
+    ReadResult takeLine(QByteArray& line);
+    ReadResult takeReply(QStringList& lines);
+    bool waitsForReply() const;
+    void receive(Peer peer);
     void handleSmtpReply(const QStringList& lines);
     void handlePopLine(const QString& line);
     void afterHello();
@@ -102,8 +104,10 @@ private:
     void startTls(Peer peer);
 
     void onEncrypted(Peer peer);
+    // After QUIT every end of the connection is the expected one; after a
+    // failure nothing more is told. True when the step is one of those.
+    bool settled();
     void onSocketError(Peer peer);
-    void onDisconnected(Peer peer);
     void onTimeout();
 
     void fail(const QString& text);
@@ -111,6 +115,7 @@ private:
     void showFailure(const QString& text);
     void finish();
     QString peerName(Peer peer) const;
+    static QString kindOf(Peer peer);
 
     QString m_server;
     quint16 m_port;
@@ -136,7 +141,6 @@ private:
     QStringList m_extensions;
     int m_accepted;         // recipients the server took
     QStringList m_refusals; // replies of recipients refused with 550
-    QString m_refusedBeforeConnecting;
 };
 
 // Installs Smtp as the controller API's mail client for as long as it lives;

@@ -652,7 +652,7 @@ Do you want to reboot the system now?</translation>
 <context>
     <name>Smtp</name>
     <message>
-        <location filename="../../notification/smtp.cpp" line="+161"/>
+        <location filename="../../notification/smtp.cpp" line="+162"/>
         <source>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</source>
         <translation>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</translation>
     </message>
@@ -667,18 +667,17 @@ Do you want to reboot the system now?</translation>
         <translation>The mail was not sent: no recipient is given.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>The mail was not sent: the user name or password holds a line break or a control character.</source>
         <translation>The mail was not sent: the user name or password holds a line break or a control character.</translation>
     </message>
     <message>
-        <location line="+242"/>
-        <location line="+203"/>
+        <location line="+266"/>
         <source>The %1 server %2 sent a reply that is too long.</source>
         <translation>The %1 server %2 sent a reply that is too long.</translation>
     </message>
     <message>
-        <location line="-198"/>
+        <location line="+4"/>
         <source>Malformed reply from %1 server %2:
 
 %3</source>
@@ -687,17 +686,17 @@ Do you want to reboot the system now?</translation>
 %3</translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+126"/>
         <source>The SMTP server %1 offers no encryption, so the user name and password were not sent.</source>
         <translation>The SMTP server %1 offers no encryption, so the user name and password were not sent.</translation>
     </message>
     <message>
-        <location line="+100"/>
+        <location line="+48"/>
         <source>The POP server %1 offers no encryption, so the password was not sent.</source>
         <translation>The POP server %1 offers no encryption, so the password was not sent.</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+67"/>
         <source>The certificate of the %1 server %2 is not trusted:
 
 %3</source>
@@ -725,7 +724,6 @@ Do you want to reboot the system now?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+19"/>
         <source>The connection to the %1 server %2 was lost:
 
 %3</source>
@@ -734,12 +732,12 @@ Do you want to reboot the system now?</translation>
 %3</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+8"/>
         <source>The %1 server %2 did not answer in time.</source>
         <translation>The %1 server %2 did not answer in time.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+5"/>
         <source>Unexpected reply from SMTP server:
 
 </source>
