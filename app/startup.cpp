@@ -13,6 +13,7 @@
 #include "controller/kvraid_api.h"
 #include "controller/protocol_constants.h"
 #include "controller/system_ops.h"
+#include "notification/smtp.h"
 #include "platform/user_paths.h"
 #include "shell/process_objects.h"
 
@@ -64,6 +65,7 @@ int RunManager(const QStringList& arguments, const QString& programFolder,
     if (StartsHidden(arguments))
         g_api.SetStartVisible(false);
 
+    const SmtpMailClientInstaller mailClient;
     app::InstallTrayQuery();
     int rc = 0;
     {
