@@ -526,32 +526,26 @@ Do you want to reboot the system now?</translation>
 <context>
     <name>Smtp</name>
     <message>
-        <location filename="../../notification/smtp.cpp" line="+162"/>
         <source>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</source>
         <translation>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>The mail was not sent: the subject holds a line break or a control character.</source>
         <translation>The mail was not sent: the subject holds a line break or a control character.</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>The mail was not sent: no recipient is given.</source>
         <translation>The mail was not sent: no recipient is given.</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>The mail was not sent: the user name or password holds a line break or a control character.</source>
         <translation>The mail was not sent: the user name or password holds a line break or a control character.</translation>
     </message>
     <message>
-        <location line="+266"/>
         <source>The %1 server %2 sent a reply that is too long.</source>
         <translation>The %1 server %2 sent a reply that is too long.</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Malformed reply from %1 server %2:
 
 %3</source>
@@ -560,17 +554,14 @@ Do you want to reboot the system now?</translation>
 %3</translation>
     </message>
     <message>
-        <location line="+126"/>
         <source>The SMTP server %1 offers no encryption, so the user name and password were not sent.</source>
         <translation>The SMTP server %1 offers no encryption, so the user name and password were not sent.</translation>
     </message>
     <message>
-        <location line="+48"/>
         <source>The POP server %1 offers no encryption, so the password was not sent.</source>
         <translation>The POP server %1 offers no encryption, so the password was not sent.</translation>
     </message>
     <message>
-        <location line="+67"/>
         <source>The certificate of the %1 server %2 is not trusted:
 
 %3</source>
@@ -579,7 +570,6 @@ Do you want to reboot the system now?</translation>
 %3</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>No encrypted connection to the %1 server %2 could be set up:
 
 %3</source>
@@ -588,7 +578,6 @@ Do you want to reboot the system now?</translation>
 %3</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Cannot connect to the %1 server %2:
 
 %3</source>
@@ -597,7 +586,6 @@ Do you want to reboot the system now?</translation>
 %3</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>The connection to the %1 server %2 was lost:
 
 %3</source>
@@ -606,12 +594,10 @@ Do you want to reboot the system now?</translation>
 %3</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>The %1 server %2 did not answer in time.</source>
         <translation>The %1 server %2 did not answer in time.</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Unexpected reply from SMTP server:
 
 </source>
@@ -620,7 +606,6 @@ Do you want to reboot the system now?</translation>
 </translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Unexpected reply from POP server:
 
 </source>
@@ -629,7 +614,6 @@ Do you want to reboot the system now?</translation>
 </translation>
     </message>
     <message>
-        <location line="+21"/>
         <source>EMail Notification</source>
         <translation>EMail Notification</translation>
     </message>
