@@ -39,15 +39,6 @@ protected:
 
     QString d() const { return m_data + "/KVC69X"; }
 
-    // Every file below a folder with its mode, folders with a final '/'.
-    static QStringList TreeWithModes(const QString& folder)
-    {
-        QStringList out;
-        for (const QString& entry : listTree(folder))
-            out << (entry.endsWith('/') ? entry : entry + " " + QString::number(modeOf(folder + "/" + entry), 8));
-        return out;
-    }
-
     QStringList entries() const
     {
         QStringList out;

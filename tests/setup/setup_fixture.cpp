@@ -147,6 +147,14 @@ QStringList SetupTest::listTree(const QString& folder)
     return out;
 }
 
+QStringList SetupTest::TreeWithModes(const QString& folder)
+{
+    QStringList out;
+    for (const QString& entry : listTree(folder))
+        out << (entry.endsWith('/') ? entry : entry + " " + QString::number(modeOf(folder + "/" + entry), 8));
+    return out;
+}
+
 QStringList SetupTest::dump(platform::RegistryStore& store)
 {
     QStringList out;

@@ -54,6 +54,8 @@ protected:
     static int modeOf(const QString& path);  // permission bits, -1 when missing
     // Every entry below a folder, relative, sorted; folders end in '/'.
     static QStringList listTree(const QString& folder);
+    // The same with each file's mode after its name ("setup 755").
+    static QStringList TreeWithModes(const QString& folder);
     // The store as lines "key" and "key | name | type | data".
     static QStringList dump(platform::RegistryStore& store);
 
