@@ -10,8 +10,20 @@ namespace platform {
 // The socket name for a window title of this user.
 std::string InstanceChannelName(const std::string& title);
 
+// The socket name for a window title of another user, whose runtime folder
+// is given (an installer run through sudo reaching the invoking user's
+// manager).
+std::string InstanceChannelNameFor(const std::string& user, const std::string& runtimeFolder,
+                                   const std::string& title);
+
 // Sends one line to the manager listening under that title; false when no
 // manager listens or the line could not be delivered.
 bool SendInstanceMessage(const std::string& title, const std::string& message, int timeoutMs = 1000);
+
+// The same on a channel named in full.
+bool SendInstanceMessageTo(const std::string& channel, const std::string& message, int timeoutMs = 1000);
+
+// Whether a manager still accepts connections on the channel.
+bool InstanceChannelOpen(const std::string& channel, int timeoutMs = 1000);
 
 }  // namespace platform

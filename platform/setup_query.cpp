@@ -1,10 +1,12 @@
 #include "platform/setup_query.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include <QDir>
 #include <QFile>
 
 namespace platform {
@@ -41,6 +43,13 @@ QString ConfigHome(const SetupEnvironment& env)
 }
 
 }  // namespace
+
+bool IsPrivateFolderOf(const QString& path, uid_t uid)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid
+           && (st.st_mode & 077) == 0;
+}
 
 SetupPaths ComputeSetupPaths(const SetupEnvironment& env)
 {
@@ -94,6 +103,16 @@ QString PasswordHome(uid_t uid)
     return QString();
 }
 
+// The folder the login manager makes for a user's session, else the one the
+// toolkit falls back to when XDG_RUNTIME_DIR is unset.
+QString UserRuntimeFolder(uid_t uid, const QString& name)
+{
+    const QString session = QStringLiteral("/run/user/%1").arg(uid);
+    if (IsPrivateFolderOf(session, uid))
+        return session;
+    return QDir::tempPath() + QStringLiteral("/runtime-") + name;
+}
+
 // Only root sees a sudo user, and only one the password database confirms
 // under both the name and the id sudo gave.
 std::optional<InvokingUser> CurrentSudoUser()
@@ -113,6 +132,7 @@ std::optional<InvokingUser> CurrentSudoUser()
     user.uid = pw->pw_uid;
     user.gid = pw->pw_gid;
     user.home = QFile::decodeName(pw->pw_dir);
+    user.runtimeFolder = UserRuntimeFolder(user.uid, name);
     return user;
 }
 

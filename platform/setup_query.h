@@ -21,6 +21,10 @@ struct InvokingUser {
     uid_t uid = 0;
     gid_t gid = 0;
     QString home;
+    // The runtime folder the user's own programs use: /run/user/<uid> when
+    // the system made one for them, else the toolkit's fallback
+    // <temporary folder>/runtime-<name>.
+    QString runtimeFolder;
 };
 
 class SetupQuery {
@@ -66,6 +70,9 @@ SetupPaths ComputeSetupPaths(const SetupEnvironment& env);
 // The desktop folder named by a user-dirs.dirs file's XDG_DESKTOP_DIR line
 // ("$HOME/..." or absolute), else home + "/Desktop".
 QString DesktopFolderFromUserDirs(const QString& userDirs, const QString& home);
+
+// A folder (not a link) owned by uid that no one else may enter.
+bool IsPrivateFolderOf(const QString& path, uid_t uid);
 
 // The process's own environment.
 SetupEnvironment CurrentSetupEnvironment();

@@ -60,6 +60,44 @@ QString SystemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The temporary file is filled by fill, then given its mode and owner,
+// synced and renamed over the target; on any failure it is removed.
+template <typename Fill>
+bool ReplaceAtomically(const QString& target, mode_t mode, const std::optional<FileOwner>& owner, QString* error,
+                       Fill fill)
+{
+    const QFileInfo info(target);
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
+                      + ".XXXXXX";
+    Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+    if (out.get() < 0)
+        return Fail(error, SystemError());
+
+    QString why;
+    bool ok = ::fchmod(out.get(), mode) == 0 && (!owner || ::fchown(out.get(), owner->uid, owner->gid) == 0);
+    if (!ok)
+        why = SystemError();
+    if (ok && !fill(out.get(), &why))
+        ok = false;
+    if (ok && ::fsync(out.get()) != 0) {
+        ok = false;
+        why = SystemError();
+    }
+    if (::close(out.release()) != 0 && ok) {
+        ok = false;
+        why = SystemError();
+    }
+    if (ok && ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        ok = false;
+        why = SystemError();
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        return Fail(error, why);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CopyFileAtomically(const QString& source, const QString& target, mode_t mode, QString* error)
@@ -74,38 +112,29 @@ bool CopyFileAtomically(const QString& source, const QString& target, mode_t mod
     if (!S_ISREG(st.st_mode))
         return Fail(error, QStringLiteral("not a regular file"));
 
-    const QFileInfo info(target);
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
-                      + ".XXXXXX";
-    Fd out(::mkstemp(temp.data()));
-    if (out.get() < 0)
-        return Fail(error, SystemError());
-
-    bool ok = ::fchmod(out.get(), mode) == 0;
-    char buffer[64 * 1024];
-    while (ok) {
-        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
+    return ReplaceAtomically(target, mode, std::nullopt, error, [&in](int out, QString* why) {
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n == 0)
+                return true;
+            if (n < 0 || !WriteAll(out, buffer, size_t(n))) {
+                *why = SystemError();
+                return false;
+            }
         }
-        ok = WriteAll(out.get(), buffer, size_t(n));
-    }
-    ok = ok && ::fsync(out.get()) == 0;
-    QString why = ok ? QString() : SystemError();
-    if (::close(out.release()) != 0 && ok) {
-        ok = false;
-        why = SystemError();
-    }
-    if (ok && ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
-        ok = false;
-        why = SystemError();
-    }
-    if (!ok) {
-        ::unlink(temp.constData());
-        return Fail(error, why);
-    }
-    return true;
+    });
+}
+
+bool WriteBytesAtomically(const QString& target, const QByteArray& bytes, mode_t mode, QString* error,
+                          const std::optional<FileOwner>& owner)
+{
+    return ReplaceAtomically(target, mode, owner, error, [&bytes](int out, QString* why) {
+        if (WriteAll(out, bytes.constData(), size_t(bytes.size())))
+            return true;
+        *why = SystemError();
+        return false;
+    });
 }

@@ -142,11 +142,23 @@ QString UninstallStringData(const SETUP_INFO& info)
     return QLatin1Char('"') + InstalledSetupPath(info) + QStringLiteral("\" delpkg");
 }
 
+namespace {
+
+QString WithSlash(const QString& folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+}  // namespace
+
+QString PackageServiceInstallerPath(const QString& sourceFolder)
+{
+    return WithSlash(sourceFolder) + QStringLiteral("Application/") + QLatin1String(kServiceInstallerName);
+}
+
 QList<PackageFile> PackageFiles(const QString& sourceFolder, const SETUP_INFO& info, bool nt6)
 {
-    QString src = sourceFolder;
-    if (!src.isEmpty() && !src.endsWith(QLatin1Char('/')))
-        src += QLatin1Char('/');
+    const QString src = WithSlash(sourceFolder);
     const QString app = src + QStringLiteral("Application/");
     const QString d = info.installFolder + QLatin1Char('/');
     const QString u = UninstallFolder(info) + QLatin1Char('/');
@@ -166,9 +178,8 @@ QList<PackageFile> PackageFiles(const QString& sourceFolder, const SETUP_INFO& i
         rows.append({app + QStringLiteral("Images/") + name, ImagesFolder(info) + QLatin1Char('/') + name,
                      PackageFile::Image});
     }
-    if (nt6) {
-        const QString name = QLatin1String(kServiceInstallerName);
-        rows.append({app + name, ServiceInstallerPath(info), PackageFile::Program});
-    }
+    if (nt6)
+        rows.append(
+            {PackageServiceInstallerPath(sourceFolder), ServiceInstallerPath(info), PackageFile::Program, true});
     return rows;
 }

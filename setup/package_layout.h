@@ -25,6 +25,9 @@ QString InstalledSetupPath(const SETUP_INFO& info);    // D/Uninstall/setup
 QString ImagesFolder(const SETUP_INFO& info);          // D/Images
 QString ServiceInstallerPath(const SETUP_INFO& info);  // D/Ulvasetup
 
+// The package's service installer: <source>/Application/Ulvasetup.
+QString PackageServiceInstallerPath(const QString& sourceFolder);
+
 // "<M>" min: the manager started with its window hidden.
 QString RunValueData(const SETUP_INFO& info);
 // "<D>/Uninstall/setup" delpkg
@@ -35,9 +38,11 @@ struct PackageFile {
     QString source;
     QString target;
     Kind kind = Data;
+    bool onlyWhenPresent = false;  // skipped without a word when the package lacks it
     mode_t mode() const { return kind == Program ? 0755 : 0644; }
 };
 
 // The copies of an installation in their order. Images are copied only when
-// present in the package; the service installer only on NT 6.
+// present in the package; the service installer only on NT 6 and only when
+// the package has one.
 QList<PackageFile> PackageFiles(const QString& sourceFolder, const SETUP_INFO& info, bool nt6);

@@ -9,21 +9,20 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/clock.h"
 #include "platform/registry_store.h"
 #include "setup/engine_flags.h"
 #include "setup/file_copy.h"
+#include "setup/manager_close.h"
 #include "setup/package_layout.h"
+#include "setup/program_start.h"
 #include "setup/setup_message.h"
 #include "setup/setup_registry.h"
+#include "setup/shortcuts.h"
 
 using platform::RegStatus;
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("SetupEngine", text);
-}
 
 enum class Entry { Missing, Folder, Link, Other };
 
@@ -43,14 +42,17 @@ bool RefuseLinkedFolders(const SETUP_INFO& info)
 {
     for (const QString& folder : {info.installFolder, UninstallFolder(info), ImagesFolder(info)}) {
         if (Inspect(folder) == Entry::Link) {
-            ShowFailMessage(Tr("The folder %1 is a symbolic link; the setup leaves it alone.").arg(folder));
+            ShowFailMessage(
+                SetupEngine::tr("The folder %1 is a symbolic link; the setup leaves it alone.").arg(folder));
             return true;
         }
     }
     return false;
 }
 
-bool AcceptRecord(const SETUP_INFO& info)
+}  // namespace
+
+bool AcceptSetupInfo(const SETUP_INFO& info)
 {
     QString message;
     if (!ValidateSetupInfo(info, &message)) {
@@ -60,11 +62,13 @@ bool AcceptRecord(const SETUP_INFO& info)
     return !RefuseLinkedFolders(info);
 }
 
+namespace {
+
 bool MakeFolder(const QString& path)
 {
     if (Inspect(path) == Entry::Folder || ::mkdir(QFile::encodeName(path).constData(), 0755) == 0)
         return true;
-    ShowFailMessage(Tr("Fail to create the folder %1!").arg(path));
+    ShowFailMessage(SetupEngine::tr("Fail to create the folder %1!").arg(path));
     return false;
 }
 
@@ -81,31 +85,31 @@ bool CopyPackageFiles(const QString& sourceFolder, const SETUP_INFO& info)
     bool ok = true;
     bool imagesFolderMade = false;
     for (const PackageFile& file : PackageFiles(sourceFolder, info, NT6Flag() != 0)) {
-        if (file.kind == PackageFile::Image) {
-            if (!imagesFolderMade) {
-                // A failure here shows as failed copies of the images present.
-                ::mkdir(QFile::encodeName(ImagesFolder(info)).constData(), 0755);
-                imagesFolderMade = true;
-            }
-            if (!QFileInfo::exists(file.source))
-                continue;
+        if (file.kind == PackageFile::Image && !imagesFolderMade) {
+            // A failure here shows as failed copies of the images present.
+            ::mkdir(QFile::encodeName(ImagesFolder(info)).constData(), 0755);
+            imagesFolderMade = true;
         }
+        if ((file.kind == PackageFile::Image || file.onlyWhenPresent) && !QFileInfo::exists(file.source))
+            continue;
         if (!CopyFileAtomically(file.source, file.target, file.mode())) {
-            ShowFailMessage(Tr("Fail to copy %1!").arg(file.source));
+            ShowFailMessage(SetupEngine::tr("Fail to copy %1!").arg(file.source));
             ok = false;
         }
     }
     return ok;
 }
 
-// The Run key is opened, never created: without it nothing is written.
+// The Run key is opened, never created: without it nothing is written. The
+// value is what the registry would have started; the autostart entry is what
+// starts the manager at login here, so the two are made and removed together.
 bool WriteRunValue(const SETUP_INFO& info)
 {
     platform::RegistryStore& store = platform::registryStore();
     if (store.openKey(RunKey()) != RegStatus::Ok)
         return true;
-    if (store.setString(RunKey(), info.appName, RunValueData(info)) != RegStatus::Ok) {
-        ShowFailMessage(Tr("Fail to write the Run registry key!"));
+    if (store.setString(RunKey(), info.appName, RunValueData(info)) != RegStatus::Ok || !WriteAutostartEntry(info)) {
+        ShowFailMessage(SetupEngine::tr("Fail to write the Run registry key!"));
         return false;
     }
     return true;
@@ -118,7 +122,7 @@ bool WriteRemovalEntry(const SETUP_INFO& info)
     platform::RegistryStore& store = platform::registryStore();
     const QString key = RemovalEntryKey(info);
     if (store.createKey(key) != RegStatus::Ok) {
-        ShowFailMessage(Tr("Fail to create the registry key %1!\n%2").arg(key, store.lastError()));
+        ShowFailMessage(SetupEngine::tr("Fail to create the registry key %1!\n%2").arg(key, store.lastError()));
         return false;
     }
     const struct {
@@ -137,7 +141,7 @@ bool WriteRemovalEntry(const SETUP_INFO& info)
     };
     for (const auto& v : values) {
         if (store.setString(key, QLatin1String(v.name), v.data) != RegStatus::Ok && v.failure) {
-            ShowFailMessage(Tr(v.failure));
+            ShowFailMessage(QCoreApplication::translate("SetupEngine", v.failure));
             return false;
         }
     }
@@ -159,7 +163,8 @@ bool DeleteEntries(const SETUP_INFO& info)
     if (status == RegStatus::Ok)
         status = store.deleteKey(RemovalEntryKey(info));
     if (status == RegStatus::Failed) {
-        ShowFailMessage(Tr("Fail to remove the registry key %1!\n%2").arg(RemovalEntryKey(info), store.lastError()));
+        ShowFailMessage(
+            SetupEngine::tr("Fail to remove the registry key %1!\n%2").arg(RemovalEntryKey(info), store.lastError()));
         ok = false;
     }
     if (!NT6Flag()) {
@@ -167,7 +172,11 @@ bool DeleteEntries(const SETUP_INFO& info)
         if (status == RegStatus::Ok)
             status = store.deleteValue(RunKey(), info.appName);
         if (status == RegStatus::Failed) {
-            ShowFailMessage(Tr("Fail to remove the Run registry key!\n%1").arg(store.lastError()));
+            ShowFailMessage(SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(store.lastError()));
+            ok = false;
+        }
+        if (!DeleteAutostartEntry(info)) {
+            ShowFailMessage(SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info)));
             ok = false;
         }
     }
@@ -178,7 +187,7 @@ bool DeleteEntries(const SETUP_INFO& info)
 
 bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info)
 {
-    if (!AcceptRecord(info) || !MakeInstallationFolders(info))
+    if (!AcceptSetupInfo(info) || !MakeInstallationFolders(info))
         return false;
     bool ok = CopyPackageFiles(sourceFolder, info);
     if (!NT6Flag())
@@ -189,7 +198,7 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info)
 
 bool DeleteFilesAndUnregister(const SETUP_INFO& info)
 {
-    if (!AcceptRecord(info))
+    if (!AcceptSetupInfo(info))
         return false;
     const QString d = info.installFolder + QLatin1Char('/');
     QStringList files = {ManagerPath(info), d + QLatin1String(kHeartbeatFileName), d + QStringLiteral("setup.ini")};
@@ -204,4 +213,79 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info)
     if (Present(ManagerPath(info)) || Present(d + QStringLiteral("setup.ini")))
         return false;
     return DeleteEntries(info);
+}
+
+namespace {
+
+constexpr int64_t kServicePauseMs = 1000;
+
+// "-k" and "-u" stop and remove the service; whether they ran is not looked
+// at.
+void StopService(const SETUP_INFO& info)
+{
+    RunServiceInstaller(info, QStringLiteral("-k"));
+    platform::Pause(kServicePauseMs);
+    RunServiceInstaller(info, QStringLiteral("-u"));
+    platform::Pause(kServicePauseMs);
+}
+
+}  // namespace
+
+bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
+{
+    if (!AcceptSetupInfo(info))
+        return false;
+    const bool nt6 = NT6Flag() != 0;
+    if (nt6 && Present(ServiceInstallerPath(info)))
+        StopService(info);
+    CloseRunningManager(info);
+
+    bool ok = CopyFilesAndRegister(sourceFolder, info);
+
+    if (nt6 && QFileInfo::exists(PackageServiceInstallerPath(sourceFolder))
+        && RunServiceInstaller(info, QStringLiteral("-i")) == 0) {
+        ShowFailMessage(SetupEngine::tr("Fail to install the service!"));
+        return false;
+    }
+
+    const DesktopEntry manager = ManagerShortcut(info);
+    CreateDesktopShortcut(manager, info.appName);
+    CreateProgramsShortcut(info.appName, info.appName, manager);
+    CreateProgramsShortcut(info.appName, QStringLiteral("Uninstall"), UninstallShortcut(info));
+
+    if (nt6)
+        MarkCompatibilityPersisted(ManagerPath(info));
+    return ok;
+}
+
+bool UninstallProduct(const SETUP_INFO& info)
+{
+    if (!AcceptSetupInfo(info))
+        return false;
+    if (NT6Flag())
+        StopService(info);
+    CloseRunningManager(info);
+
+    if (!DeleteFilesAndUnregister(info)) {
+        ShowFailMessage(SetupEngine::tr("Fail to remove the installed files!"));
+        return false;
+    }
+
+    // Shortcut removals that fail leave an entry that starts nothing; they
+    // are not worth a message.
+    DeleteDesktopShortcut(info.appName, info.installFolder);
+    DeleteProgramsShortcut(info.appName, info.appName, false, info.installFolder);
+    DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder);
+    return true;
+}
+
+bool SilentInstall(const QString& sourceFolder)
+{
+    SETUP_INFO info;
+    ReadSetupIni(sourceFolder, info);
+    if (!InstallProduct(sourceFolder, info))
+        return false;
+    if (info.launchInSilentMode)
+        LaunchManager(sourceFolder, &info);
+    return true;
 }

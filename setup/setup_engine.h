@@ -9,6 +9,11 @@
 
 #include "setup/setup_info.h"
 
+// Whether the engine may work on the record: it passes ValidateSetupInfo and
+// none of D, D/Uninstall and D/Images is a symbolic link. Otherwise a message
+// says why.
+bool AcceptSetupInfo(const SETUP_INFO& info);
+
 // Makes D (with any missing folders above it) and D/Uninstall, copies the
 // package's files in their order (package_layout.h: images only when present,
 // D/Images made first), writes the Run value (not on NT 6) and the removal
@@ -26,3 +31,23 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 // the result is false and both entries stay, so the removal can be run
 // again. Refuses what CopyFilesAndRegister refuses.
 bool DeleteFilesAndUnregister(const SETUP_INFO& info);
+
+// The installation: with the service installer of an earlier installation
+// (NT 6) "-k" and "-u", each followed by 1 s; a running manager closed;
+// CopyFilesAndRegister; on NT 6 "-i" when the package has a service
+// installer, and when it cannot be started the message "Fail to install the
+// service!" ends the installation before any shortcut; the desktop entry
+// and the programs menu's two; on NT 6 the manager's compatibility mark.
+// True when nothing failed.
+bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info);
+
+// The removal, except the Uninstall folder the installer runs from (the
+// removal script's work): on NT 6 "-k" and "-u"; a running manager closed;
+// DeleteFilesAndUnregister, whose failure shows "Fail to remove the
+// installed files!" and ends the removal; then the installation's own
+// shortcuts, and the programs subfolder when it is left empty.
+bool UninstallProduct(const SETUP_INFO& info);
+
+// Reads setup.ini of the source folder and installs; after a successful
+// installation starts the manager when LaunchAPInSilentMode asks for it.
+bool SilentInstall(const QString& sourceFolder);

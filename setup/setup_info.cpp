@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/setup_query.h"
+#include "setup/setup_message.h"
 
 namespace {
 
@@ -104,11 +105,6 @@ bool NonZeroInteger(const ProfileFile& ini, const char* section, const char* key
     return false;
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("SetupEngine", text);
-}
-
 // A value as it can be shown: control characters become '?'.
 QString Shown(QString value)
 {
@@ -185,13 +181,15 @@ bool ValidateSetupInfo(const SETUP_INFO& info, QString* message)
     for (const auto& c : checks) {
         if (Refused(c.value, c.fileName)) {
             if (message)
-                *message = Tr(c.fileName ? fileText : nameText).arg(QLatin1String(c.key), Shown(c.value));
+                *message = QCoreApplication::translate("SetupEngine", c.fileName ? fileText : nameText)
+                               .arg(QLatin1String(c.key), Shown(c.value));
             return false;
         }
     }
     if (!info.installFolder.startsWith(QLatin1Char('/'))) {
         if (message)
-            *message = Tr("The installation folder \"%1\" is not a full path.").arg(Shown(info.installFolder));
+            *message =
+                SetupEngine::tr("The installation folder \"%1\" is not a full path.").arg(Shown(info.installFolder));
         return false;
     }
     return true;

@@ -7,7 +7,13 @@
 
 #include <functional>
 
+#include <QCoreApplication>
 #include <QString>
+
+// The context of the engine's texts: SetupEngine::tr("...").
+class SetupEngine {
+    Q_DECLARE_TR_FUNCTIONS(SetupEngine)
+};
 
 using SetupMessageSink = std::function<void(const QString& caption, const QString& text)>;
 

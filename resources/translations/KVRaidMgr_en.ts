@@ -524,6 +524,93 @@ Do you want to reboot the system now?</translation>
     </message>
 </context>
 <context>
+    <name>SetupEngine</name>
+    <message>
+        <source>Fail to write %1!
+%2</source>
+        <translation>Fail to write %1!
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to start %1!</source>
+        <translation>Fail to start %1!</translation>
+    </message>
+    <message>
+        <source>The folder %1 is a symbolic link; the setup leaves it alone.</source>
+        <translation>The folder %1 is a symbolic link; the setup leaves it alone.</translation>
+    </message>
+    <message>
+        <source>Fail to create the folder %1!</source>
+        <translation>Fail to create the folder %1!</translation>
+    </message>
+    <message>
+        <source>Fail to copy %1!</source>
+        <translation>Fail to copy %1!</translation>
+    </message>
+    <message>
+        <source>Fail to write the Run registry key!</source>
+        <translation>Fail to write the Run registry key!</translation>
+    </message>
+    <message>
+        <source>Fail to create the registry key %1!
+%2</source>
+        <translation>Fail to create the registry key %1!
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to write the UninstallString registry key!</source>
+        <translation>Fail to write the UninstallString registry key!</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayName registry key!</source>
+        <translation>Fail to write the DisplayName registry key!</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayIcon registry key!</source>
+        <translation>Fail to write the DisplayIcon registry key!</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayVersion registry key!</source>
+        <translation>Fail to write the DisplayVersion registry key!</translation>
+    </message>
+    <message>
+        <source>Fail to remove the registry key %1!
+%2</source>
+        <translation>Fail to remove the registry key %1!
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to remove the Run registry key!
+%1</source>
+        <translation>Fail to remove the Run registry key!
+%1</translation>
+    </message>
+    <message>
+        <source>Fail to install the service!</source>
+        <translation>Fail to install the service!</translation>
+    </message>
+    <message>
+        <source>Fail to remove the installed files!</source>
+        <translation>Fail to remove the installed files!</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</source>
+        <translation>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</source>
+        <translation>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</translation>
+    </message>
+    <message>
+        <source>The installation folder &quot;%1&quot; is not a full path.</source>
+        <translation>The installation folder &quot;%1&quot; is not a full path.</translation>
+    </message>
+    <message>
+        <source>Uninstall %1</source>
+        <translation>Uninstall %1</translation>
+    </message>
+</context>
+<context>
     <name>Smtp</name>
     <message>
         <source>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</source>

@@ -524,6 +524,93 @@ Do you want to reboot the system now?</source>
     </message>
 </context>
 <context>
+    <name>SetupEngine</name>
+    <message>
+        <source>Fail to write %1!
+%2</source>
+        <translation>%1 を書き込めませんでした。
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to start %1!</source>
+        <translation>%1 を起動できませんでした。</translation>
+    </message>
+    <message>
+        <source>The folder %1 is a symbolic link; the setup leaves it alone.</source>
+        <translation>フォルダー %1 はシンボリック リンクです。セットアップはこのフォルダーを変更しません。</translation>
+    </message>
+    <message>
+        <source>Fail to create the folder %1!</source>
+        <translation>フォルダー %1 を作成できませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to copy %1!</source>
+        <translation>%1 をコピーできませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to write the Run registry key!</source>
+        <translation>Run レジストリ キーを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to create the registry key %1!
+%2</source>
+        <translation>レジストリ キー %1 を作成できませんでした。
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to write the UninstallString registry key!</source>
+        <translation>the レジストリ キーを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayName registry key!</source>
+        <translation>the レジストリ キーを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayIcon registry key!</source>
+        <translation>the レジストリ キーを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayVersion registry key!</source>
+        <translation>the レジストリ キーを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to remove the registry key %1!
+%2</source>
+        <translation>レジストリ キー %1 を削除できませんでした。
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to remove the Run registry key!
+%1</source>
+        <translation>Run レジストリ キーを削除できませんでした。
+%1</translation>
+    </message>
+    <message>
+        <source>Fail to install the service!</source>
+        <translation>サービスをインストールできませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to remove the installed files!</source>
+        <translation>インストールされたファイルを削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</source>
+        <translation>setup.ini の %1 の値「%2」は使用できません。空の値や、&quot;/&quot;、&quot;\&quot;、&quot;..&quot;、引用符、制御文字を含む値は使えません。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</source>
+        <translation>setup.ini の %1 の値「%2」は使用できません。空の値や、&quot;/&quot;、&quot;..&quot;、引用符、制御文字を含む値は使えません。</translation>
+    </message>
+    <message>
+        <source>The installation folder &quot;%1&quot; is not a full path.</source>
+        <translation>インストール フォルダー「%1」は完全なパスではありません。</translation>
+    </message>
+    <message>
+        <source>Uninstall %1</source>
+        <translation>%1 のアンインストール</translation>
+    </message>
+</context>
+<context>
     <name>Smtp</name>
     <message>
         <source>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</source>

@@ -524,6 +524,93 @@ Do you want to reboot the system now?</source>
     </message>
 </context>
 <context>
+    <name>SetupEngine</name>
+    <message>
+        <source>Fail to write %1!
+%2</source>
+        <translation>无法写入 %1！
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to start %1!</source>
+        <translation>无法启动 %1！</translation>
+    </message>
+    <message>
+        <source>The folder %1 is a symbolic link; the setup leaves it alone.</source>
+        <translation>文件夹 %1 是符号链接，安装程序不会改动它。</translation>
+    </message>
+    <message>
+        <source>Fail to create the folder %1!</source>
+        <translation>无法创建文件夹 %1！</translation>
+    </message>
+    <message>
+        <source>Fail to copy %1!</source>
+        <translation>无法复制 %1！</translation>
+    </message>
+    <message>
+        <source>Fail to write the Run registry key!</source>
+        <translation>无法写入 Run 注册表项！</translation>
+    </message>
+    <message>
+        <source>Fail to create the registry key %1!
+%2</source>
+        <translation>无法创建注册表项 %1！
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to write the UninstallString registry key!</source>
+        <translation>无法写入 the 注册表项！</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayName registry key!</source>
+        <translation>无法写入 the 注册表项！</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayIcon registry key!</source>
+        <translation>无法写入 the 注册表项！</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayVersion registry key!</source>
+        <translation>无法写入 the 注册表项！</translation>
+    </message>
+    <message>
+        <source>Fail to remove the registry key %1!
+%2</source>
+        <translation>无法删除注册表项 %1！
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to remove the Run registry key!
+%1</source>
+        <translation>无法删除 Run 注册表项！
+%1</translation>
+    </message>
+    <message>
+        <source>Fail to install the service!</source>
+        <translation>无法安装服务！</translation>
+    </message>
+    <message>
+        <source>Fail to remove the installed files!</source>
+        <translation>无法删除已安装的文件！</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</source>
+        <translation>setup.ini 中 %1 的值“%2”无法使用：它不能为空，也不能包含“/”、“\”、“..”、引号或控制字符。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</source>
+        <translation>setup.ini 中 %1 的值“%2”无法使用：它不能为空，也不能包含“/”、“..”、引号或控制字符。</translation>
+    </message>
+    <message>
+        <source>The installation folder &quot;%1&quot; is not a full path.</source>
+        <translation>安装文件夹“%1”不是完整路径。</translation>
+    </message>
+    <message>
+        <source>Uninstall %1</source>
+        <translation>卸载 %1</translation>
+    </message>
+</context>
+<context>
     <name>Smtp</name>
     <message>
         <source>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</source>

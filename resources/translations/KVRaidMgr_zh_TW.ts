@@ -524,6 +524,93 @@ Do you want to reboot the system now?</source>
     </message>
 </context>
 <context>
+    <name>SetupEngine</name>
+    <message>
+        <source>Fail to write %1!
+%2</source>
+        <translation>無法寫入 %1！
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to start %1!</source>
+        <translation>無法啟動 %1！</translation>
+    </message>
+    <message>
+        <source>The folder %1 is a symbolic link; the setup leaves it alone.</source>
+        <translation>資料夾 %1 是符號連結，安裝程式不會變更它。</translation>
+    </message>
+    <message>
+        <source>Fail to create the folder %1!</source>
+        <translation>無法建立資料夾 %1！</translation>
+    </message>
+    <message>
+        <source>Fail to copy %1!</source>
+        <translation>無法複製 %1！</translation>
+    </message>
+    <message>
+        <source>Fail to write the Run registry key!</source>
+        <translation>無法寫入 Run 登錄機碼！</translation>
+    </message>
+    <message>
+        <source>Fail to create the registry key %1!
+%2</source>
+        <translation>無法建立登錄機碼 %1！
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to write the UninstallString registry key!</source>
+        <translation>無法寫入 the 登錄機碼！</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayName registry key!</source>
+        <translation>無法寫入 the 登錄機碼！</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayIcon registry key!</source>
+        <translation>無法寫入 the 登錄機碼！</translation>
+    </message>
+    <message>
+        <source>Fail to write the DisplayVersion registry key!</source>
+        <translation>無法寫入 the 登錄機碼！</translation>
+    </message>
+    <message>
+        <source>Fail to remove the registry key %1!
+%2</source>
+        <translation>無法刪除登錄機碼 %1！
+%2</translation>
+    </message>
+    <message>
+        <source>Fail to remove the Run registry key!
+%1</source>
+        <translation>無法刪除 Run 登錄機碼！
+%1</translation>
+    </message>
+    <message>
+        <source>Fail to install the service!</source>
+        <translation>無法安裝服務！</translation>
+    </message>
+    <message>
+        <source>Fail to remove the installed files!</source>
+        <translation>無法刪除已安裝的檔案！</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</source>
+        <translation>setup.ini 中 %1 的值「%2」無法使用：不可為空，也不可包含「/」、「\」、「..」、引號或控制字元。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</source>
+        <translation>setup.ini 中 %1 的值「%2」無法使用：不可為空，也不可包含「/」、「..」、引號或控制字元。</translation>
+    </message>
+    <message>
+        <source>The installation folder &quot;%1&quot; is not a full path.</source>
+        <translation>安裝資料夾「%1」不是完整路徑。</translation>
+    </message>
+    <message>
+        <source>Uninstall %1</source>
+        <translation>解除安裝 %1</translation>
+    </message>
+</context>
+<context>
     <name>Smtp</name>
     <message>
         <source>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</source>

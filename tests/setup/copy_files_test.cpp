@@ -51,14 +51,6 @@ protected:
         return tree;
     }
 
-    static QStringList TreeWithModes(const QString& folder)
-    {
-        QStringList out;
-        for (const QString& entry : listTree(folder))
-            out << (entry.endsWith('/') ? entry : entry + " " + QString::number(modeOf(folder + "/" + entry), 8));
-        return out;
-    }
-
     // The removal entry's values, as the store holds them.
     static QStringList EntryLines(const QString& base, const QString& d)
     {

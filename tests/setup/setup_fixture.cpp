@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include "setup/engine_flags.h"
 #include "setup/setup_message.h"
@@ -38,6 +41,25 @@ struct PrivateHome {
 };
 PrivateHome g_privateHome;
 
+// The local sockets of the close channel want the event dispatcher of an
+// application's thread, as the installer has.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance())
+            m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "test_setup";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QCoreApplication> m_app;
+};
+const auto* const g_application = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 }  // namespace
 
 void SetupTest::SetUp()
@@ -50,6 +72,7 @@ void SetupTest::SetUp()
     SetEnv("KVSETUP_SCOPE", QStringLiteral("user"));
     ::unsetenv("XDG_DESKTOP_DIR");
     SetEngineFlags(0, 0);
+    platform::setClock(&m_clock);
     SetSetupMessageSink([this](const QString& caption, const QString& text) { m_messages.emplace_back(caption, text); });
 }
 
@@ -59,6 +82,14 @@ void SetupTest::TearDown()
     SetEngineFlags(0, 0);
     platform::setSetupQuery(nullptr);
     platform::setRegistryStore(nullptr);
+    platform::setProcessStarter(nullptr);
+    platform::setClock(nullptr);
+}
+
+void SetupTest::useFakeStarter()
+{
+    m_starter = std::make_unique<platform::FakeProcessStarter>();
+    platform::setProcessStarter(m_starter.get());
 }
 
 void SetupTest::useFakes()
@@ -116,6 +147,14 @@ QStringList SetupTest::listTree(const QString& folder)
     return out;
 }
 
+QStringList SetupTest::TreeWithModes(const QString& folder)
+{
+    QStringList out;
+    for (const QString& entry : listTree(folder))
+        out << (entry.endsWith('/') ? entry : entry + " " + QString::number(modeOf(folder + "/" + entry), 8));
+    return out;
+}
+
 QStringList SetupTest::dump(platform::RegistryStore& store)
 {
     QStringList out;
@@ -134,4 +173,26 @@ SETUP_INFO SetupTest::readInfo()
     SETUP_INFO info;
     ReadSetupIni(package(), info);
     return info;
+}
+
+bool SetupTest::WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+bool SetupTest::Ended(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close < 0 || close + 2 >= text.size() || text.at(close + 2) == 'Z' || text.at(close + 2) == 'X';
 }

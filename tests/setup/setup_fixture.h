@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
+#include "platform/process_start.h"
 #include "platform/registry_store.h"
 #include "platform/setup_query.h"
 #include "setup/setup_info.h"
@@ -51,12 +54,26 @@ protected:
     static int modeOf(const QString& path);  // permission bits, -1 when missing
     // Every entry below a folder, relative, sorted; folders end in '/'.
     static QStringList listTree(const QString& folder);
+    // The same with each file's mode after its name ("setup 755").
+    static QStringList TreeWithModes(const QString& folder);
     // The store as lines "key" and "key | name | type | data".
     static QStringList dump(platform::RegistryStore& store);
 
     SETUP_INFO readInfo();
 
+    // What real processes do is waited for by polling briefly: until done()
+    // holds or ms have passed.
+    static bool WaitFor(const std::function<bool()>& done, int ms = 10000);
+    // Whether the process has ended: gone, or a zombie nobody reaped yet.
+    static bool Ended(pid_t pid);
+
+    // Starts nothing: every start is recorded by m_starter.
+    void useFakeStarter();
+
     std::vector<std::pair<QString, QString>> m_messages;  // caption, text
+    // Every pause of the engine passes through this clock, instantly.
+    platform::FakeClock m_clock;
+    std::unique_ptr<platform::FakeProcessStarter> m_starter;
     std::unique_ptr<platform::FakeSetupQuery> m_query;
     std::unique_ptr<platform::FakeRegistryStore> m_store;
 

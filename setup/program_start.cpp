@@ -1,0 +1,35 @@
+#include "setup/program_start.h"
+
+#include "platform/setup_query.h"
+#include "setup/package_layout.h"
+#include "setup/setup_engine.h"
+
+pid_t RunProgram(const platform::StartRequest& request)
+{
+    return platform::processStarter().start(request);
+}
+
+pid_t LaunchManager(const QString& sourceFolder, const SETUP_INFO* info)
+{
+    SETUP_INFO read;
+    if (!info) {
+        ReadSetupIni(sourceFolder, read);
+        info = &read;
+    }
+    if (!AcceptSetupInfo(*info))
+        return 0;
+    platform::StartRequest request;
+    request.program = ManagerPath(*info);
+    // The manager is the user's program: started by root through sudo it
+    // would write root's files into the user's session.
+    request.user = platform::setupQuery().sudoUser();
+    return RunProgram(request);
+}
+
+pid_t RunServiceInstaller(const SETUP_INFO& info, const QString& argument)
+{
+    platform::StartRequest request;
+    request.program = ServiceInstallerPath(info);
+    request.arguments = QStringList{argument};
+    return RunProgram(request);
+}

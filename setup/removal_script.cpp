@@ -1,0 +1,69 @@
+#include "setup/removal_script.h"
+
+#include <QFile>
+
+#include "setup/file_copy.h"
+#include "setup/package_layout.h"
+#include "setup/program_start.h"
+#include "setup/setup_engine.h"
+#include "setup/setup_message.h"
+
+namespace {
+
+// 'text' for sh: nothing inside single quotes is special but the quote,
+// which closes, is escaped and opens again.
+QByteArray ShellQuoted(const QString& text)
+{
+    QByteArray bytes = QFile::encodeName(text);
+    bytes.replace('\'', "'\\''");
+    return '\'' + bytes + '\'';
+}
+
+}  // namespace
+
+QString RemovalScriptPath(const SETUP_INFO& info)
+{
+    return info.installFolder + QStringLiteral("/KvUninst.sh");
+}
+
+// The script deletes itself before D and empties D of the Images folder
+// first, so D goes when the manager left nothing of its own in it (a script
+// that removed D while it and the Images folder still lay inside never
+// could).
+QByteArray RemovalScriptText(const SETUP_INFO& info, pid_t pid)
+{
+    QByteArray s =
+        "#!/bin/sh\n"
+        "# Finishes the removal once the installer has ended.\n"
+        "PATH=/usr/bin:/bin\n"
+        "export PATH\n";
+    if (pid > 1)
+        s += "while kill -0 " + QByteArray::number(pid) + " 2>/dev/null; do\n    sleep 1\ndone\n";
+    s += "rm -rf -- " + ShellQuoted(UninstallFolder(info)) + "\n";
+    s += "rm -f -- " + ShellQuoted(RemovalScriptPath(info)) + "\n";
+    s += "rmdir -- " + ShellQuoted(ImagesFolder(info)) + " 2>/dev/null\n";
+    s += "rmdir -- " + ShellQuoted(info.installFolder) + " 2>/dev/null\n";
+    s += "exit 0\n";
+    return s;
+}
+
+bool WriteRemovalBatch(const SETUP_INFO& info, pid_t pid)
+{
+    if (!AcceptSetupInfo(info))
+        return false;
+    QString error;
+    if (!WriteBytesAtomically(RemovalScriptPath(info), RemovalScriptText(info, pid), 0700, &error)) {
+        ShowFailMessage(SetupEngine::tr("Fail to write %1!\n%2").arg(RemovalScriptPath(info), error));
+        return false;
+    }
+    platform::StartRequest request;
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = QStringList{RemovalScriptPath(info)};
+    request.workingFolder = QStringLiteral("/");
+    request.quietStreams = true;
+    if (RunProgram(request) == 0) {
+        ShowFailMessage(SetupEngine::tr("Fail to start %1!").arg(RemovalScriptPath(info)));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The installation's shortcuts: desktop entries on the desktop, in the
+// programs menu and in the autostart folder. Every entry carries the marker
+// of the installation folder D that made it; an entry is replaced or deleted
+// only when its marker names that same D, so a file of the same name that
+// another program or the user put there stays untouched. A shortcut that
+// cannot be made is skipped; the result only says whether it was.
+
+#include <QString>
+
+#include "setup/desktop_entry.h"
+#include "setup/setup_info.h"
+
+// "<fileName>.desktop" in the desktop folder, mode 0755; under sudo it
+// belongs to the invoking user. Skipped when the desktop folder is missing.
+bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName);
+// Deletes that entry when it is the installation's; a missing one is no error.
+bool DeleteDesktopShortcut(const QString& fileName, const QString& installation);
+
+// "<fileName>.desktop" in the subfolder of the applications folder, made
+// when missing.
+bool CreateProgramsShortcut(const QString& subfolder, const QString& fileName, const DesktopEntry& entry);
+// Deletes that entry when it is the installation's, then, when asked, the
+// subfolder if nothing else is left in it.
+bool DeleteProgramsShortcut(const QString& subfolder, const QString& fileName, bool removeFolder,
+                            const QString& installation);
+
+// The autostart entry that goes with the Run value: "<AppName>.desktop"
+// starting the manager hidden ("min").
+QString AutostartEntryPath(const SETUP_INFO& info);
+bool WriteAutostartEntry(const SETUP_INFO& info);
+bool DeleteAutostartEntry(const SETUP_INFO& info);
+
+// The entries an installation makes.
+DesktopEntry ManagerShortcut(const SETUP_INFO& info);
+DesktopEntry UninstallShortcut(const SETUP_INFO& info);

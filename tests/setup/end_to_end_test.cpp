@@ -1,0 +1,174 @@
+// Installing from a package folder and removing again, for real: the
+// system's setup query in a private home, the settings store's file, real
+// processes started; only the clock is a fake.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include "platform/registry_store.h"
+#include "setup/engine_flags.h"
+#include "setup/package_layout.h"
+#include "setup/removal_script.h"
+#include "setup/setup_engine.h"
+#include "setup_fixture.h"
+
+namespace {
+
+const QString kApp = "Kavrion HW RAID Manager";
+const QString kIni =
+    "[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=KVRaidMgr\n"
+    "[Startup]\nAppName=Kavrion HW RAID Manager\nCompanyName=Kavrion Technology Corp.\n"
+    "Version=1.00.00\n";
+
+class EndToEndTest : public SetupTest {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        // A blank and a quote in every path of the installation.
+        m_data = home() + "/it's a \"data\" home";
+        ::setenv("XDG_DATA_HOME", QFile::encodeName(m_data).constData(), 1);
+        QDir().mkpath(home() + "/Desktop");
+    }
+
+    QString d() const { return m_data + "/KVC69X"; }
+
+    QStringList entries() const
+    {
+        QStringList out;
+        for (const QString& e : TreeWithModes(home() + "/Desktop"))
+            out << "Desktop/" + e;
+        for (const QString& e : TreeWithModes(m_data + "/applications"))
+            out << "applications/" + e;
+        for (const QString& e : TreeWithModes(home() + "/.config/autostart"))
+            out << "autostart/" + e;
+        return out;
+    }
+
+    QString m_data;
+};
+
+TEST_F(EndToEndTest, SilentInstallationAgainAndRemoval)
+{
+    writePackage(kIni);
+    writeFile(m_data + "/beside.txt", "not ours");
+    const QStringList tree = {"Images/",
+                              "Images/Info.png 644",
+                              "Images/Raidlogo.png 644",
+                              "KVRaidMgr 755",
+                              "Uninstall/",
+                              "Uninstall/setup 755",
+                              "Uninstall/setup.ini 644",
+                              "Uninstall/setupCHS.dll 644",
+                              "Uninstall/setupCHT.dll 644",
+                              "Uninstall/setupDEU.dll 644",
+                              "Uninstall/setupENU.dll 644",
+                              "Uninstall/setupJPN.dll 644",
+                              "setup.ini 644"};
+    const QStringList allEntries = {"Desktop/" + kApp + ".desktop 755", "applications/" + kApp + "/",
+                                    "applications/" + kApp + "/" + kApp + ".desktop 644",
+                                    "applications/" + kApp + "/Uninstall.desktop 644",
+                                    "autostart/" + kApp + ".desktop 644"};
+    const QString key = kBase + "Uninstall\\KVC69X";
+    const QStringList store = {kBase + "Run",
+                               kBase + "Run | " + kApp + " | REG_SZ | \"" + d() + "/KVRaidMgr\" min",
+                               kBase + "Uninstall",
+                               kWowBase + "Run",
+                               kWowBase + "Uninstall",
+                               key,
+                               key + " | UninstallString | REG_SZ | \"" + d() + "/Uninstall/setup\" delpkg",
+                               key + " | DisplayName | REG_SZ | " + kApp,
+                               key + " | DisplayIcon | REG_SZ | " + d() + "/Uninstall/setup",
+                               key + " | Publisher | REG_SZ | Kavrion Technology Corp.",
+                               key + " | DisplayVersion | REG_SZ | 1.00.00"};
+    platform::FileRegistryStore file(home() + "/.config/KVSetup/registry.json");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(SilentInstall(package()));
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(TreeWithModes(d()), tree);
+        EXPECT_EQ(entries(), allEntries);
+        EXPECT_EQ(dump(file), store);
+        EXPECT_EQ(modeOf(home() + "/.config/KVSetup/registry.json"), 0600);
+    }
+    const QString q = "/it's a \\\\\"data\\\\\" home/KVC69X";  // the data home as quoted in Exec
+    EXPECT_EQ(readFile(m_data + "/applications/" + kApp + "/Uninstall.desktop"),
+              ("[Desktop Entry]\nType=Application\nName=Uninstall " + kApp + "\nExec=\"" + home() + q
+               + "/Uninstall/setup\" delpkg\nIcon=" + d() + "/Images/Raidlogo.png\nTerminal=false\n"
+               + "X-KVSetup-Installation=" + d() + "\n")
+                  .toUtf8());
+    EXPECT_TRUE(readFile(home() + "/.config/autostart/" + kApp + ".desktop")
+                    .contains(("\nExec=\"" + home() + q + "/KVRaidMgr\" min\n").toUtf8()));
+
+    // The user's own entry of the same name, in place of the installation's.
+    QFile::remove(home() + "/Desktop/" + kApp + ".desktop");
+    writeFile(home() + "/Desktop/" + kApp + ".desktop", "[Desktop Entry]\nName=my own\n");
+
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(UninstallProduct(info));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(listTree(d()), QStringList({"Images/", "Uninstall/", "Uninstall/setup", "Uninstall/setup.ini",
+                                          "Uninstall/setupCHS.dll", "Uninstall/setupCHT.dll", "Uninstall/setupDEU.dll",
+                                          "Uninstall/setupENU.dll", "Uninstall/setupJPN.dll"}));
+    EXPECT_EQ(entries(), QStringList({"Desktop/" + kApp + ".desktop 644"}));
+    EXPECT_EQ(readFile(home() + "/Desktop/" + kApp + ".desktop"), "[Desktop Entry]\nName=my own\n");
+    EXPECT_EQ(dump(file), store.mid(0, 1) + store.mid(2, 3));
+
+    // The removal script, once the installer has ended, leaves nothing.
+    QProcess installer;
+    installer.start("/bin/sleep", {"0.2"});
+    ASSERT_TRUE(installer.waitForStarted());
+    ASSERT_TRUE(WriteRemovalBatch(info, pid_t(installer.processId())));
+    ASSERT_TRUE(installer.waitForFinished());
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(d()); }));
+    EXPECT_EQ(listTree(m_data), QStringList({"applications/", "beside.txt"}));
+}
+
+// A script standing in for the service installer logs every run: "-i" on
+// the first installation, "-k", "-u" and "-i" on the next, "-k" and "-u" on
+// the removal.
+TEST_F(EndToEndTest, TheServiceInstallerRunsInItsTurns)
+{
+    SetEngineFlags(0, 1);
+    writePackage(kIni);
+    const QString log = base() + "/service.log";
+    writeFile(package() + "Application/Ulvasetup", ("#!/bin/sh\necho \"$1\" >> '" + log + "'\n").toUtf8());
+    auto lines = [&] { return QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts); };
+
+    // The runs are not waited for: before each pause, and at the end, the
+    // test waits until every run so far has written its line, so the lines
+    // keep their order.
+    struct CountingStarter : platform::ProcessStarter {
+        pid_t start(const platform::StartRequest& r) override
+        {
+            ++starts;
+            return real.start(r);
+        }
+        platform::LinuxProcessStarter real;
+        int starts = 0;
+    } starter;
+    platform::setProcessStarter(&starter);
+    auto allWritten = [&] { return WaitFor([&] { return lines().size() >= starter.starts; }); };
+    m_clock.setOnPause([&](int64_t) { EXPECT_TRUE(allWritten()); });
+
+    ASSERT_TRUE(InstallProduct(package(), readInfo()));
+    ASSERT_TRUE(allWritten());
+    EXPECT_EQ(lines(), QStringList({"-i"}));
+    ASSERT_TRUE(InstallProduct(package(), readInfo()));
+    ASSERT_TRUE(allWritten());
+    EXPECT_EQ(lines(), QStringList({"-i", "-k", "-u", "-i"}));
+    ASSERT_TRUE(UninstallProduct(readInfo()));
+    ASSERT_TRUE(allWritten());
+    EXPECT_EQ(lines(), QStringList({"-i", "-k", "-u", "-i", "-k", "-u"}));
+    m_clock.setOnPause({});
+    EXPECT_TRUE(m_messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "fake_manager_channel.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+FakeManagerChannel::FakeManagerChannel(const std::string& path, std::function<void()> onClose)
+    : m_path(path), m_onClose(std::move(onClose))
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0)
+        return;
+    ::unlink(path.c_str());
+    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_fd, 8) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_thread = std::thread([this] { serve(); });
+}
+
+FakeManagerChannel::~FakeManagerChannel()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    stopListening();
+}
+
+void FakeManagerChannel::stopListening()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    ::unlink(m_path.c_str());
+    m_fd = -1;
+}
+
+void FakeManagerChannel::serve()
+{
+    while (!m_stop) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        const int conn = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (conn < 0)
+            continue;
+        std::string line;
+        char c = 0;
+        pollfd q{conn, POLLIN, 0};
+        while (::poll(&q, 1, 1000) > 0 && ::read(conn, &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(conn);
+        if (line == "close") {
+            if (m_onClose)
+                m_onClose();
+            m_closed = true;
+            stopListening();  // a manager that quits refuses from then on
+            return;
+        }
+    }
+}

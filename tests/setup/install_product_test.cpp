@@ -1,0 +1,323 @@
+// Installation and removal in their order of steps, through a fake starter,
+// the fake clock and a stand-in for the manager's close channel.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/instance_channel.h"
+#include "setup/engine_flags.h"
+#include "setup/manager_close.h"
+#include "setup/package_layout.h"
+#include "setup/program_start.h"
+#include "setup/setup_engine.h"
+#include "setup/setup_message.h"
+#include "setup/setup_registry.h"
+#include "fake_manager_channel.h"
+#include "setup_fixture.h"
+
+namespace {
+
+using platform::RegStatus;
+
+const QString kApp = "Kavrion HW RAID Manager";
+const QString kIni =
+    "[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=KVRaidMgr\n"
+    "[Startup]\nAppName=Kavrion HW RAID Manager\n";
+
+class InstallProductTest : public SetupTest {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        useFakes();
+        useFakeStarter();
+        QDir().mkpath(m_query->m_desktop);
+        // One log of what the engine does, in its order: starts, pauses (the
+        // 100 ms steps of waiting for the manager are left out, their number
+        // depends on when the stand-in stops listening) and messages.
+        m_starter->onStart = [this](const platform::StartRequest& r) {
+            log(QFileInfo(r.program).fileName() + " " + r.arguments.join(' '));
+            if (onStart)
+                return onStart(r);
+            return pid_t(4242);
+        };
+        m_clock.setOnPause([this](int64_t ms) {
+            if (ms != 100)
+                log(QStringLiteral("pause %1").arg(ms));
+        });
+        SetSetupMessageSink([this](const QString&, const QString& text) { log("message " + text); });
+    }
+
+    void log(const QString& line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_log << line;
+    }
+
+    QStringList takeLog()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QStringList out = m_log;
+        m_log.clear();
+        return out;
+    }
+
+    // The entries of the desktop and the menu, relative to the fake base.
+    QStringList entries()
+    {
+        QStringList out;
+        for (const QString& e : listTree(m_query->m_desktop))
+            out << "Desktop/" + e;
+        for (const QString& e : listTree(m_query->m_menu))
+            out << "applications/" + e;
+        for (const QString& e : listTree(m_query->m_autostart))
+            out << "autostart/" + e;
+        return out;
+    }
+
+    bool compatibilityMarked(const SETUP_INFO& info)
+    {
+        return m_store->value(CompatibilityPersistedKey(), ManagerPath(info)).has_value();
+    }
+
+    std::function<pid_t(const platform::StartRequest&)> onStart;
+
+private:
+    std::mutex m_mutex;
+    QStringList m_log;
+};
+
+const QStringList kAllEntries = {"Desktop/Kavrion HW RAID Manager.desktop", "applications/Kavrion HW RAID Manager/",
+                                 "applications/Kavrion HW RAID Manager/Kavrion HW RAID Manager.desktop",
+                                 "applications/Kavrion HW RAID Manager/Uninstall.desktop"};
+
+TEST_F(InstallProductTest, NT6InstallationTakesItsStepsInOrder)
+{
+    SetEngineFlags(0, 1);
+    writePackage(kIni);
+    const SETUP_INFO info = readInfo();
+
+    // A first installation has no service installer of an earlier one to
+    // stop, and no manager runs.
+    ASSERT_TRUE(InstallProduct(package(), info));
+    EXPECT_EQ(takeLog(), QStringList({"Ulvasetup -i"}));
+    EXPECT_EQ(entries(), kAllEntries);
+    EXPECT_TRUE(compatibilityMarked(info));
+
+    // Again, over a running manager and with a new manager in the package.
+    writeFile(package() + "Application/KVRaidMgr", "manager 2\n");
+    FakeManagerChannel manager(ManagerChannel(info), [&] {
+        log("close");
+        EXPECT_EQ(readFile(ManagerPath(info)), "manager program\n") << "closed before the copy";
+    });
+    ASSERT_TRUE(manager.listening());
+    onStart = [&](const platform::StartRequest& r) {
+        if (r.arguments == QStringList{"-i"}) {
+            EXPECT_EQ(readFile(ManagerPath(info)), "manager 2\n") << "-i after the copy";
+        }
+        return pid_t(4242);
+    };
+    ASSERT_TRUE(InstallProduct(package(), info));
+    EXPECT_EQ(takeLog(), QStringList({"Ulvasetup -k", "pause 1000", "Ulvasetup -u", "pause 1000", "close", "pause 1000",
+                                      "Ulvasetup -i"}));
+    EXPECT_TRUE(manager.closed());
+    EXPECT_EQ(entries(), kAllEntries);
+
+    // Every service installer run is D's own, with one argument, as root.
+    for (const platform::StartRequest& r : m_starter->requests) {
+        EXPECT_EQ(r.program, ServiceInstallerPath(info));
+        EXPECT_EQ(r.arguments.size(), 1);
+        EXPECT_FALSE(r.user.has_value());
+    }
+}
+
+TEST_F(InstallProductTest, AServiceInstallerThatCannotStartEndsTheInstallationBeforeItsEntries)
+{
+    SetEngineFlags(0, 1);
+    writePackage(kIni);
+    const SETUP_INFO info = readInfo();
+    onStart = [](const platform::StartRequest&) { return pid_t(0); };
+
+    EXPECT_FALSE(InstallProduct(package(), info));
+    EXPECT_EQ(takeLog(), QStringList({"Ulvasetup -i", "message Fail to install the service!"}));
+    EXPECT_EQ(entries(), QStringList());
+    EXPECT_FALSE(compatibilityMarked(info));
+    // What was copied and written stays.
+    EXPECT_EQ(readFile(ManagerPath(info)), "manager program\n");
+    EXPECT_EQ(m_store->value(RemovalEntryKey(info), "DisplayName")->text, kApp);
+}
+
+TEST_F(InstallProductTest, APackageWithoutServiceInstallerRunsNone)
+{
+    SetEngineFlags(0, 1);
+    writePackage(kIni);
+    QFile::remove(package() + "Application/Ulvasetup");
+    const SETUP_INFO info = readInfo();
+
+    EXPECT_TRUE(InstallProduct(package(), info));
+    EXPECT_EQ(takeLog(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(ServiceInstallerPath(info)));
+    EXPECT_EQ(entries(), kAllEntries);
+}
+
+TEST_F(InstallProductTest, PlainRoadMakesTheAutostartEntryWithTheRunValue)
+{
+    writePackage(kIni);
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(InstallProduct(package(), info));
+    EXPECT_EQ(takeLog(), QStringList()) << "no service installer, no pause";
+    EXPECT_EQ(entries(), kAllEntries + QStringList{"autostart/Kavrion HW RAID Manager.desktop"});
+    EXPECT_FALSE(compatibilityMarked(info));
+
+    ASSERT_TRUE(UninstallProduct(info));
+    EXPECT_EQ(takeLog(), QStringList());
+    EXPECT_EQ(entries(), QStringList());
+    EXPECT_FALSE(m_store->value(RunKey(), kApp).has_value());
+}
+
+TEST_F(InstallProductTest, AnAutostartEntryThatCannotBeWrittenIsTheRunValuesFailure)
+{
+    writePackage(kIni);
+    const SETUP_INFO info = readInfo();
+    writeFile(m_query->m_autostart, "a file where the folder belongs");
+
+    EXPECT_FALSE(InstallProduct(package(), info));
+    EXPECT_EQ(takeLog(), QStringList({"message Fail to write the Run registry key!"}));
+    EXPECT_EQ(entries().mid(0, 4), kAllEntries) << "the installation goes on";
+}
+
+TEST_F(InstallProductTest, NT6RemovalTakesItsStepsInOrder)
+{
+    SetEngineFlags(0, 1);
+    writePackage(kIni);
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(InstallProduct(package(), info));
+    takeLog();
+    m_starter->requests.clear();
+
+    FakeManagerChannel manager(ManagerChannel(info), [&] {
+        log("close");
+        EXPECT_TRUE(QFileInfo::exists(ManagerPath(info))) << "closed before the deletion";
+    });
+    ASSERT_TRUE(UninstallProduct(info));
+    EXPECT_EQ(takeLog(),
+              QStringList({"Ulvasetup -k", "pause 1000", "Ulvasetup -u", "pause 1000", "close", "pause 1000"}));
+    EXPECT_FALSE(QFileInfo::exists(ManagerPath(info)));
+    EXPECT_EQ(m_store->openKey(RemovalEntryKey(info)), RegStatus::NotFound);
+    EXPECT_EQ(entries(), QStringList());
+    EXPECT_TRUE(compatibilityMarked(info)) << "never removed";
+    // The Uninstall folder is the removal script's.
+    EXPECT_TRUE(QFileInfo::exists(InstalledSetupPath(info)));
+
+    // The service installer is run whether it is there or not.
+    takeLog();
+    EXPECT_TRUE(UninstallProduct(info));
+    EXPECT_EQ(takeLog(), QStringList({"Ulvasetup -k", "pause 1000", "Ulvasetup -u", "pause 1000"}));
+}
+
+TEST_F(InstallProductTest, AFailedRemovalStopsBeforeTheShortcuts)
+{
+    writePackage(kIni);
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(InstallProduct(package(), info));
+    QFile::remove(ManagerPath(info));
+    QDir().mkpath(ManagerPath(info) + "/inside");  // cannot be deleted as a file
+
+    EXPECT_FALSE(UninstallProduct(info));
+    EXPECT_EQ(takeLog(), QStringList({"message Fail to remove the installed files!"}));
+    EXPECT_EQ(entries(), kAllEntries + QStringList{"autostart/Kavrion HW RAID Manager.desktop"});
+    EXPECT_EQ(m_store->openKey(RemovalEntryKey(info)), RegStatus::Ok);
+}
+
+TEST_F(InstallProductTest, AnInvalidRecordTouchesNothing)
+{
+    SetEngineFlags(0, 1);
+    writePackage(kIni);
+    SETUP_INFO info = readInfo();
+    ASSERT_TRUE(InstallProduct(package(), info));
+    takeLog();
+    m_starter->requests.clear();
+
+    info.appName = "a/b";
+    EXPECT_FALSE(InstallProduct(package(), info));
+    EXPECT_FALSE(UninstallProduct(info));
+    EXPECT_EQ(LaunchManager(package(), &info), 0);
+    const QStringList log = takeLog();
+    ASSERT_EQ(log.size(), 3);
+    for (const QString& line : log)
+        EXPECT_TRUE(line.startsWith("message ") && line.contains("a/b")) << line.toStdString();
+    EXPECT_TRUE(m_starter->requests.empty());
+    EXPECT_EQ(entries(), kAllEntries);
+}
+
+TEST_F(InstallProductTest, SilentInstallationStartsTheManagerOnlyWhenAsked)
+{
+    for (const bool launch : {false, true}) {
+        SCOPED_TRACE(launch);
+        writePackage(launch ? QString(kIni).replace("KVRaidMgr\n", "KVRaidMgr\nLaunchAPInSilentMode=7\n") : kIni);
+        m_starter->requests.clear();
+        takeLog();
+        ASSERT_TRUE(SilentInstall(package()));
+        EXPECT_EQ(takeLog(), launch ? QStringList({"KVRaidMgr "}) : QStringList());
+        if (launch) {
+            ASSERT_EQ(m_starter->requests.size(), 1u);
+            EXPECT_EQ(m_starter->requests[0].program, ManagerPath(readInfo()));
+            EXPECT_TRUE(m_starter->requests[0].arguments.isEmpty()) << "shown: no \"min\"";
+        }
+    }
+
+    // A failed installation starts nothing.
+    m_store->failValueWrites("UninstallString");
+    m_starter->requests.clear();
+    EXPECT_FALSE(SilentInstall(package()));
+    EXPECT_TRUE(m_starter->requests.empty());
+}
+
+// Through sudo the manager is the invoking user's: it is started as them
+// and closed on their channel; the service installer stays root's.
+TEST_F(InstallProductTest, AFakeSudoHandsTheInvokingUsersIdsToTheManagersStartOnly)
+{
+    SetEngineFlags(0, 1);
+    const QString runtime = base() + "/alice-runtime";
+    QDir().mkpath(runtime);
+    platform::InvokingUser alice{"alice", 4321, 4322, base() + "/alice", runtime};
+    m_query->m_sudoUser = alice;
+    writePackage(kIni);
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(InstallProduct(package(), info));
+
+    const std::string channel = platform::InstanceChannelNameFor("alice", runtime.toStdString(), kApp.toStdString());
+    EXPECT_EQ(ManagerChannel(info), channel);
+    FakeManagerChannel manager(channel, [&] { log("close"); });
+    ASSERT_TRUE(InstallProduct(package(), info));
+    EXPECT_TRUE(manager.closed());
+    EXPECT_NE(LaunchManager(package(), nullptr), 0);
+
+    ASSERT_EQ(m_starter->requests.size(), 5u);  // -i; -k, -u, -i; the manager
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(m_starter->requests[i].user.has_value()) << i;
+    const platform::StartRequest& start = m_starter->requests[4];
+    EXPECT_EQ(start.program, ManagerPath(info));
+    ASSERT_TRUE(start.user.has_value());
+    EXPECT_EQ(start.user->name, "alice");
+    EXPECT_EQ(start.user->uid, 4321u);
+    EXPECT_EQ(start.user->gid, 4322u);
+    EXPECT_EQ(start.user->home, base() + "/alice");
+    EXPECT_EQ(start.user->runtimeFolder, runtime);
+
+    // The desktop entry is the invoking user's (only root can give it away).
+    if (::geteuid() == 0) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(m_query->m_desktop + "/" + kApp + ".desktop").constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
+
+}  // namespace

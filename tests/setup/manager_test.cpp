@@ -1,0 +1,99 @@
+// The real manager, installed from a package and started from the
+// installation folder on the demo enclosure (offscreen), is closed by the
+// next installation and by the removal.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include "platform/instance_channel.h"
+#include "platform/process_start.h"
+#include "setup/manager_close.h"
+#include "setup/package_layout.h"
+#include "setup/setup_engine.h"
+#include "setup_fixture.h"
+
+namespace {
+
+class ManagerTest : public SetupTest {
+protected:
+    struct RecordingStarter : platform::ProcessStarter {
+        pid_t start(const platform::StartRequest& r) override
+        {
+            const pid_t pid = real.start(r);
+            if (pid > 0)
+                pids.push_back(pid);
+            return pid;
+        }
+        platform::LinuxProcessStarter real;
+        std::vector<pid_t> pids;
+    };
+
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        ::unsetenv("KVRAID_DRIVES");  // the demo enclosure
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        platform::setProcessStarter(&m_started);
+        // The engine waits for the manager in steps of 100 ms; each step
+        // gives the real process a moment.
+        m_clock.setOnPause([](int64_t ms) {
+            if (ms == 100)
+                QThread::msleep(50);
+        });
+        writePackage("[Customized_Setting]\nLaunchAPInSilentMode=1\n[Startup]\nAppName=Kavrion HW RAID Manager\n", {});
+        QFile::remove(package() + "Application/KVRaidMgr");
+        ASSERT_TRUE(QFile::copy(KV_MANAGER_BINARY, package() + "Application/KVRaidMgr"));
+        QDir().mkpath(package() + "Application/Images");
+        for (const char* image : kImageList) {
+            const QString built = QStringLiteral(KV_BUILD_IMAGES_DIR "/") + image;
+            if (QFileInfo::exists(built)) {
+                ASSERT_TRUE(QFile::copy(built, package() + "Application/Images/" + image));
+            }
+        }
+    }
+
+    void TearDown() override
+    {
+        for (const pid_t pid : m_started.pids) {
+            if (!Ended(pid))
+                ::kill(pid, SIGKILL);
+        }
+        SetupTest::TearDown();
+    }
+
+    // Until the manager has come up far enough to listen, or has ended.
+    bool managerListening(const SETUP_INFO& info, pid_t pid)
+    {
+        WaitFor([&] { return platform::InstanceChannelOpen(ManagerChannel(info), 200) || Ended(pid); }, 60000);
+        return !Ended(pid) && platform::InstanceChannelOpen(ManagerChannel(info), 200);
+    }
+
+    RecordingStarter m_started;
+};
+
+TEST_F(ManagerTest, AManagerStartedFromTheInstallationIsClosedByTheNextInstallationAndTheRemoval)
+{
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(SilentInstall(package()));
+    ASSERT_EQ(m_started.pids.size(), 1u) << "started after the silent installation";
+    const pid_t first = m_started.pids[0];
+    ASSERT_TRUE(managerListening(info, first));
+
+    ASSERT_TRUE(SilentInstall(package()));
+    EXPECT_TRUE(WaitFor([&] { return Ended(first); }, 10000)) << "closed by the second installation";
+    ASSERT_EQ(m_started.pids.size(), 2u);
+    const pid_t second = m_started.pids[1];
+    ASSERT_TRUE(managerListening(info, second));
+
+    ASSERT_TRUE(UninstallProduct(info));
+    EXPECT_TRUE(WaitFor([&] { return Ended(second); }, 10000)) << "closed by the removal";
+    EXPECT_FALSE(QFileInfo::exists(ManagerPath(info)));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+}  // namespace
