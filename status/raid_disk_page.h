@@ -35,7 +35,6 @@ class QTreeWidgetItem;
 class SmartInfoWindow;
 class SystemInfoWindow;
 
-
 class RaidDiskPage : public QWidget {
     Q_OBJECT
 
