@@ -1168,6 +1168,188 @@ void DrawSmallIcons()
     }
 }
 
+// ---------------------------------------------------------------- status page
+
+// The drives of a RAID: three stacked rounded bars with a status light each.
+void DrawRaidStack(QPainter& p, const QColor& body, const QColor& light)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QRectF bar(1.5, 1.5 + i * 4.5, 13, 3.6);
+        QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+        g.setColorAt(0, body.lighter(135));
+        g.setColorAt(1, body);
+        p.setPen(QPen(body.darker(160), 0.8));
+        p.setBrush(g);
+        p.drawRoundedRect(bar, 1.2, 1.2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(light);
+        p.drawEllipse(QPointF(bar.right() - 2.3, bar.center().y()), 0.95, 0.95);
+    }
+}
+
+// A padlock in the lower right corner; open and red when the key failed.
+void DrawPadlock(QPainter& p, bool failed)
+{
+    const QColor metal = failed ? kError : QColor(0xd8, 0x9a, 0x1c);
+    p.setPen(QPen(metal.darker(150), 1.3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath shackle;
+    shackle.moveTo(9.6, 11);
+    shackle.lineTo(9.6, 9.3);
+    shackle.arcTo(QRectF(9.6, 7.2, 4.2, 4.2), 180, -180);
+    if (!failed)
+        shackle.lineTo(13.8, 11);
+    p.drawPath(shackle);
+    p.setPen(QPen(metal.darker(170), 0.8));
+    p.setBrush(metal);
+    p.drawRoundedRect(QRectF(8.5, 10.5, 6.5, 5), 1, 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(metal.darker(190));
+    p.drawRect(QRectF(11.35, 12, 0.9, 2));
+}
+
+// A round badge in the lower right corner with the error cross.
+void DrawFaultBadge(QPainter& p, const QPointF& centre, qreal radius)
+{
+    p.setPen(QPen(Qt::white, radius * 0.22));
+    p.setBrush(kError);
+    p.drawEllipse(centre, radius, radius);
+    DrawKindGlyph(p, 2, centre, radius * 1.2, Qt::white);
+}
+
+// A disk drive seen from above: casing, platter and head arm, 28 x 28.
+QImage DiskPicture(bool bad)
+{
+    QImage img = NewImage(28, 28);
+    QPainter p(&img);
+    Prepare(p);
+    const QRectF body(4.5, 1.5, 19, 25);
+    QLinearGradient casing(body.topLeft(), body.bottomRight());
+    casing.setColorAt(0, QColor(0xe9, 0xee, 0xf2));
+    casing.setColorAt(1, QColor(0xa7, 0xb2, 0xbd));
+    p.setPen(QPen(QColor(0x3e, 0x4a, 0x57), 1.2));
+    p.setBrush(casing);
+    p.drawRoundedRect(body, 2.5, 2.5);
+    QRadialGradient platter(QPointF(12.5, 9.5), 9);
+    platter.setColorAt(0, QColor(0xfa, 0xfc, 0xfd));
+    platter.setColorAt(0.7, QColor(0xc2, 0xcc, 0xd6));
+    platter.setColorAt(1, QColor(0x8e, 0x9b, 0xa8));
+    p.setPen(QPen(QColor(0x5b, 0x68, 0x76), 0.9));
+    p.setBrush(platter);
+    p.drawEllipse(QPointF(14, 11.5), 7.6, 7.6);
+    p.setBrush(QColor(0x5b, 0x68, 0x76));
+    p.drawEllipse(QPointF(14, 11.5), 1.6, 1.6);
+    p.setPen(QPen(QColor(0x34, 0x3f, 0x4b), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 22), QPointF(15.8, 14.2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x34, 0x3f, 0x4b));
+    p.drawEllipse(QPointF(20, 22), 1.9, 1.9);
+    // The connector edge and the activity light.
+    p.setBrush(QColor(0x5b, 0x68, 0x76));
+    p.drawRect(QRectF(8, 24, 8, 1.4));
+    p.setBrush(bad ? kError : kGood);
+    p.drawEllipse(QPointF(7.6, 21.6), 1.3, 1.3);
+    if (bad)
+        DrawFaultBadge(p, QPointF(21.5, 21.5), 5.6);
+    p.end();
+    return img;
+}
+
+void DrawStatusPageParts(const QImage& main)
+{
+    // Tree icons, 16 x 16.
+    {
+        QImage img = NewImage(16, 16);
+        QPainter p(&img);
+        Prepare(p);
+        // A controller board: a chip with its pins on a blue card.
+        p.setPen(QPen(kAccentDeep.darker(140), 0.9));
+        p.setBrush(kAccentDeep);
+        p.drawRoundedRect(QRectF(0.5, 2.5, 15, 11), 1.8, 1.8);
+        p.setPen(QPen(QColor(0xdd, 0xe6, 0xee), 0.9));
+        for (int i = 0; i < 4; ++i) {
+            const qreal x = 4.6 + i * 2.3;
+            p.drawLine(QPointF(x, 4), QPointF(x, 5.2));
+            p.drawLine(QPointF(x, 10.8), QPointF(x, 12));
+        }
+        p.setPen(QPen(QColor(0x1c, 0x2a, 0x3a), 0.8));
+        p.setBrush(QColor(0x2a, 0x36, 0x44));
+        p.drawRoundedRect(QRectF(3.8, 5.2, 8.4, 5.6), 0.8, 0.8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGood.lighter(120));
+        p.drawEllipse(QPointF(2.4, 4.4), 0.9, 0.9);
+        p.end();
+        Save(img, QStringLiteral("Controller.png"));
+    }
+    const QColor raidBody(0x3d, 0x7f, 0xc9);
+    const QColor light = kGood.lighter(115);
+    struct RaidIcon {
+        const char* name;
+        int lock;   // 0 none, 1 locked, 2 key failed
+        bool fault;
+    };
+    const RaidIcon raids[4] = {
+        {"NormalRaid.png", 0, false},
+        {"NormalRaid_Aes.png", 1, false},
+        {"NormalRaid_AesFail.png", 2, false},
+        {"AbnormalRaid.png", 0, true},
+    };
+    for (const RaidIcon& r : raids) {
+        QImage img = NewImage(16, 16);
+        QPainter p(&img);
+        Prepare(p);
+        DrawRaidStack(p, r.fault ? QColor(0x8a, 0x93, 0x9c) : raidBody, r.fault ? kError : light);
+        if (r.lock)
+            DrawPadlock(p, r.lock == 2);
+        if (r.fault)
+            DrawFaultBadge(p, QPointF(11.6, 11.6), 3.9);
+        p.end();
+        Save(img, QString::fromLatin1(r.name));
+    }
+    {
+        // More information: a magnifier over a page.
+        QImage img = NewImage(16, 16);
+        QPainter p(&img);
+        Prepare(p);
+        p.setPen(QPen(QColor(0x5a, 0x6f, 0x84), 0.9));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(1.5, 0.5, 9.5, 12), 1, 1);
+        p.setPen(QPen(QColor(0x97, 0xab, 0xbf), 0.9));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(3.2, 3 + i * 2.3), QPointF(8.5, 3 + i * 2.3));
+        p.setPen(QPen(kAccentDeep, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(QColor(0xe4, 0xef, 0xfd, 230));
+        p.drawEllipse(QPointF(9.6, 9.2), 3.5, 3.5);
+        p.setPen(QPen(kAccentDeep, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.2, 11.8), QPointF(14.8, 14.4));
+        p.end();
+        Save(img, QStringLiteral("AdvancedInfo.png"));
+    }
+
+    // Disk pictures, 28 x 28, for the tree and the map's disk tiles.
+    Save(DiskPicture(false), QStringLiteral("NormalDisk.png"));
+    Save(DiskPicture(true), QStringLiteral("AbnormalDisk.png"));
+
+    // The splitter between the tree and the table: a groove with a grip,
+    // cut from the page it stands on.
+    const QRect place(kPageRect.x() + 171, kPageRect.y() + 34, 9, 333);
+    QImage splitter = Crop(main, place);
+    {
+        QPainter p(&splitter);
+        Prepare(p);
+        p.setPen(QPen(kPanelLine.darker(110), 1));
+        p.drawLine(QPointF(4, 2), QPointF(4, place.height() - 2));
+        p.setPen(QPen(Qt::white, 1));
+        p.drawLine(QPointF(5, 2), QPointF(5, place.height() - 2));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kTextMuted);
+        const qreal mid = place.height() / 2.0;
+        for (int i = -2; i <= 2; ++i)
+            p.drawEllipse(QPointF(4.5, mid + i * 5), 1.3, 1.3);
+    }
+    Save(splitter, QStringLiteral("splitter.bmp"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1209,5 +1391,6 @@ int main(int argc, char** argv)
     DrawAboutParts(about);
 
     DrawSmallIcons();
+    DrawStatusPageParts(main);
     return g_failures == 0 ? 0 : 1;
 }

@@ -524,6 +524,85 @@ Do you want to reboot the system now?</translation>
     </message>
 </context>
 <context>
+    <name>RaidDiskPage</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the disk.</source>
+        <translation>Press this button to identify the disk.</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>Model Name</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Serial Number</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Firmware Version</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>Capacity</translation>
+    </message>
+    <message>
+        <source>Unreleased Capacity</source>
+        <translation>Unreleased Capacity</translation>
+    </message>
+    <message>
+        <source>RAID Level</source>
+        <translation>RAID Level</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Plugged Member(s)</source>
+        <translation>Plugged Member(s)</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>Please press this item to browse the advanced information.</source>
+        <translation>Please press this item to browse the advanced information.</translation>
+    </message>
+    <message>
+        <source>Controller Information</source>
+        <translation>Controller Information</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the controller.</source>
+        <translation>Press this button to identify the controller.</translation>
+    </message>
+    <message>
+        <source>RAID Information</source>
+        <translation>RAID Information</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the RAID disk(s).</source>
+        <translation>Press this button to identify the RAID disk(s).</translation>
+    </message>
+    <message>
+        <source>Disk Information</source>
+        <translation>Disk Information</translation>
+    </message>
+    <message>
+        <source>No disks or RAID could be identified!</source>
+        <translation>No disks or RAID could be identified!</translation>
+    </message>
+    <message>
+        <source>No disks or RAID!</source>
+        <translation>No disks or RAID!</translation>
+    </message>
+</context>
+<context>
     <name>SetupEngine</name>
     <message>
         <source>Fail to write %1!

@@ -524,6 +524,85 @@ Do you want to reboot the system now?</source>
     </message>
 </context>
 <context>
+    <name>RaidDiskPage</name>
+    <message>
+        <source>Information</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the disk.</source>
+        <translation>このボタンを押すと、ディスクを識別します。</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>モデル名</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>シリアル番号</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>ファームウェア Ver.</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>Unreleased Capacity</source>
+        <translation>未割り当て容量</translation>
+    </message>
+    <message>
+        <source>RAID Level</source>
+        <translation>RAID レベル</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>Plugged Member(s)</source>
+        <translation>接続されているメンバー</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>詳細</translation>
+    </message>
+    <message>
+        <source>Please press this item to browse the advanced information.</source>
+        <translation>この項目を押すと、詳細情報を表示します。</translation>
+    </message>
+    <message>
+        <source>Controller Information</source>
+        <translation>コントローラー情報</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the controller.</source>
+        <translation>このボタンを押すと、コントローラーを識別します。</translation>
+    </message>
+    <message>
+        <source>RAID Information</source>
+        <translation>RAID 情報</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the RAID disk(s).</source>
+        <translation>このボタンを押すと、RAID のディスクを識別します。</translation>
+    </message>
+    <message>
+        <source>Disk Information</source>
+        <translation>ディスク情報</translation>
+    </message>
+    <message>
+        <source>No disks or RAID could be identified!</source>
+        <translation>識別できるディスクまたは RAID がありません。</translation>
+    </message>
+    <message>
+        <source>No disks or RAID!</source>
+        <translation>ディスクまたは RAID がありません。</translation>
+    </message>
+</context>
+<context>
     <name>SetupEngine</name>
     <message>
         <source>Fail to write %1!

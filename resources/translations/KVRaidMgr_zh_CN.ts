@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Bad</source>
-        <translation>损坏</translation>
+        <translation>坏盘</translation>
     </message>
     <message>
         <source>Source</source>
@@ -521,6 +521,85 @@ You could NOT uncheck it and should enter the password.</source>
 Do you want to reboot the system now?</source>
         <translation>主机控制器未检测到设备变化。请重新启动系统以使 RAID 配置生效。
 是否立即重新启动系统？</translation>
+    </message>
+</context>
+<context>
+    <name>RaidDiskPage</name>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the disk.</source>
+        <translation>按此按钮可识别磁盘。</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>Unreleased Capacity</source>
+        <translation>未分配容量</translation>
+    </message>
+    <message>
+        <source>RAID Level</source>
+        <translation>RAID 级别</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Plugged Member(s)</source>
+        <translation>已插入的成员</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Please press this item to browse the advanced information.</source>
+        <translation>按此项可浏览高级信息。</translation>
+    </message>
+    <message>
+        <source>Controller Information</source>
+        <translation>控制器信息</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the controller.</source>
+        <translation>按此按钮可识别控制器。</translation>
+    </message>
+    <message>
+        <source>RAID Information</source>
+        <translation>RAID 信息</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the RAID disk(s).</source>
+        <translation>按此按钮可识别 RAID 磁盘。</translation>
+    </message>
+    <message>
+        <source>Disk Information</source>
+        <translation>磁盘信息</translation>
+    </message>
+    <message>
+        <source>No disks or RAID could be identified!</source>
+        <translation>没有可识别的磁盘或 RAID！</translation>
+    </message>
+    <message>
+        <source>No disks or RAID!</source>
+        <translation>没有磁盘或 RAID！</translation>
     </message>
 </context>
 <context>

@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Bad</source>
-        <translation>損壞</translation>
+        <translation>故障</translation>
     </message>
     <message>
         <source>Source</source>
@@ -521,6 +521,85 @@ You could NOT uncheck it and should enter the password.</source>
 Do you want to reboot the system now?</source>
         <translation>主機控制器未偵測到裝置變更。請重新啟動系統，讓 RAID 設定生效。
 是否要立即重新啟動系統？</translation>
+    </message>
+</context>
+<context>
+    <name>RaidDiskPage</name>
+    <message>
+        <source>Information</source>
+        <translation>資訊</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the disk.</source>
+        <translation>按此按鈕可識別磁碟。</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>型號</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>韌體版本</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>Unreleased Capacity</source>
+        <translation>未配置容量</translation>
+    </message>
+    <message>
+        <source>RAID Level</source>
+        <translation>RAID 等級</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Plugged Member(s)</source>
+        <translation>已插入的成員</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>進階</translation>
+    </message>
+    <message>
+        <source>Please press this item to browse the advanced information.</source>
+        <translation>按此項目可瀏覽進階資訊。</translation>
+    </message>
+    <message>
+        <source>Controller Information</source>
+        <translation>控制器資訊</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the controller.</source>
+        <translation>按此按鈕可識別控制器。</translation>
+    </message>
+    <message>
+        <source>RAID Information</source>
+        <translation>RAID 資訊</translation>
+    </message>
+    <message>
+        <source>Press this button to identify the RAID disk(s).</source>
+        <translation>按此按鈕可識別 RAID 磁碟。</translation>
+    </message>
+    <message>
+        <source>Disk Information</source>
+        <translation>磁碟資訊</translation>
+    </message>
+    <message>
+        <source>No disks or RAID could be identified!</source>
+        <translation>沒有可識別的磁碟或 RAID！</translation>
+    </message>
+    <message>
+        <source>No disks or RAID!</source>
+        <translation>沒有磁碟或 RAID！</translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,10 @@ const SkinImage kSkin[] = {
     {"message_error.bmp", 229, 45},   {"aboutGUI.bmp", 381, 344},      {"aboutGUI_mask.bmp", 381, 344},
     {"ok_normal.bmp", 35, 31},        {"ok_click.bmp", 35, 31},        {"ok_rollover.bmp", 35, 31},
     {"aboutTitle.bmp", 111, 112},
+    // The status page.
+    {"Controller.png", 16, 16},       {"NormalRaid.png", 16, 16},      {"NormalRaid_Aes.png", 16, 16},
+    {"NormalRaid_AesFail.png", 16, 16}, {"AbnormalRaid.png", 16, 16},  {"AdvancedInfo.png", 16, 16},
+    {"NormalDisk.png", 28, 28},       {"AbnormalDisk.png", 28, 28},    {"splitter.bmp", 9, 333},
 };
 
 QString ResourcePath(const char* name)
