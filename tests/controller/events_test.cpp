@@ -341,4 +341,106 @@ TEST_F(EventsTest, TheTimelineDrivesTheEnclosure)
     EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILT, 0, 0}}));
 }
 
+// A member leaves a RAID; the code names the RAID's state after the unplug,
+// so that a degraded RAID is never reported broken or the reverse.
+struct LeaverCase {
+    const char* name;
+    int level;           // 5: a RAID 5 over ports 0 to 2; 1: a RAID 1 over ports 0 and 1; 0: a RAID 0
+    int status;          // before: 2 Rebuilding, 3 Normal
+    int rebuilding;      // the member being rebuilt
+    bool suspended;      // the rebuild waits (rebuild state 0Fh)
+    int unplug;          // the port whose disk leaves
+    int rebuildsOn;      // -1, or the status the chip sets after the unplug
+    uint8_t after;       // the RAID's status as the host reads it then
+    uint32_t code;
+};
+
+void PrintTo(const LeaverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeaverTest : public EventsTest, public ::testing::WithParamInterface<LeaverCase> {};
+
+TEST_P(LeaverTest, TheCodeFollowsTheRaidsStateAfterTheUnplug)
+{
+    const LeaverCase& c = GetParam();
+    const int members = c.level == 5 ? 3 : 2;
+    QByteArray disks, list;
+    for (int p = 0; p < members; ++p) {
+        disks += QByteArray(p ? "," : "") + "{\"port\":" + QByteArray::number(p) + ",\"model\":\"M" +
+                 QByteArray::number(p) + "\",\"serial\":\"S" + QByteArray::number(p) + "\",\"capacity\":1000}";
+        list += QByteArray(p ? "," : "") + "{\"port\":" + QByteArray::number(p) + ",\"size\":999}";
+    }
+    load("{\"controllers\":[{\"disks\":[" + disks + "],\"raids\":[{\"slot\":0,\"name\":\"V\",\"id\":\"1\",\"level\":" +
+         QByteArray::number(c.level) + ",\"status\":" + QByteArray::number(c.status) + ",\"rebuildState\":" +
+         QByteArray::number(c.rebuilding) + ",\"capacity\":1998,\"members\":[" + list +
+         "]}]}],\"drives\":[{\"controller\":0}]}");
+    if (c.suspended) {
+        chip().suspendRebuild(0);
+        EXPECT_EQ(cycle(), std::vector<Ev>{});
+    }
+    chip().unplugDisk(c.unplug);
+    if (c.rebuildsOn >= 0)
+        chip().setRaidStatus(0, static_cast<uint8_t>(c.rebuildsOn));
+    RAID_PORT rp{};
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(rp.nStatus, c.after);
+    // The leaver comes first; a RAID that rebuilds on may add its progress.
+    const std::vector<Ev> events = cycle();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], (Ev{c.code, static_cast<uint8_t>(c.unplug), 0}));
+    for (size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(events[i].code, uint32_t(EV_REBUILD_PROGRESS)) << events[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, LeaverTest,
+    ::testing::Values(
+        LeaverCase{"raid5RebuildTargetLeaves", 5, 2, 2, false, 2, -1, RAID_DEGRADED, EV_MEMBER_UNPLUGGED_REBUILD_DEGRADED},
+        LeaverCase{"raid5SourceLeavesMidRebuild", 5, 2, 2, false, 0, -1, RAID_BROKEN, EV_MEMBER_UNPLUGGED_REBUILD_BROKEN},
+        LeaverCase{"raid1RebuildTargetLeaves", 1, 2, 1, false, 1, -1, RAID_DEGRADED, EV_MEMBER_UNPLUGGED_REBUILD_DEGRADED},
+        LeaverCase{"raid1OnlySourceLeaves", 1, 2, 1, false, 0, -1, RAID_BROKEN, EV_MEMBER_UNPLUGGED_REBUILD_BROKEN},
+        LeaverCase{"suspendedTargetLeaves", 5, 2, 2, true, 2, -1, RAID_DEGRADED, EV_MEMBER_UNPLUGGED_REBUILD_DEGRADED},
+        LeaverCase{"suspendedSourceLeaves", 5, 2, 2, true, 1, -1, RAID_BROKEN, EV_MEMBER_UNPLUGGED_REBUILD_BROKEN},
+        LeaverCase{"rebuildGoesOn", 5, 2, 2, false, 2, 2, RAID_REBUILDING, EV_MEMBER_UNPLUGGED_REBUILDING},
+        LeaverCase{"suspendedRebuildGoesOn", 5, 2, 2, true, 2, 2, RAID_REBUILDING, EV_MEMBER_UNPLUGGED_REBUILDING},
+        LeaverCase{"normalRaid5LosesOne", 5, 3, 0, false, 1, -1, RAID_DEGRADED, EV_MEMBER_UNPLUGGED_DEGRADED},
+        LeaverCase{"raid0LosesOne", 0, 3, 0, false, 1, -1, RAID_BROKEN, EV_MEMBER_UNPLUGGED_BROKEN}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventsTest, ASuspendedRebuildMakesNoProgressUntilItResumes)
+{
+    load(R"({"controllers":[{"autoRebuild":true,"rebuildUnitsPerSecond":10,
+        "disks":[{"port":0,"model":"A","serial":"1","capacity":1001},{"port":1,"model":"B","serial":"2","capacity":1001}],
+        "raids":[{"slot":0,"name":"Mirror","id":"M1","level":1,"status":2,"rebuildState":1,"capacity":1000,
+        "members":[{"port":0,"size":1000},{"port":1,"size":1000}]}]}],
+        "timeline":[{"at":10000,"action":"suspendRebuild","slot":0},{"at":40000,"action":"resumeRebuild","slot":0}],
+        "drives":[{"controller":0}]})");
+    clock.advance(5000);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILD_PROGRESS, 0, 0}}));
+    clock.advance(5000);   // 100 units done, then the rebuild waits
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+    RAID_PORT rp{};
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(rp.nStatus, RAID_REBUILDING);
+    EXPECT_EQ(rp.nRebuildState, 0x0F);
+    EXPECT_EQ(+rp.nRebuildAmount, 100u);
+
+    clock.advance(20000);
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+    chip().eventBits[5] |= 0x01;   // a progress bit while it waits is still no progress
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(+rp.nRebuildAmount, 100u);
+
+    clock.advance(10000);   // resumed, on the member it was rebuilding
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(rp.nRebuildState, 1);
+    clock.advance(5000);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILD_PROGRESS, 0, 0}}));
+    EXPECT_EQ(GetRebuildProgress(0, 0), 15);
+}
+
 }  // namespace
