@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/state_monitor_thread.h"
 #include "controller/events.h"
 #include "controller/kvraid_api.h"
 #include "shell/message_box.h"
@@ -388,6 +389,31 @@ INSTANTIATE_TEST_SUITE_P(States, CreationTest,
                                            CreationCase{"raid1InBackup", LEVEL_RAID1, RAID_REBUILDING, true, true},
                                            CreationCase{"raid0InBackup", LEVEL_RAID0, RAID_REBUILDING, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutingTest, AJobIsConfirmedThroughTheRescansOfItsConfiguration)
+{
+    start(Enclosure(3));
+    RAID_VOLUME v{};
+    ASSERT_TRUE(g_api.PrepareBasicRaidVolume(g_api.CopyController(0), LEVEL_RAID5, v));
+    QSignalSpy closed(dlg.get(), &KVRaidMgrDlg::closeProgressMessage);
+    QSignalSpy rescans(&dlg->monitorThread(), &StateMonitorThread::controllerStateChanged);
+    dlg->slotShowProgressMessage(&v, -1, nullptr, 1);
+    // While the job runs, every cycle rescans before it polls; the first one
+    // meets the change bits the new RAID raised.
+    g_api.SetConfiguring(true);
+    ASSERT_TRUE(g_api.ConfigureRaid(0, 1, &v, 0, nullptr, 1));
+    for (int i = 0; i < 3 && closed.isEmpty(); ++i)
+        dlg->monitorThread().pollOnce();
+    g_api.SetConfiguring(false);
+    ASSERT_GE(rescans.count(), 2);
+    EXPECT_EQ(+rescans[0][1].value<EventInfoList>()[0].events[0].nCode, uint32_t(kvc::EV_RESCAN));
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed[0][0].toBool());
+    int created = 0;
+    for (const QString& line : logLines())
+        created += line.section(QLatin1Char(';'), 3, 3) == QLatin1String("22") ? 1 : 0;
+    EXPECT_EQ(created, 1);
+}
 
 // A member leaves a RAID: its window, log line and mail name the state the
 // RAID is in afterwards, and never the other one.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/config_write.h"
 #include "controller/discovery.h"
 #include "controller/events.h"
 #include "controller/module_state.h"
@@ -442,5 +443,81 @@ TEST_F(EventsTest, ASuspendedRebuildMakesNoProgressUntilItResumes)
     EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILD_PROGRESS, 0, 0}}));
     EXPECT_EQ(GetRebuildProgress(0, 0), 15);
 }
+
+// A rescan (as the monitoring thread makes in every cycle of a configuration
+// job) that meets a pending change bit loses neither the bit nor the change:
+// the next collection still compares against the state before it.
+struct PendingCase {
+    std::string name;
+    QByteArray raids;                                 // the scenario's RAIDs over five single disks
+    std::function<void(sim::SimController&)> change;  // what happens; the chip raises its bits
+    std::array<uint8_t, 10> pending;                  // then only this bit stays set
+    std::vector<Ev> events;
+};
+
+void PrintTo(const PendingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PendingTest : public EventsTest, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingTest, ARescanMeetingTheBitKeepsTheChange)
+{
+    const PendingCase& c = GetParam();
+    QByteArray json = singles(5);
+    json.replace("]}]", "],\"raids\":[" + c.raids + "]}]");
+    load(json);
+    c.change(chip());
+    chip().eventBits = c.pending;
+    SetForceRescan(1);
+    CONTROLLER_PORT_INFO out[4];
+    ASSERT_EQ(ScanControllers(out), 1);
+    EXPECT_EQ(chip().eventBits, c.pending);
+    EXPECT_EQ(cycle(), c.events);
+}
+
+std::vector<PendingCase> PendingCases()
+{
+    std::vector<PendingCase> cases;
+    auto bits = [](int byte, uint8_t bit) {
+        std::array<uint8_t, 10> b{};
+        b[byte] = bit;
+        return b;
+    };
+    for (uint8_t p = 0; p < 5; ++p) {
+        cases.push_back({"diskLeavesPort" + std::to_string(p), {}, [p](sim::SimController& c) { c.unplugDisk(p); },
+                         bits(0, uint8_t(1u << p)), {{EV_DISK_UNPLUGGED, p, 0}}});
+        cases.push_back({"errorsOnPort" + std::to_string(p), {}, [p](sim::SimController& c) { c.failDisk(p, 0x80); },
+                         bits(2, uint8_t(1u << p)), {{EV_DISK_ERRORS, p, 0}}});
+    }
+    // The configuration bit, raised by a RAID the host creates.
+    cases.push_back({"raidCreated", {},
+                     [](sim::SimController&) {
+                         RAID_VOLUME v{};
+                         v.nLevel = LEVEL_RAID0;
+                         v.nMemberCount = 2;
+                         v.nTotalCapacity = 1998;
+                         v.memberPort[1] = 1;
+                         v.memberSize[0] = v.memberSize[1] = 999;
+                         ASSERT_TRUE(ConfigureRaid(0, 1, &v, 0, nullptr, 1));
+                     },
+                     bits(0, 0x20), {{EV_RAID_CREATED, 0, 1}, {EV_RAID_CREATED, 1, 1}}});
+    for (uint8_t s = 0; s < 5; ++s) {
+        const QByteArray raid = "{\"slot\":" + QByteArray::number(s) +
+                                ",\"name\":\"R\",\"id\":\"1\",\"level\":1,\"status\":2,\"rebuildState\":1,"
+                                "\"capacity\":999,\"members\":[{\"port\":0,\"size\":999},{\"port\":1,\"size\":999}]}";
+        cases.push_back({"raidSlot" + std::to_string(s) + "Rebuilt", raid,
+                         [s](sim::SimController& c) { c.rebuildStep(s, 999); }, bits(4, uint8_t(1u << s)),
+                         {{EV_REBUILT, 0, s}}});
+        cases.push_back({"raidSlot" + std::to_string(s) + "Progress", raid,
+                         [s](sim::SimController& c) { c.rebuildStep(s, 100); }, bits(5, uint8_t(1u << s)),
+                         {{EV_REBUILD_PROGRESS, 0, s}}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, PendingTest, ::testing::ValuesIn(PendingCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
