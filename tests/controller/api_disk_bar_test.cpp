@@ -80,6 +80,22 @@ TEST(DiskBar, TwoEqualNarrowSegmentsGiveTheMinimumToTheFirst)
     EXPECT_TRUE(result);
 }
 
+TEST(DiskBar, ASegmentOfExactlyTheMinimumWidthCountsAsNarrow)
+{
+    // Width 256 and minimum 64 make a quarter of the disk exactly the minimum.
+    const std::vector<Case> cases = {
+        {"a quarter: exactly the minimum, the others share the rest", {100, 25, 30, 45, 0, 0, 0, 0, 0}, true, true,
+         {100, 25, 30, 45, 0, 64, 89, 103, 0}},
+        {"a little more: every width is proportional", {100, 26, 30, 44, 0, 0, 0, 0, 0}, true, true,
+         {100, 26, 30, 44, 0, 66, 76, 114, 0}},
+    };
+    for (const Case& c : cases) {
+        bool result = !c.result;
+        EXPECT_EQ(Evaluate(c.in, c.reserveHeld, 256, 64, result), c.out) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
+    }
+}
+
 TEST(DiskBar, SegmentsLargerThanTheDiskNeverGetANegativeWidth)
 {
     const std::vector<Layout> inputs = {
