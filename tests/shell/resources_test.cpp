@@ -2,6 +2,7 @@
 // program.
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QRegion>
 #include <QTranslator>
 
+#include "controller/event_texts.h"
 #include "shell/process_objects.h"
 #include "texts/shared_texts.h"
 
@@ -178,6 +180,10 @@ TEST(Translations, EveryLanguageLoadsAndCoversTheSharedTexts)
             covered("CKVRaidAPI", s);
         for (const char* s : g_szSmartName)
             covered("CKVRaidAPI", s);
+        for (const char* s : g_szEventText)
+            covered("CKVRaidAPI", s);
+        for (const char* s : g_szDiskErrorText)
+            covered("CKVRaidAPI", s);
         covered("AboutWindow", "OK button");
         covered("ProgressMessage", "RAID Configuration fail! Please retry it.");
     }
@@ -185,14 +191,35 @@ TEST(Translations, EveryLanguageLoadsAndCoversTheSharedTexts)
 
 TEST(Translations, EnglishTranslatesEverySharedTextToItself)
 {
+    // Asked directly, the file answers nothing for an entry it lacks (the
+    // application's lookup would hand back the source text instead).
     QTranslator translator;
     ASSERT_TRUE(translator.load(QStringLiteral(":/translations/KVRaidMgr_en.qm")));
-    QCoreApplication::installTranslator(&translator);
+    auto itself = [&](const char* s) {
+        EXPECT_EQ(translator.translate("CKVRaidAPI", s).toStdString(), std::string(s));
+    };
     for (const char* s : g_szCommonText)
-        EXPECT_EQ(SharedText(s), QString::fromUtf8(s));
-    for (const char* s : g_szSmartName)
-        EXPECT_EQ(SharedText(s), QString::fromUtf8(s));
+        itself(s);
+    for (const char* s : g_szButtonText)
+        itself(s);
     for (const char* s : g_szConfigMessage)
-        EXPECT_EQ(SharedText(s), QString::fromUtf8(s));
+        itself(s);
+    for (const char* s : g_szRaidLevel)
+        itself(s);
+    for (int i = 0; i < 6; ++i)
+        itself(g_szRaidStatus[i]);
+    for (const char* s : g_szRaidListHeader)
+        itself(s);
+    for (const char* s : g_szEventClass)
+        itself(s);
+    for (const char* s : g_szSmartName)
+        itself(s);
+    for (const char* s : g_szEventText)
+        itself(s);
+    for (const char* s : g_szDiskErrorText)
+        itself(s);
+
+    QCoreApplication::installTranslator(&translator);
+    EXPECT_EQ(SharedText(g_szCommonText[TEXT_DISK]), QStringLiteral("Disk"));
     QCoreApplication::removeTranslator(&translator);
 }
