@@ -149,6 +149,29 @@ TEST(Skin, RegisteringTheResourcesAgainChangesNothing)
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/translations/KVRaidMgr_en.qm")));
 }
 
+namespace {
+
+// Every source text translated in the shared context: the shared tables (the
+// two unnamed RAID states aside), the event phrases and the disk error texts.
+std::vector<const char*> SharedSources()
+{
+    std::vector<const char*> all;
+    auto add = [&all](const char* const* table, int count) { all.insert(all.end(), table, table + count); };
+    add(g_szCommonText, kCommonTextCount);
+    add(g_szButtonText, kButtonTextCount);
+    add(g_szConfigMessage, kConfigMessageCount);
+    add(g_szRaidLevel, kRaidLevelCount);
+    add(g_szRaidStatus, 6);
+    add(g_szRaidListHeader, kRaidListHeaderCount);
+    add(g_szEventClass, kEventClassCount);
+    add(g_szSmartName, kSmartNameCount);
+    add(g_szEventText, kEventTextCount);
+    add(g_szDiskErrorText, kDiskErrorTextCount);
+    return all;
+}
+
+}  // namespace
+
 TEST(Translations, EveryLanguageLoadsAndCoversTheSharedTexts)
 {
     const struct {
@@ -164,25 +187,7 @@ TEST(Translations, EveryLanguageLoadsAndCoversTheSharedTexts)
         auto covered = [&](const char* context, const char* source) {
             EXPECT_FALSE(translator.translate(context, source).isEmpty()) << c.key << ": " << source;
         };
-        for (const char* s : g_szCommonText)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szButtonText)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szConfigMessage)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szRaidLevel)
-            covered("CKVRaidAPI", s);
-        for (int i = 0; i < 6; ++i)
-            covered("CKVRaidAPI", g_szRaidStatus[i]);
-        for (const char* s : g_szRaidListHeader)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szEventClass)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szSmartName)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szEventText)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szDiskErrorText)
+        for (const char* s : SharedSources())
             covered("CKVRaidAPI", s);
         covered("AboutWindow", "OK button");
         covered("ProgressMessage", "RAID Configuration fail! Please retry it.");
@@ -198,25 +203,7 @@ TEST(Translations, EnglishTranslatesEverySharedTextToItself)
     auto itself = [&](const char* s) {
         EXPECT_EQ(translator.translate("CKVRaidAPI", s).toStdString(), std::string(s));
     };
-    for (const char* s : g_szCommonText)
-        itself(s);
-    for (const char* s : g_szButtonText)
-        itself(s);
-    for (const char* s : g_szConfigMessage)
-        itself(s);
-    for (const char* s : g_szRaidLevel)
-        itself(s);
-    for (int i = 0; i < 6; ++i)
-        itself(g_szRaidStatus[i]);
-    for (const char* s : g_szRaidListHeader)
-        itself(s);
-    for (const char* s : g_szEventClass)
-        itself(s);
-    for (const char* s : g_szSmartName)
-        itself(s);
-    for (const char* s : g_szEventText)
-        itself(s);
-    for (const char* s : g_szDiskErrorText)
+    for (const char* s : SharedSources())
         itself(s);
 
     QCoreApplication::installTranslator(&translator);
