@@ -102,7 +102,8 @@ struct SimRaid {
     uint8_t level = 0;
     uint8_t flagWord = 0;        // record byte 90: bit 0 reserve flag, 80h|20h backup
     uint8_t rebuildA = 0;
-    uint8_t rebuildState = 0;
+    uint8_t rebuildState = 0;    // the member being rebuilt; 0Fh: none, or the rebuild is suspended
+    uint8_t suspendedMark = 0x0F; // the member a suspended rebuild will go on with
     uint32_t rebuildAmount = 0;
     uint16_t priorityWord = 0;
     uint16_t standbyTimer = 0;   // 10-second units
@@ -198,6 +199,10 @@ struct SimController {
     // that is no member leaves the first member marked.
     void startRebuild(int slot, int port);
     void rebuildStep(int slot, uint32_t units);   // ends in Normal when done
+    // A suspended rebuild stays Rebuilding with the rebuild state 0Fh and
+    // makes no progress until it is resumed, where it left off.
+    void suspendRebuild(int slot);
+    void resumeRebuild(int slot);
     void advanceRebuilds(int64_t elapsedMs);
     void setTemperature(uint8_t celsius);
     void setVoltage(int line, uint8_t value);     // line 0: +3.3 V, 1: +5 V, 2: +12 V

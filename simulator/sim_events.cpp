@@ -45,11 +45,15 @@ void SimController::unplugDisk(int port)
         SimRaid& r = raids[s];
         if (r.presence == 0)
             continue;
+        // While a rebuild runs (or waits), the member being rebuilt does not
+        // hold its data yet: losing another member then costs two.
+        const uint8_t mark = r.status == 2 ? (r.rebuildState != 0x0F ? r.rebuildState : r.suspendedMark) : 0x0F;
         int missing = 0;
         bool member = false;
-        for (const SimMember& m : r.members) {
-            member = member || m.port == port;
-            missing += (m.port < 5 && disks[m.port].state == 0) ? 1 : 0;
+        for (size_t m = 0; m < r.members.size(); ++m) {
+            const uint8_t p = r.members[m].port;
+            member = member || p == port;
+            missing += ((p < 5 && disks[p].state == 0) || m == mark) ? 1 : 0;
         }
         if (!member || r.members.size() < 2)
             continue;
@@ -91,10 +95,10 @@ void SimController::plugDisk(int port, const SimDisk& disk)
         }
         if (!member || missing > 0)
             continue;
-        if (r.status == 1 && redundancy(r) > 0)
+        if ((r.status == 1 || r.status == 0) && redundancy(r) > 0)
             startRebuild(s, port);
         else if (r.status == 0)
-            setRaidStatus(s, redundancy(r) > 0 ? 2 : 3);
+            setRaidStatus(s, 3);
     }
 }
 
@@ -128,7 +132,30 @@ void SimController::startRebuild(int slot, int port)
     }
     r.rebuildAmount = 0;
     r.rebuildState = member;
+    r.suspendedMark = 0x0F;
     setRaidStatus(slot, 2);
+}
+
+void SimController::suspendRebuild(int slot)
+{
+    if (!validSlot(slot) || raids[slot].presence == 0 || raids[slot].status != 2 || raids[slot].rebuildState == 0x0F)
+        return;
+    SimRaid& r = raids[slot];
+    r.suspendedMark = r.rebuildState;
+    r.rebuildState = 0x0F;
+    eventBits[4] |= static_cast<uint8_t>(1u << slot);
+}
+
+void SimController::resumeRebuild(int slot)
+{
+    if (!validSlot(slot) || raids[slot].presence == 0 || raids[slot].status != 2 || raids[slot].rebuildState != 0x0F)
+        return;
+    SimRaid& r = raids[slot];
+    // A rebuild suspended before this chip knew its member (a scenario that
+    // starts suspended) goes on with the first member.
+    r.rebuildState = r.suspendedMark < r.members.size() ? r.suspendedMark : 0;
+    r.suspendedMark = 0x0F;
+    eventBits[4] |= static_cast<uint8_t>(1u << slot);
 }
 
 void SimController::rebuildStep(int slot, uint32_t units)

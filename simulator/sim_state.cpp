@@ -72,6 +72,7 @@ QJsonObject raidJson(const SimRaid& r)
                        {"flagWord", r.flagWord},
                        {"rebuildA", r.rebuildA},
                        {"rebuildState", r.rebuildState},
+                       {"suspendedMark", r.suspendedMark},
                        {"rebuildAmount", double(r.rebuildAmount)},
                        {"priorityWord", r.priorityWord},
                        {"standbyTimer", r.standbyTimer},
@@ -180,6 +181,10 @@ struct Reader {
             || !number(o, "priorityWord", r.priorityWord) || !number(o, "standbyTimer", r.standbyTimer)
             || !password(o, r.password) || !number(o, "encryption", r.encryption) || !number(o, "byteB", r.byteB)
             || !array(o, "members", members, 0, 5))
+            return false;
+        // Files written before rebuilds could be suspended lack the mark.
+        r.suspendedMark = 0x0F;
+        if (o.contains(QLatin1String("suspendedMark")) && !number(o, "suspendedMark", r.suspendedMark))
             return false;
         r.members.clear();
         for (const QJsonValue& mv : members) {

@@ -10,8 +10,9 @@ namespace sim {
 
 namespace {
 
-const char* const kActions[] = {"unplug",      "replug",      "fail",    "raidStatus", "startRebuild", "rebuildStep",
-                                "temperature", "voltage",     "fan",     "backupButton", "powerCycle"};
+const char* const kActions[] = {"unplug",         "replug",        "fail",        "raidStatus", "startRebuild",
+                                "rebuildStep",    "suspendRebuild", "resumeRebuild", "temperature", "voltage",
+                                "fan",            "backupButton",  "powerCycle"};
 
 }  // namespace
 
@@ -61,6 +62,10 @@ void ApplyAction(SimEnclosure& enclosure, const SimAction& a)
         c.startRebuild(a.slot, a.port);
     else if (a.action == "rebuildStep")
         c.rebuildStep(a.slot, value);
+    else if (a.action == "suspendRebuild")
+        c.suspendRebuild(a.slot);
+    else if (a.action == "resumeRebuild")
+        c.resumeRebuild(a.slot);
     else if (a.action == "temperature")
         c.setTemperature(static_cast<uint8_t>(value));
     else if (a.action == "voltage")

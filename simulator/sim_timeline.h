@@ -17,7 +17,8 @@ struct SimAction {
     int64_t atMs = 0;
     int controller = 0;
     std::string action;   // unplug, replug, fail, raidStatus, startRebuild, rebuildStep,
-                          // temperature, voltage, fan, backupButton, powerCycle
+                          // suspendRebuild, resumeRebuild, temperature, voltage, fan,
+                          // backupButton, powerCycle
     int port = 0;
     int slot = 0;
     int line = 0;

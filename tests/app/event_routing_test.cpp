@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/state_monitor_thread.h"
 #include "controller/events.h"
 #include "controller/kvraid_api.h"
+#include "shell/message_box.h"
 #include "shell/message_window.h"
 #include "shell/process_objects.h"
 #include "shell/progress_message.h"
@@ -296,5 +298,279 @@ TEST_F(RoutingTest, TheDemoEnclosureEndToEnd)
     EXPECT_TRUE(rebuilt);
     EXPECT_FALSE(dlg->isRebuildDisplayOn());
 }
+
+
+// Disks on ports 0 to n-1, named "M<p>" and "S<p>", and the RAIDs given.
+QByteArray Enclosure(int disks, const QByteArray& raids = {}, int capacity = 1000)
+{
+    QByteArray list;
+    for (int p = 0; p < disks; ++p)
+        list += QByteArray(p ? "," : "") + "{\"port\":" + QByteArray::number(p) + ",\"model\":\"M" +
+                QByteArray::number(p) + "\",\"serial\":\"S" + QByteArray::number(p) + "\",\"capacity\":" +
+                QByteArray::number(capacity) + "}";
+    return "{\"controllers\":[{\"serial\":5,\"featureWord\":113,\"disks\":[" + list + "],\"raids\":[" + raids +
+           "]}],\"drives\":[{\"controller\":0}]}";
+}
+
+// A batch that holds only the rescan marker, as after every rescan.
+EventInfoList RescanMarker()
+{
+    EventInfoList list(1);
+    std::memset(&list[0], 0, sizeof(KVC61X_EVENTINFO));
+    list[0].count = 1;
+    list[0].events[0].nCode = kvc::EV_RESCAN;
+    return list;
+}
+
+// A new RAID that comes up in a state other than Normal does not confirm its
+// job: the progress window closes with failure and says so.
+struct CreationCase {
+    const char* name;
+    uint8_t level;
+    uint8_t status;      // as the chip records it; 2 with flag bits A0h is Backup
+    bool backup;
+    bool success;
+};
+
+void PrintTo(const CreationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CreationTest : public RoutingTest, public ::testing::WithParamInterface<CreationCase> {};
+
+TEST_P(CreationTest, OnlyAHealthyNewRaidConfirmsItsJob)
+{
+    const CreationCase& c = GetParam();
+    start(Enclosure(3));
+    std::vector<MessageBoxRequest> boxes;
+    SetMessageBoxAsker([&](const MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return QMessageBox::Ok;
+    });
+    RAID_VOLUME v{};
+    ASSERT_TRUE(g_api.PrepareBasicRaidVolume(g_api.CopyController(0), c.level, v));
+    QSignalSpy closed(dlg.get(), &KVRaidMgrDlg::closeProgressMessage);
+    dlg->slotShowProgressMessage(&v, -1, nullptr, 1);
+    ASSERT_TRUE(g_api.ConfigureRaid(0, 1, &v, 0, nullptr, 1));
+    // The RAID the chip made (its first free slot) comes up in this state.
+    sim::SimController& chip = enclosure.controller(0);
+    ASSERT_EQ(chip.raids[0].presence, 1);
+    if (c.backup)
+        chip.raids[0].flagWord |= 0xA0;
+    chip.setRaidStatus(0, c.status);
+    for (int i = 0; i < 3 && closed.isEmpty(); ++i)
+        dlg->monitorThread().pollOnce();
+    SetMessageBoxAsker(nullptr);
+
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed[0][0].toBool(), c.success);
+    EXPECT_EQ(dlg->pendingConfigureType(), 0);
+    if (c.success) {
+        EXPECT_TRUE(boxes.empty());
+    } else {
+        EXPECT_FALSE(dlg->progressWindow()->isVisible());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("RAID Configuration fail! Please retry it.")));
+    }
+    // The creation is reported once either way.
+    int created = 0;
+    for (const QString& line : logLines())
+        created += line.section(QLatin1Char(';'), 3, 3) == QLatin1String("22") ? 1 : 0;
+    EXPECT_EQ(created, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CreationTest,
+                         ::testing::Values(CreationCase{"normal", LEVEL_RAID5, RAID_NORMAL, false, true},
+                                           CreationCase{"degraded", LEVEL_RAID5, RAID_DEGRADED, false, false},
+                                           CreationCase{"broken", LEVEL_RAID5, RAID_BROKEN, false, false},
+                                           CreationCase{"rebuilding", LEVEL_RAID5, RAID_REBUILDING, false, false},
+                                           CreationCase{"raid1InBackup", LEVEL_RAID1, RAID_REBUILDING, true, true},
+                                           CreationCase{"raid0InBackup", LEVEL_RAID0, RAID_REBUILDING, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutingTest, AJobIsConfirmedThroughTheRescansOfItsConfiguration)
+{
+    start(Enclosure(3));
+    RAID_VOLUME v{};
+    ASSERT_TRUE(g_api.PrepareBasicRaidVolume(g_api.CopyController(0), LEVEL_RAID5, v));
+    QSignalSpy closed(dlg.get(), &KVRaidMgrDlg::closeProgressMessage);
+    QSignalSpy rescans(&dlg->monitorThread(), &StateMonitorThread::controllerStateChanged);
+    dlg->slotShowProgressMessage(&v, -1, nullptr, 1);
+    // While the job runs, every cycle rescans before it polls; the first one
+    // meets the change bits the new RAID raised.
+    g_api.SetConfiguring(true);
+    ASSERT_TRUE(g_api.ConfigureRaid(0, 1, &v, 0, nullptr, 1));
+    for (int i = 0; i < 3 && closed.isEmpty(); ++i)
+        dlg->monitorThread().pollOnce();
+    g_api.SetConfiguring(false);
+    ASSERT_GE(rescans.count(), 2);
+    EXPECT_EQ(+rescans[0][1].value<EventInfoList>()[0].events[0].nCode, uint32_t(kvc::EV_RESCAN));
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed[0][0].toBool());
+    int created = 0;
+    for (const QString& line : logLines())
+        created += line.section(QLatin1Char(';'), 3, 3) == QLatin1String("22") ? 1 : 0;
+    EXPECT_EQ(created, 1);
+}
+
+// A member leaves a RAID: its window, log line and mail name the state the
+// RAID is in afterwards, and never the other one.
+struct LeaverCase {
+    const char* name;
+    QByteArray raid;
+    int unplug;
+    int code;
+    int cls;
+    const char* says;
+    const char* never;
+    bool suspended;      // says the rebuild is suspended
+};
+
+void PrintTo(const LeaverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeaverTest : public RoutingTest, public ::testing::WithParamInterface<LeaverCase> {};
+
+TEST_P(LeaverTest, TheReportNamesTheRaidsNewState)
+{
+    const LeaverCase& c = GetParam();
+    start(Enclosure(3, c.raid));
+    dlg->slotUpdateControllerState(true, RescanMarker(), 1);
+    enclosure.controller(0).unplugDisk(c.unplug);
+    dlg->monitorThread().pollOnce();
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].section(QLatin1Char(';'), 3, 3).toInt(), c.code);
+    const auto all = windows();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0]->kind(), c.cls);
+    ASSERT_EQ(mails.size(), 1);
+    const QString suspended = QStringLiteral("The rebuilding process is suspended.");
+    for (const QString& text : {all[0]->text(), mails[0]}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("A member disk is unplugged."))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String(c.never))) << text.toStdString();
+        EXPECT_EQ(text.contains(suspended), c.suspended) << text.toStdString();
+    }
+    // The rebuild strip of the RAID goes off with it.
+    EXPECT_FALSE(dlg->isRebuildDisplayOn());
+}
+
+const QByteArray kRebuildingRaid5 = R"({"slot":0,"name":"V","id":"1","level":5,"status":2,"rebuildState":2,
+    "capacity":1998,"members":[{"port":0,"size":999},{"port":1,"size":999},{"port":2,"size":999}]})";
+const QByteArray kNormalRaid5 = R"({"slot":0,"name":"V","id":"1","level":5,"capacity":1998,
+    "members":[{"port":0,"size":999},{"port":1,"size":999},{"port":2,"size":999}]})";
+const QByteArray kRaid0 = R"({"slot":0,"name":"V","id":"1","level":0,"capacity":1998,
+    "members":[{"port":0,"size":999},{"port":1,"size":999}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, LeaverTest,
+    ::testing::Values(
+        LeaverCase{"rebuildTargetLeaves", kRebuildingRaid5, 2, 10, 2, "is in DEGRADED state.", "BROKEN", true},
+        LeaverCase{"sourceLeavesMidRebuild", kRebuildingRaid5, 0, 7, 2, "is in BROKEN state.", "DEGRADED", true},
+        LeaverCase{"normalRaidLosesOne", kNormalRaid5, 1, 9, 1, "is in DEGRADED state.", "BROKEN", false},
+        LeaverCase{"raid0LosesOne", kRaid0, 1, 6, 2, "is in BROKEN state.", "DEGRADED", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutingTest, ASuspendedRebuildLeavesTheStripAloneUntilItResumes)
+{
+    start(Enclosure(2, R"({"slot":0,"name":"Mirror","id":"M1","level":1,"status":2,"rebuildState":1,
+        "capacity":1000,"members":[{"port":0,"size":1000},{"port":1,"size":1000}]})", 1001));
+    dlg->slotUpdateControllerState(true, RescanMarker(), 1);
+    ASSERT_TRUE(dlg->isRebuildDisplayOn());
+    int updates = 0;
+    const auto counting = QObject::connect(dlg.get(), &KVRaidMgrDlg::RebuildDataChanged, [&] { ++updates; });
+    sim::SimController& chip = enclosure.controller(0);
+    QLabel* strip = dlg->rebuildStatusLabel();
+
+    chip.rebuildStep(0, 100);
+    dlg->monitorThread().pollOnce();
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(strip->text().contains(QStringLiteral("Disk2 (10%)"))) << strip->text().toStdString();
+
+    chip.suspendRebuild(0);
+    dlg->monitorThread().pollOnce();
+    chip.rebuildStep(0, 100);          // no progress while it waits
+    chip.eventBits[5] |= 0x01;         // nor from a progress bit
+    dlg->monitorThread().pollOnce();
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(strip->text().contains(QStringLiteral("Disk2 (10%)"))) << strip->text().toStdString();
+    EXPECT_TRUE(dlg->isRebuildDisplayOn());
+    EXPECT_TRUE(logLines().isEmpty());
+
+    chip.resumeRebuild(0);
+    dlg->monitorThread().pollOnce();
+    chip.rebuildStep(0, 150);
+    dlg->monitorThread().pollOnce();
+    EXPECT_EQ(updates, 2);
+    EXPECT_TRUE(strip->text().contains(QStringLiteral("Disk2 (25%)"))) << strip->text().toStdString();
+    EXPECT_TRUE(logLines().isEmpty());
+    QObject::disconnect(counting);
+}
+
+// Every bit of a disk's error word the controller reports gives one event
+// naming that error, and the disk reads as bad; a lone bit is reported too.
+struct ErrorBitCase {
+    int bit;
+    const char* text;    // nullptr: the controller does not report the bit
+};
+
+void PrintTo(const ErrorBitCase& c, std::ostream* os)
+{
+    *os << "bit " << c.bit;
+}
+
+class ErrorBitTest : public RoutingTest, public ::testing::WithParamInterface<ErrorBitCase> {};
+
+TEST_P(ErrorBitTest, EachBitIsReportedWithItsText)
+{
+    const ErrorBitCase& c = GetParam();
+    start(Enclosure(1));
+    const uint16_t bits = static_cast<uint16_t>(1u << c.bit);
+    enclosure.controller(0).failDisk(0, bits);
+    dlg->monitorThread().pollOnce();
+
+    const uint16_t seen = g_api.CopyController(0).portInfo.disk[0].nErrorBits;
+    const QStringList lines = logLines();
+    if (!c.text) {
+        EXPECT_EQ(seen, 0);
+        EXPECT_TRUE(lines.isEmpty());
+        EXPECT_TRUE(windows().isEmpty());
+        return;
+    }
+    EXPECT_EQ(seen, bits);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].section(QLatin1Char(';'), 3, 4), QStringLiteral("20;%1").arg(bits));
+    const QString tail = QStringLiteral("This disk has the following error(s):\n") + QLatin1String(c.text);
+    const auto all = windows();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0]->kind(), 2);
+    EXPECT_TRUE(all[0]->text().endsWith(tail)) << all[0]->text().toStdString();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].endsWith(tail + QStringLiteral("\n\n"))) << mails[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, ErrorBitTest,
+                         ::testing::Values(ErrorBitCase{0, "Access Disk Signature Error"},
+                                           ErrorBitCase{1, "Initialize RAID Info Sector Error"},
+                                           ErrorBitCase{2, "PIO Read Error"},
+                                           ErrorBitCase{3, "PIO Write Error"},
+                                           ErrorBitCase{4, "Read Disk Log Error"},
+                                           ErrorBitCase{5, "Read Disk SMART Info Error"},
+                                           ErrorBitCase{6, "Disk Damage Error"},
+                                           ErrorBitCase{7, "Bad Sector Error"},
+                                           ErrorBitCase{8, "Page 0 is NULL Member"},
+                                           ErrorBitCase{9, "Page 1 is NULL Member"},
+                                           ErrorBitCase{10, "Page 0 Damage Error"},
+                                           ErrorBitCase{11, "Page 1 Damage Error"},
+                                           ErrorBitCase{12, "Access Page 0 RAID Info Sector Error"},
+                                           ErrorBitCase{13, "Access Page 1 RAID Info Sector Error"},
+                                           ErrorBitCase{14, nullptr}, ErrorBitCase{15, nullptr}),
+                         [](const auto& info) { return "bit" + std::to_string(info.param.bit); });
 
 }  // namespace

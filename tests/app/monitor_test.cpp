@@ -9,6 +9,7 @@
 
 #include "app/state_monitor_thread.h"
 #include "controller/events.h"
+#include "controller/module_state.h"
 #include "platform/tray.h"
 #include "simulator/scenario.h"
 #include "tests/support/sim_fixture.h"
@@ -83,6 +84,33 @@ TEST_F(MonitorTest, PausesFollowTheStateOfTheSystem)
     EXPECT_EQ(pauses[0], 15000);
     EXPECT_EQ(api.ControllerCount(), 1);
     EXPECT_EQ(cyclePauses()[0], 3000);
+}
+
+TEST_F(MonitorTest, ARescanThatFindsNothingIsRetriedExactlyAsOftenAsItsStateAsks)
+{
+    const struct {
+        bool configuring;
+        int scans;                    // of the rescan: the first and its retries
+        std::vector<int64_t> pauses;  // the monitor's own
+    } cases[] = {
+        {false, 1 + 3, {3000, 1000, 1000, 1000, 1000, 1000}},
+        {true, 1 + 6, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}},
+    };
+    load(sim::DemoScenarioJson());
+    enclosure.drive(1).present = false;
+    enclosure.drive(2).present = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configuring ? "configuring" : "idle");
+        api.SetConfiguring(c.configuring);
+        api.SetForceRescan(0);
+        const uint32_t before = kvc::Device().scanCount;
+        const auto pauses = cyclePauses();
+        // Besides the rescan: the drive-change detection before it and the
+        // search for a controller at the end of a cycle without one.
+        EXPECT_EQ(kvc::Device().scanCount - before, uint32_t(c.scans + 2));
+        EXPECT_EQ(pauses, c.pauses);
+    }
+    api.SetConfiguring(false);
 }
 
 TEST_F(MonitorTest, RebuildProgressAloneIsReportedAsProgress)

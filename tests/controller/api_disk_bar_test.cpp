@@ -28,6 +28,15 @@ Layout Evaluate(const Layout& in, bool reserveHeld, int width, int minimum, bool
     return Layout(layout, layout + 9);
 }
 
+void ExpectCases(const std::vector<Case>& cases, int width, int minimum)
+{
+    for (const Case& c : cases) {
+        bool result = !c.result;
+        EXPECT_EQ(Evaluate(c.in, c.reserveHeld, width, minimum, result), c.out) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
+    }
+}
+
 }  // namespace
 
 TEST(DiskBar, WidthsOnTheStatusPage)
@@ -66,11 +75,7 @@ TEST(DiskBar, WidthsOnTheStatusPage)
         {"two areas, the second narrow", {100, 90, 0, 10, 0, 0, 0, 0, 0}, true, true,
          {100, 90, 0, 10, 0, 242, 0, 52, 0}},
     };
-    for (const Case& c : cases) {
-        bool result = !c.result;
-        EXPECT_EQ(Evaluate(c.in, c.reserveHeld, 294, 52, result), c.out) << c.name;
-        EXPECT_EQ(result, c.result) << c.name;
-    }
+    ExpectCases(cases, 294, 52);
 }
 
 TEST(DiskBar, TwoEqualNarrowSegmentsGiveTheMinimumToTheFirst)
@@ -78,6 +83,18 @@ TEST(DiskBar, TwoEqualNarrowSegmentsGiveTheMinimumToTheFirst)
     bool result = false;
     EXPECT_EQ(Evaluate({100, 50, 50, 0, 0, 0, 0, 0, 0}, true, 100, 60, result), (Layout{100, 50, 50, 0, 0, 60, 40, 0, 0}));
     EXPECT_TRUE(result);
+}
+
+TEST(DiskBar, ASegmentOfExactlyTheMinimumWidthCountsAsNarrow)
+{
+    // Width 256 and minimum 64 make a quarter of the disk exactly the minimum.
+    const std::vector<Case> cases = {
+        {"a quarter: exactly the minimum, the others share the rest", {100, 25, 30, 45, 0, 0, 0, 0, 0}, true, true,
+         {100, 25, 30, 45, 0, 64, 89, 103, 0}},
+        {"a little more: every width is proportional", {100, 26, 30, 44, 0, 0, 0, 0, 0}, true, true,
+         {100, 26, 30, 44, 0, 66, 76, 114, 0}},
+    };
+    ExpectCases(cases, 256, 64);
 }
 
 TEST(DiskBar, SegmentsLargerThanTheDiskNeverGetANegativeWidth)

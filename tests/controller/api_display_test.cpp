@@ -633,14 +633,14 @@ TEST(ApiConfiguration, BasicRaidVolumeOverTheFreeDisks)
                 SingleDisk(c.portInfo, uint8_t(p), caps[p]);
         };
     };
-    auto halfUsed = [](uint8_t raidFlag) {
-        return [raidFlag](KVC61X_CONTROLLER_INFO& c) {
+    auto halfUsed = [](uint8_t raidFlag, uint32_t capacity = 1000) {
+        return [raidFlag, capacity](KVC61X_CONTROLLER_INFO& c) {
             c.systemInfo.nCapability = 0x81;
             Raid(c.portInfo, 0, LEVEL_RAID1, 2, 300, raidFlag);
             MemberDisk(c.portInfo, 0, 0, 0, 0, 0, 300);
             MemberDisk(c.portInfo, 1, 0, 0, 1, 0, 300);
-            c.portInfo.disk[0].nCapacity = 1000;
-            c.portInfo.disk[1].nCapacity = 1000;
+            c.portInfo.disk[0].nCapacity = capacity;
+            c.portInfo.disk[1].nCapacity = capacity;
         };
     };
     const std::vector<Case> cases = {
@@ -659,6 +659,10 @@ TEST(ApiConfiguration, BasicRaidVolumeOverTheFreeDisks)
          {0, 0, 0, 0}, {0, 0, 0, 0}, {399, 399, 399, 399}, 798},
         {"small disks are left out", LEVEL_RAID0, blanks({500, 32, 400}), true, {0, 2}, {0, 0}, {0, 0},
          {399, 399}, 798},
+        {"a disk of exactly the smallest room is taken", LEVEL_LARGE, blanks({500, 33, 400}), true, {0, 1, 2},
+         {0, 0, 0}, {0, 0, 0}, {499, 32, 399}, 930},
+        {"exactly the smallest room behind a member", LEVEL_LARGE, halfUsed(1, 333), true, {0, 1}, {1, 1},
+         {300, 300}, {32, 32}, 64},
         {"behind a member with reserve", LEVEL_LARGE, halfUsed(1), true, {0, 1}, {1, 1}, {300, 300}, {699, 699},
          1398},
         {"behind a member without reserve", LEVEL_LARGE, halfUsed(0), true, {0, 1}, {1, 1}, {300, 300},

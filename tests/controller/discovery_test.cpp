@@ -6,6 +6,7 @@
 
 #include "controller/discovery.h"
 #include "controller/module_state.h"
+#include "controller/state_reading.h"
 #include "tests/support/sim_fixture.h"
 
 using namespace kvc;
@@ -54,7 +55,7 @@ TEST_F(DiscoveryTest, OneControllerOnTwoDrivesIsOneControllerReachedThroughTheLa
     EXPECT_EQ(out[0].nReserved, 0xFF);
     EXPECT_EQ(enclosure.controller(c).number, 10);
     EXPECT_EQ(Device().list[0].number, 10);
-    EXPECT_GT(Device().list[0].lba, 10);
+    EXPECT_EQ(Device().list[0].lba, 39);
 }
 
 TEST_F(DiscoveryTest, ControllersAreNumberedInDriveOrderAndRenumberedAtEveryProbe)
@@ -164,5 +165,49 @@ TEST_F(DiscoveryTest, IdentifyReadsModelAndSerial)
     EXPECT_STREQ(model, "VEYRA VH2000-7KT");   // cut at the first word of two blanks
     EXPECT_EQ(std::string(serial), "S-VEYRA VH2000-7KT  ");
 }
+
+// The command sector follows the drive's partition table, down to the
+// smallest sector a command may use (11, below which attempts fall back).
+struct CommandLbaCase {
+    const char* name;
+    sim::Layout layout;
+    uint32_t firstPartition;
+    int lba;
+};
+
+void PrintTo(const CommandLbaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CommandLbaTest : public SimFixture, public ::testing::WithParamInterface<CommandLbaCase> {};
+
+TEST_P(CommandLbaTest, TheControllerIsReachedAtTheChosenSector)
+{
+    const CommandLbaCase& c = GetParam();
+    const int drive = addExportedDrive(addController(), c.layout, c.firstPartition);
+    CONTROLLER_PORT_INFO out[4];
+    ASSERT_EQ(ScanControllers(out), 1);
+    EXPECT_EQ(Device().list[0].lba, c.lba);
+    EXPECT_EQ(enclosure.drive(drive).armedLba, c.lba);
+    enclosure.clearCommandLog();
+    CONTROLLER_PORT_INFO info{};
+    ASSERT_TRUE(ReadControllerInfo(0, info));
+    const auto log = enclosure.commandLog();
+    ASSERT_FALSE(log.empty());
+    for (const auto& r : log) {
+        EXPECT_EQ(r.lba, c.lba);
+        EXPECT_TRUE(r.answered);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CommandLbaTest,
+                         ::testing::Values(CommandLbaCase{"mbr2048", sim::Layout::Mbr, 2048, 39},
+                                           CommandLbaCase{"mbr12TheSmallest", sim::Layout::Mbr, 12, 11},
+                                           CommandLbaCase{"mbr13", sim::Layout::Mbr, 13, 12},
+                                           CommandLbaCase{"gpt34", sim::Layout::Gpt, 34, 33},
+                                           CommandLbaCase{"apple", sim::Layout::AppleMap, 0, 63},
+                                           CommandLbaCase{"blank", sim::Layout::Blank, 0, 39}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/config_write.h"
 #include "controller/discovery.h"
 #include "controller/events.h"
 #include "controller/module_state.h"
@@ -340,5 +341,183 @@ TEST_F(EventsTest, TheTimelineDrivesTheEnclosure)
     clock.advance(6000);
     EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILT, 0, 0}}));
 }
+
+// A member leaves a RAID; the code names the RAID's state after the unplug,
+// so that a degraded RAID is never reported broken or the reverse.
+struct LeaverCase {
+    const char* name;
+    int level;           // 5: a RAID 5 over ports 0 to 2; 1: a RAID 1 over ports 0 and 1; 0: a RAID 0
+    int status;          // before: 2 Rebuilding, 3 Normal
+    int rebuilding;      // the member being rebuilt
+    bool suspended;      // the rebuild waits (rebuild state 0Fh)
+    int unplug;          // the port whose disk leaves
+    int rebuildsOn;      // -1, or the status the chip sets after the unplug
+    uint8_t after;       // the RAID's status as the host reads it then
+    uint32_t code;
+};
+
+void PrintTo(const LeaverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeaverTest : public EventsTest, public ::testing::WithParamInterface<LeaverCase> {};
+
+TEST_P(LeaverTest, TheCodeFollowsTheRaidsStateAfterTheUnplug)
+{
+    const LeaverCase& c = GetParam();
+    const int members = c.level == 5 ? 3 : 2;
+    QByteArray disks, list;
+    for (int p = 0; p < members; ++p) {
+        disks += QByteArray(p ? "," : "") + "{\"port\":" + QByteArray::number(p) + ",\"model\":\"M" +
+                 QByteArray::number(p) + "\",\"serial\":\"S" + QByteArray::number(p) + "\",\"capacity\":1000}";
+        list += QByteArray(p ? "," : "") + "{\"port\":" + QByteArray::number(p) + ",\"size\":999}";
+    }
+    load("{\"controllers\":[{\"disks\":[" + disks + "],\"raids\":[{\"slot\":0,\"name\":\"V\",\"id\":\"1\",\"level\":" +
+         QByteArray::number(c.level) + ",\"status\":" + QByteArray::number(c.status) + ",\"rebuildState\":" +
+         QByteArray::number(c.rebuilding) + ",\"capacity\":1998,\"members\":[" + list +
+         "]}]}],\"drives\":[{\"controller\":0}]}");
+    if (c.suspended) {
+        chip().suspendRebuild(0);
+        EXPECT_EQ(cycle(), std::vector<Ev>{});
+    }
+    chip().unplugDisk(c.unplug);
+    if (c.rebuildsOn >= 0)
+        chip().setRaidStatus(0, static_cast<uint8_t>(c.rebuildsOn));
+    RAID_PORT rp{};
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(rp.nStatus, c.after);
+    // The leaver comes first; a RAID that rebuilds on may add its progress.
+    const std::vector<Ev> events = cycle();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], (Ev{c.code, static_cast<uint8_t>(c.unplug), 0}));
+    for (size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(events[i].code, uint32_t(EV_REBUILD_PROGRESS)) << events[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, LeaverTest,
+    ::testing::Values(
+        LeaverCase{"raid5RebuildTargetLeaves", 5, 2, 2, false, 2, -1, RAID_DEGRADED, EV_MEMBER_UNPLUGGED_REBUILD_DEGRADED},
+        LeaverCase{"raid5SourceLeavesMidRebuild", 5, 2, 2, false, 0, -1, RAID_BROKEN, EV_MEMBER_UNPLUGGED_REBUILD_BROKEN},
+        LeaverCase{"raid1RebuildTargetLeaves", 1, 2, 1, false, 1, -1, RAID_DEGRADED, EV_MEMBER_UNPLUGGED_REBUILD_DEGRADED},
+        LeaverCase{"raid1OnlySourceLeaves", 1, 2, 1, false, 0, -1, RAID_BROKEN, EV_MEMBER_UNPLUGGED_REBUILD_BROKEN},
+        LeaverCase{"suspendedTargetLeaves", 5, 2, 2, true, 2, -1, RAID_DEGRADED, EV_MEMBER_UNPLUGGED_REBUILD_DEGRADED},
+        LeaverCase{"suspendedSourceLeaves", 5, 2, 2, true, 1, -1, RAID_BROKEN, EV_MEMBER_UNPLUGGED_REBUILD_BROKEN},
+        LeaverCase{"rebuildGoesOn", 5, 2, 2, false, 2, 2, RAID_REBUILDING, EV_MEMBER_UNPLUGGED_REBUILDING},
+        LeaverCase{"suspendedRebuildGoesOn", 5, 2, 2, true, 2, 2, RAID_REBUILDING, EV_MEMBER_UNPLUGGED_REBUILDING},
+        LeaverCase{"normalRaid5LosesOne", 5, 3, 0, false, 1, -1, RAID_DEGRADED, EV_MEMBER_UNPLUGGED_DEGRADED},
+        LeaverCase{"raid0LosesOne", 0, 3, 0, false, 1, -1, RAID_BROKEN, EV_MEMBER_UNPLUGGED_BROKEN}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventsTest, ASuspendedRebuildMakesNoProgressUntilItResumes)
+{
+    load(R"({"controllers":[{"autoRebuild":true,"rebuildUnitsPerSecond":10,
+        "disks":[{"port":0,"model":"A","serial":"1","capacity":1001},{"port":1,"model":"B","serial":"2","capacity":1001}],
+        "raids":[{"slot":0,"name":"Mirror","id":"M1","level":1,"status":2,"rebuildState":1,"capacity":1000,
+        "members":[{"port":0,"size":1000},{"port":1,"size":1000}]}]}],
+        "timeline":[{"at":10000,"action":"suspendRebuild","slot":0},{"at":40000,"action":"resumeRebuild","slot":0}],
+        "drives":[{"controller":0}]})");
+    clock.advance(5000);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILD_PROGRESS, 0, 0}}));
+    clock.advance(5000);   // 100 units done, then the rebuild waits
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+    RAID_PORT rp{};
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(rp.nStatus, RAID_REBUILDING);
+    EXPECT_EQ(rp.nRebuildState, 0x0F);
+    EXPECT_EQ(+rp.nRebuildAmount, 100u);
+
+    clock.advance(20000);
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+    chip().eventBits[5] |= 0x01;   // a progress bit while it waits is still no progress
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(+rp.nRebuildAmount, 100u);
+
+    clock.advance(10000);   // resumed, on the member it was rebuilding
+    EXPECT_EQ(cycle(), std::vector<Ev>{});
+    ASSERT_TRUE(ReadRaidPort(0, 0, rp));
+    EXPECT_EQ(rp.nRebuildState, 1);
+    clock.advance(5000);
+    EXPECT_EQ(cycle(), (std::vector<Ev>{{EV_REBUILD_PROGRESS, 0, 0}}));
+    EXPECT_EQ(GetRebuildProgress(0, 0), 15);
+}
+
+// A rescan (as the monitoring thread makes in every cycle of a configuration
+// job) that meets a pending change bit loses neither the bit nor the change:
+// the next collection still compares against the state before it.
+struct PendingCase {
+    std::string name;
+    QByteArray raids;                                 // the scenario's RAIDs over five single disks
+    std::function<void(sim::SimController&)> change;  // what happens; the chip raises its bits
+    std::array<uint8_t, 10> pending;                  // then only this bit stays set
+    std::vector<Ev> events;
+};
+
+void PrintTo(const PendingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PendingTest : public EventsTest, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingTest, ARescanMeetingTheBitKeepsTheChange)
+{
+    const PendingCase& c = GetParam();
+    QByteArray json = singles(5);
+    json.replace("]}]", "],\"raids\":[" + c.raids + "]}]");
+    load(json);
+    c.change(chip());
+    chip().eventBits = c.pending;
+    SetForceRescan(1);
+    CONTROLLER_PORT_INFO out[4];
+    ASSERT_EQ(ScanControllers(out), 1);
+    EXPECT_EQ(chip().eventBits, c.pending);
+    EXPECT_EQ(cycle(), c.events);
+}
+
+std::vector<PendingCase> PendingCases()
+{
+    std::vector<PendingCase> cases;
+    auto bits = [](int byte, uint8_t bit) {
+        std::array<uint8_t, 10> b{};
+        b[byte] = bit;
+        return b;
+    };
+    for (uint8_t p = 0; p < 5; ++p) {
+        cases.push_back({"diskLeavesPort" + std::to_string(p), {}, [p](sim::SimController& c) { c.unplugDisk(p); },
+                         bits(0, uint8_t(1u << p)), {{EV_DISK_UNPLUGGED, p, 0}}});
+        cases.push_back({"errorsOnPort" + std::to_string(p), {}, [p](sim::SimController& c) { c.failDisk(p, 0x80); },
+                         bits(2, uint8_t(1u << p)), {{EV_DISK_ERRORS, p, 0}}});
+    }
+    // The configuration bit, raised by a RAID the host creates.
+    cases.push_back({"raidCreated", {},
+                     [](sim::SimController&) {
+                         RAID_VOLUME v{};
+                         v.nLevel = LEVEL_RAID0;
+                         v.nMemberCount = 2;
+                         v.nTotalCapacity = 1998;
+                         v.memberPort[1] = 1;
+                         v.memberSize[0] = v.memberSize[1] = 999;
+                         ASSERT_TRUE(ConfigureRaid(0, 1, &v, 0, nullptr, 1));
+                     },
+                     bits(0, 0x20), {{EV_RAID_CREATED, 0, 1}, {EV_RAID_CREATED, 1, 1}}});
+    for (uint8_t s = 0; s < 5; ++s) {
+        const QByteArray raid = "{\"slot\":" + QByteArray::number(s) +
+                                ",\"name\":\"R\",\"id\":\"1\",\"level\":1,\"status\":2,\"rebuildState\":1,"
+                                "\"capacity\":999,\"members\":[{\"port\":0,\"size\":999},{\"port\":1,\"size\":999}]}";
+        cases.push_back({"raidSlot" + std::to_string(s) + "Rebuilt", raid,
+                         [s](sim::SimController& c) { c.rebuildStep(s, 999); }, bits(4, uint8_t(1u << s)),
+                         {{EV_REBUILT, 0, s}}});
+        cases.push_back({"raidSlot" + std::to_string(s) + "Progress", raid,
+                         [s](sim::SimController& c) { c.rebuildStep(s, 100); }, bits(5, uint8_t(1u << s)),
+                         {{EV_REBUILD_PROGRESS, 0, s}}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, PendingTest, ::testing::ValuesIn(PendingCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

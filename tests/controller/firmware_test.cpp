@@ -270,7 +270,8 @@ TEST_F(FirmwareTest, TheControllerIsWokenAgainWhenItForgotItsCommandSector)
     const auto pauses = clock.pauses();
     ASSERT_GE(pauses.size(), 3u);
     EXPECT_EQ(std::vector<int64_t>(pauses.begin(), pauses.begin() + 3), std::vector<int64_t>(3, 200));
-    EXPECT_GE(enclosure.drive(0).armedLba, 0);
+    // Woken again at the sector its partition table gives (a blank drive: 39).
+    EXPECT_EQ(enclosure.drive(0).armedLba, 39);
     EXPECT_TRUE(chipHolds(0, img));
 
     struct Case {

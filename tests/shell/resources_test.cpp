@@ -2,6 +2,7 @@
 // program.
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QRegion>
 #include <QTranslator>
 
+#include "controller/event_texts.h"
 #include "shell/process_objects.h"
 #include "texts/shared_texts.h"
 
@@ -151,6 +153,29 @@ TEST(Skin, RegisteringTheResourcesAgainChangesNothing)
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/translations/KVRaidMgr_en.qm")));
 }
 
+namespace {
+
+// Every source text translated in the shared context: the shared tables (the
+// two unnamed RAID states aside), the event phrases and the disk error texts.
+std::vector<const char*> SharedSources()
+{
+    std::vector<const char*> all;
+    auto add = [&all](const char* const* table, int count) { all.insert(all.end(), table, table + count); };
+    add(g_szCommonText, kCommonTextCount);
+    add(g_szButtonText, kButtonTextCount);
+    add(g_szConfigMessage, kConfigMessageCount);
+    add(g_szRaidLevel, kRaidLevelCount);
+    add(g_szRaidStatus, 6);
+    add(g_szRaidListHeader, kRaidListHeaderCount);
+    add(g_szEventClass, kEventClassCount);
+    add(g_szSmartName, kSmartNameCount);
+    add(g_szEventText, kEventTextCount);
+    add(g_szDiskErrorText, kDiskErrorTextCount);
+    return all;
+}
+
+}  // namespace
+
 TEST(Translations, EveryLanguageLoadsAndCoversTheSharedTexts)
 {
     const struct {
@@ -166,21 +191,7 @@ TEST(Translations, EveryLanguageLoadsAndCoversTheSharedTexts)
         auto covered = [&](const char* context, const char* source) {
             EXPECT_FALSE(translator.translate(context, source).isEmpty()) << c.key << ": " << source;
         };
-        for (const char* s : g_szCommonText)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szButtonText)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szConfigMessage)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szRaidLevel)
-            covered("CKVRaidAPI", s);
-        for (int i = 0; i < 6; ++i)
-            covered("CKVRaidAPI", g_szRaidStatus[i]);
-        for (const char* s : g_szRaidListHeader)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szEventClass)
-            covered("CKVRaidAPI", s);
-        for (const char* s : g_szSmartName)
+        for (const char* s : SharedSources())
             covered("CKVRaidAPI", s);
         covered("AboutWindow", "OK button");
         covered("ProgressMessage", "RAID Configuration fail! Please retry it.");
@@ -189,14 +200,17 @@ TEST(Translations, EveryLanguageLoadsAndCoversTheSharedTexts)
 
 TEST(Translations, EnglishTranslatesEverySharedTextToItself)
 {
+    // Asked directly, the file answers nothing for an entry it lacks (the
+    // application's lookup would hand back the source text instead).
     QTranslator translator;
     ASSERT_TRUE(translator.load(QStringLiteral(":/translations/KVRaidMgr_en.qm")));
+    auto itself = [&](const char* s) {
+        EXPECT_EQ(translator.translate("CKVRaidAPI", s).toStdString(), std::string(s));
+    };
+    for (const char* s : SharedSources())
+        itself(s);
+
     QCoreApplication::installTranslator(&translator);
-    for (const char* s : g_szCommonText)
-        EXPECT_EQ(SharedText(s), QString::fromUtf8(s));
-    for (const char* s : g_szSmartName)
-        EXPECT_EQ(SharedText(s), QString::fromUtf8(s));
-    for (const char* s : g_szConfigMessage)
-        EXPECT_EQ(SharedText(s), QString::fromUtf8(s));
+    EXPECT_EQ(SharedText(g_szCommonText[TEXT_DISK]), QStringLiteral("Disk"));
     QCoreApplication::removeTranslator(&translator);
 }

@@ -148,6 +148,38 @@ TEST_F(SimStateTest, AStateItCannotUseIsSetAsideAndTheScenarioStarts)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 6);
 }
 
+TEST_F(SimStateTest, ASuspendedRebuildKeepsItsMemberAcrossRuns)
+{
+    sim::SimEnclosure first;
+    ASSERT_TRUE(sim::LoadScenarioJson(sim::DemoScenarioJson(), first, nullptr));
+    first.controller(0).startRebuild(0, 1);
+    first.controller(0).suspendRebuild(0);
+    const QByteArray saved = sim::EnclosureStateJson(first);
+
+    // A file written before rebuilds could be suspended has no mark at all.
+    QByteArray older;
+    for (const QByteArray& line : saved.split('\n'))
+        if (!line.contains("suspendedMark"))
+            older += line + '\n';
+    ASSERT_NE(older.size(), saved.size());
+
+    const struct {
+        const QByteArray* json;
+        uint8_t resumedOn;
+    } cases[] = {{&saved, 1}, {&older, 0}};
+    for (const auto& c : cases) {
+        sim::SimEnclosure second;
+        ASSERT_TRUE(sim::LoadScenarioJson(sim::DemoScenarioJson(), second, nullptr));
+        QString error;
+        ASSERT_TRUE(sim::ApplyEnclosureState(*c.json, second, &error)) << error.toStdString();
+        sim::SimRaid& r = second.controller(0).raids[0];
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.rebuildState, 0x0F);
+        second.controller(0).resumeRebuild(0);
+        EXPECT_EQ(r.rebuildState, c.resumedOn);
+    }
+}
+
 TEST_F(SimStateTest, StateFilesStayInTheirFolder)
 {
     EXPECT_EQ(QFileInfo(sim::StateFilePath(QStringLiteral("../../etc/passwd"))).absolutePath(),

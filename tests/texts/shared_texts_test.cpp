@@ -24,7 +24,41 @@ TEST(SharedTexts, TablesHaveTheirCounts)
     EXPECT_EQ(std::size(g_szSmartName), 16u);
 }
 
-TEST(SharedTexts, WordsThatCodeReadsByIndex)
+TEST(SharedTexts, EveryEntryIsThereAndNotEmpty)
+{
+    // A table declared longer than its initialiser holds null entries at its
+    // end: the counts alone do not show them.
+    const struct {
+        const char* name;
+        const char* const* entries;
+        int count;
+    } tables[] = {
+        {"common", g_szCommonText, kCommonTextCount},
+        {"buttons", g_szButtonText, kButtonTextCount},
+        {"configuration", g_szConfigMessage, kConfigMessageCount},
+        {"levels", g_szRaidLevel, kRaidLevelCount},
+        {"states", g_szRaidStatus, kRaidStatusCount},
+        {"headers", g_szRaidListHeader, kRaidListHeaderCount},
+        {"classes", g_szEventClass, kEventClassCount},
+        {"smart", g_szSmartName, kSmartNameCount},
+    };
+    for (const auto& t : tables) {
+        std::set<std::string> seen;
+        for (int i = 0; i < t.count; ++i) {
+            ASSERT_NE(t.entries[i], nullptr) << t.name << " " << i;
+            // States 6 and 7 have no name; every other entry has its own text.
+            const bool unnamed = t.entries == g_szRaidStatus && i >= 6;
+            EXPECT_EQ(std::string(t.entries[i]).empty(), unnamed) << t.name << " " << i;
+            if (!unnamed) {
+                EXPECT_TRUE(seen.insert(t.entries[i]).second) << t.name << " " << i << " twice";
+            }
+        }
+    }
+    for (int i = 0; i < kSmartNameCount; ++i)
+        EXPECT_NE(g_nSmartId[i], 0) << i;
+}
+
+TEST(SharedTexts, WordsAndTitles)
 {
     const struct {
         int index;
@@ -32,7 +66,10 @@ TEST(SharedTexts, WordsThatCodeReadsByIndex)
     } cases[] = {
         {0, "Disk"},
         {1, "Controller"},
+        {2, "Port"},
         {3, "Unreleased"},
+        {4, "Information"},
+        {5, "Configuration"},
         {6, "Version"},
         {8, "RAID and Disk Information"},
         {9, "Event Log Viewer"},
@@ -50,8 +87,10 @@ TEST(SharedTexts, WordsThatCodeReadsByIndex)
         {21, "Spare"},
         {22, "One button Backup Settings"},
         {23, "Bad"},
+        {24, "Source"},
         {25, "Target"},
         {27, "RAID Settings"},
+        {28, "Key Management"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(g_szCommonText[c.index], c.text) << "entry " << c.index;
@@ -80,10 +119,17 @@ TEST(SharedTexts, ButtonsLevelsStatesHeadersAndClasses)
         EXPECT_STREQ(g_szRaidListHeader[i], headers[i]);
     for (int i = 0; i < 3; ++i)
         EXPECT_STREQ(g_szEventClass[i], classes[i]);
-    EXPECT_STREQ(g_szConfigMessage[2], "Please enter the following characters for the password.");
-    EXPECT_STREQ(g_szConfigMessage[0],
-                 "The previous RAID Configuration has not finished yet.\nPlease do it again when the previous RAID "
-                 "Configuration has finished.");
+    const char* messages[] = {
+        "The previous RAID Configuration has not finished yet.\nPlease do it again when the previous RAID "
+        "Configuration has finished.",
+        "The deleted RAID(s) have the password.\nYou could NOT uncheck it and should enter the password.",
+        "Please enter the following characters for the password.",
+        "Please enter the password of the deleted RAID(s) before doing the RAID configuration.",
+        "The password is wrong. Please enter the correct password for the deleted RAID(s).",
+        "The password is too long. Please enter at most 8 characters for the password.",
+    };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_STREQ(g_szConfigMessage[i], messages[i]) << "message " << i;
 }
 
 TEST(SharedTexts, SmartNamesByAttributeNumber)
