@@ -58,7 +58,7 @@ const SkinImage kSkin[] = {
     {"msgTitle_error.bmp", 114, 32},  {"message_info.bmp", 229, 45},   {"message_warning.bmp", 229, 45},
     {"message_error.bmp", 229, 45},   {"aboutGUI.bmp", 381, 344},      {"aboutGUI_mask.bmp", 381, 344},
     {"ok_normal.bmp", 35, 31},        {"ok_click.bmp", 35, 31},        {"ok_rollover.bmp", 35, 31},
-    {"aboutTitle.bmp", 111, 112},
+    {"aboutTitle.bmp", 111, 112},     {"selectEvents_normal.png", 30, 26}, {"clearEvents_normal.png", 30, 26},
 };
 
 QString ResourcePath(const char* name)
