@@ -46,7 +46,28 @@ bool IsWritableFolder(const std::string& path)
            && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
-// Makes path and the folders above it that are missing, each with mode 0700.
+// An XDG base folder: the variable when it holds an absolute path (a relative
+// one is invalid and ignored), else the fallback below the home folder.
+std::string XdgFolder(const char* variable, const char* belowHome)
+{
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    std::string base = home && *home ? home : "";
+    if (base.empty())
+        if (const passwd* pw = ::getpwuid(::getuid()))
+            base = pw->pw_dir;
+    return base.empty() ? std::string() : base + "/" + belowHome;
+}
+
+std::string DataHome()
+{
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+}  // namespace
+
 bool MakePrivateFolders(const std::string& path, std::string& reason)
 {
     for (size_t at = 1; at <= path.size(); ++at) {
@@ -61,21 +82,10 @@ bool MakePrivateFolders(const std::string& path, std::string& reason)
     return true;
 }
 
-std::string DataHome()
+std::string ConfigHome()
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return xdg;
-    // A relative XDG_DATA_HOME is invalid and ignored.
-    const char* home = std::getenv("HOME");
-    std::string base = home && *home ? home : "";
-    if (base.empty())
-        if (const passwd* pw = ::getpwuid(::getuid()))
-            base = pw->pw_dir;
-    return base.empty() ? std::string() : base + "/.local/share";
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
-
-}  // namespace
 
 std::string ApplicationFolder(const std::string& programFolder, const std::string& appName, std::string* reason)
 {

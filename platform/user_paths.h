@@ -21,6 +21,14 @@ std::string UserName();
 std::string ApplicationFolder(const std::string& programFolder, const std::string& appName,
                               std::string* reason = nullptr);
 
+// Where a program keeps this user's configuration: XDG_CONFIG_HOME when that
+// is an absolute path, else ~/.config. Empty when there is no home folder.
+std::string ConfigHome();
+
+// Makes path and the folders above it that are missing, each with mode 0700.
+// False, with the reason, when one cannot be made.
+bool MakePrivateFolders(const std::string& path, std::string& reason);
+
 // A name reduced to letters, digits, '-', '_' and '.', safe as a file or
 // socket name.
 std::string SafeFileName(const std::string& name);

@@ -1071,6 +1071,65 @@ void DrawAboutParts(const QImage& bg)
     }
 }
 
+// ---------------------------------------------------------------- page buttons
+
+// The e-mail page's two image buttons over its event list: a small tile with
+// three list rows, their boxes all ticked (select all) or all empty with a
+// clearing cross (clear all). Cut from the page they sit on.
+void DrawEventButtons(const QImage& page)
+{
+    const QSize size(30, 26);
+    const QRect places[2] = {QRect(QPoint(kPageRect.width() - 110, 192), size),
+                              QRect(QPoint(kPageRect.width() - 76, 192), size)};
+    const char* names[2] = {"selectEvents_normal.png", "clearEvents_normal.png"};
+    for (int k = 0; k < 2; ++k) {
+        QImage img = Crop(page, places[k]);
+        QPainter p(&img);
+        Prepare(p);
+        const QPainterPath tile = Rounded(QRectF(1, 1, 28, 24), 5);
+        Shadow(p, tile, 2, 50, QPointF(0, 0.8));
+        QLinearGradient g(QPointF(0, 1), QPointF(0, 25));
+        g.setColorAt(0, Qt::white);
+        g.setColorAt(1, QColor(0xe3, 0xea, 0xee));
+        p.fillPath(tile, g);
+        p.setPen(QPen(QColor(0xa9, 0xb8, 0xc4), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Rounded(QRectF(1.5, 1.5, 27, 23), 4.5));
+        for (int row = 0; row < 3; ++row) {
+            const QRectF box(5.5, 4 + row * 6.5, 5.5, 5.5);
+            if (k == 0) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kAccent);
+                p.drawRoundedRect(box, 0.8, 0.8);
+                p.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                QPainterPath tick;
+                tick.moveTo(box.left() + 1.2, box.center().y());
+                tick.lineTo(box.left() + 2.4, box.bottom() - 1.2);
+                tick.lineTo(box.right() - 1.1, box.top() + 1.2);
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(tick);
+            } else {
+                p.setPen(QPen(QColor(0x7d, 0x8e, 0x9c), 1));
+                p.setBrush(Qt::white);
+                p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 0.8, 0.8);
+            }
+            p.setPen(QPen(k == 0 ? kTextDark : QColor(0x8a, 0x99, 0xa6), 1.4, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(14, box.center().y()), QPointF(k == 0 ? 24.5 : 17.5, box.center().y()));
+        }
+        if (k == 1) {
+            // The clearing cross, on a small round badge.
+            p.setPen(QPen(Qt::white, 1));
+            p.setBrush(kError);
+            p.drawEllipse(QPointF(22.5, 17.5), 5, 5);
+            p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(20.6, 15.6), QPointF(24.4, 19.4));
+            p.drawLine(QPointF(24.4, 15.6), QPointF(20.6, 19.4));
+        }
+        p.end();
+        Save(img, QString::fromLatin1(names[k]));
+    }
+}
+
 // ---------------------------------------------------------------- small icons
 
 void DrawSmallIcons()
@@ -1370,7 +1429,9 @@ int main(int argc, char** argv)
     const QImage main = DrawMainBackground();
     Save(main, QStringLiteral("RaidGUI.bmp"));
     Save(MaskOf(main.size(), MainShape()), QStringLiteral("RaidGUI_mask.bmp"));
-    Save(Crop(main, kPageRect), QStringLiteral("subpage_bg.bmp"));
+    const QImage page = Crop(main, kPageRect);
+    Save(page, QStringLiteral("subpage_bg.bmp"));
+    DrawEventButtons(page);
     DrawModeButtons(main);
     DrawTabs(main);
     DrawWindowButtons(main);

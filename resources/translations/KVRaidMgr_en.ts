@@ -464,6 +464,201 @@ You could NOT uncheck it and should enter the password.</translation>
     </message>
 </context>
 <context>
+    <name>EmailPage</name>
+    <message>
+        <source>SMTP Server Name:</source>
+        <translation>SMTP Server Name:</translation>
+    </message>
+    <message>
+        <source>Please enter your mail server name, such as &apos;smtp.example.com&apos;.</source>
+        <translation>Please enter your mail server name, such as &apos;smtp.example.com&apos;.</translation>
+    </message>
+    <message>
+        <source>SMTP Server Port:</source>
+        <translation>SMTP Server Port:</translation>
+    </message>
+    <message>
+        <source>Please enter your mail server port number, normally it is &apos;25&apos;.</source>
+        <translation>Please enter your mail server port number, normally it is &apos;25&apos;.</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>Sender E-mail:</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s e-mail address, such as &apos;someone@example.com&apos;.</source>
+        <translation>Please enter the sender&apos;s e-mail address, such as &apos;someone@example.com&apos;.</translation>
+    </message>
+    <message>
+        <source>Sender Username:</source>
+        <translation>Sender Username:</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s username, such as &apos;tester&apos;.</source>
+        <translation>Please enter the sender&apos;s username, such as &apos;tester&apos;.</translation>
+    </message>
+    <message>
+        <source>Sender Password:</source>
+        <translation>Sender Password:</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s password. The password will be authenticated by the specified mail server when sending mail.</source>
+        <translation>Please enter the sender&apos;s password. The password will be authenticated by the specified mail server when sending mail.</translation>
+    </message>
+    <message>
+        <source>Recipient E-mail(s):</source>
+        <translation>Recipient E-mail(s):</translation>
+    </message>
+    <message>
+        <source>Please enter the recipients&apos; e-mail addresses. Multiple recipients&apos; e-mail addresses are separated by &apos;;&apos;.</source>
+        <translation>Please enter the recipients&apos; e-mail addresses. Multiple recipients&apos; e-mail addresses are separated by &apos;;&apos;.</translation>
+    </message>
+    <message>
+        <source>RAID in broken mode</source>
+        <translation>RAID in broken mode</translation>
+    </message>
+    <message>
+        <source>Rebuilding process fails</source>
+        <translation>Rebuilding process fails</translation>
+    </message>
+    <message>
+        <source>Data Read/write fails</source>
+        <translation>Data Read/write fails</translation>
+    </message>
+    <message>
+        <source>RAID in degrade mode</source>
+        <translation>RAID in degrade mode</translation>
+    </message>
+    <message>
+        <source>The temperature is abnormal</source>
+        <translation>The temperature is abnormal</translation>
+    </message>
+    <message>
+        <source>The voltage is abnormal</source>
+        <translation>The voltage is abnormal</translation>
+    </message>
+    <message>
+        <source>The fan speed is abnormal</source>
+        <translation>The fan speed is abnormal</translation>
+    </message>
+    <message>
+        <source>Disk unplugged</source>
+        <translation>Disk unplugged</translation>
+    </message>
+    <message>
+        <source>A RAID is deleted</source>
+        <translation>A RAID is deleted</translation>
+    </message>
+    <message>
+        <source>Disk Inserted</source>
+        <translation>Disk Inserted</translation>
+    </message>
+    <message>
+        <source>Rebuilding process finishes</source>
+        <translation>Rebuilding process finishes</translation>
+    </message>
+    <message>
+        <source>A new RAID is created</source>
+        <translation>A new RAID is created</translation>
+    </message>
+    <message>
+        <source>A spare disk is added</source>
+        <translation>A spare disk is added</translation>
+    </message>
+    <message>
+        <source>A spare disk is deleted</source>
+        <translation>A spare disk is deleted</translation>
+    </message>
+    <message>
+        <source>Select event(s) for notification:</source>
+        <translation>Select event(s) for notification:</translation>
+    </message>
+    <message>
+        <source>Select all events</source>
+        <translation>Select all events</translation>
+    </message>
+    <message>
+        <source>Clear all events</source>
+        <translation>Clear all events</translation>
+    </message>
+    <message>
+        <source>Send Mail &amp;Test</source>
+        <translation>Send Mail &amp;Test</translation>
+    </message>
+    <message>
+        <source>Send a mail to the specified recipient(s) for testing...</source>
+        <translation>Send a mail to the specified recipient(s) for testing...</translation>
+    </message>
+    <message>
+        <source>&amp;Load From Profile</source>
+        <translation>&amp;Load From Profile</translation>
+    </message>
+    <message>
+        <source>Load the mail settings from a profile...</source>
+        <translation>Load the mail settings from a profile...</translation>
+    </message>
+    <message>
+        <source>&amp;Save To Profile</source>
+        <translation>&amp;Save To Profile</translation>
+    </message>
+    <message>
+        <source>Save the mail settings to a profile...</source>
+        <translation>Save the mail settings to a profile...</translation>
+    </message>
+    <message>
+        <source>Apply the specified e-mail notification settings and event settings...</source>
+        <translation>Apply the specified e-mail notification settings and event settings...</translation>
+    </message>
+    <message>
+        <source>Cancel the specified e-mail notification settings and event settings...</source>
+        <translation>Cancel the specified e-mail notification settings and event settings...</translation>
+    </message>
+    <message>
+        <source>Fail to write the profile!</source>
+        <translation>Fail to write the profile!</translation>
+    </message>
+    <message>
+        <source>Fail to open the profile!</source>
+        <translation>Fail to open the profile!</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>The SMTP server name is empty. Please enter the SMTP server name.</source>
+        <translation>The SMTP server name is empty. Please enter the SMTP server name.</translation>
+    </message>
+    <message>
+        <source>The SMTP server port number is empty. Please enter the SMTP port number.</source>
+        <translation>The SMTP server port number is empty. Please enter the SMTP port number.</translation>
+    </message>
+    <message>
+        <source>The sender is empty. Please enter the sender.</source>
+        <translation>The sender is empty. Please enter the sender.</translation>
+    </message>
+    <message>
+        <source>The recipient is empty. Please enter the recipient(s).</source>
+        <translation>The recipient is empty. Please enter the recipient(s).</translation>
+    </message>
+    <message>
+        <source>Apply the email notification and event settings successfully.</source>
+        <translation>Apply the email notification and event settings successfully.</translation>
+    </message>
+    <message>
+        <source>Load the mail settings from the profile</source>
+        <translation>Load the mail settings from the profile</translation>
+    </message>
+    <message>
+        <source>Save the mail settings to the profile</source>
+        <translation>Save the mail settings to the profile</translation>
+    </message>
+    <message>
+        <source>It has sent a test mail to the specified recipient(s) already.</source>
+        <translation>It has sent a test mail to the specified recipient(s) already.</translation>
+    </message>
+</context>
+<context>
     <name>KVRaidMgrDlg</name>
     <message>
         <source>Minimize window</source>

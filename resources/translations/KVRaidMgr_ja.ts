@@ -464,6 +464,201 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>EmailPage</name>
+    <message>
+        <source>SMTP Server Name:</source>
+        <translation>SMTP サーバー名:</translation>
+    </message>
+    <message>
+        <source>Please enter your mail server name, such as &apos;smtp.example.com&apos;.</source>
+        <translation>メール サーバー名を入力してください (例:「smtp.example.com」)。</translation>
+    </message>
+    <message>
+        <source>SMTP Server Port:</source>
+        <translation>SMTP サーバー ポート:</translation>
+    </message>
+    <message>
+        <source>Please enter your mail server port number, normally it is &apos;25&apos;.</source>
+        <translation>メール サーバーのポート番号を入力してください。通常は「25」です。</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>送信者のメール アドレス:</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s e-mail address, such as &apos;someone@example.com&apos;.</source>
+        <translation>送信者のメール アドレスを入力してください (例:「someone@example.com」)。</translation>
+    </message>
+    <message>
+        <source>Sender Username:</source>
+        <translation>送信者のユーザー名:</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s username, such as &apos;tester&apos;.</source>
+        <translation>送信者のユーザー名を入力してください (例:「tester」)。</translation>
+    </message>
+    <message>
+        <source>Sender Password:</source>
+        <translation>送信者のパスワード:</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s password. The password will be authenticated by the specified mail server when sending mail.</source>
+        <translation>送信者のパスワードを入力してください。パスワードはメールの送信時に指定のメール サーバーで認証されます。</translation>
+    </message>
+    <message>
+        <source>Recipient E-mail(s):</source>
+        <translation>宛先のメール アドレス:</translation>
+    </message>
+    <message>
+        <source>Please enter the recipients&apos; e-mail addresses. Multiple recipients&apos; e-mail addresses are separated by &apos;;&apos;.</source>
+        <translation>宛先のメール アドレスを入力してください。複数の宛先は「;」で区切ります。</translation>
+    </message>
+    <message>
+        <source>RAID in broken mode</source>
+        <translation>RAID の故障</translation>
+    </message>
+    <message>
+        <source>Rebuilding process fails</source>
+        <translation>再構築の失敗</translation>
+    </message>
+    <message>
+        <source>Data Read/write fails</source>
+        <translation>データの読み取り/書き込みの失敗</translation>
+    </message>
+    <message>
+        <source>RAID in degrade mode</source>
+        <translation>RAID の縮退</translation>
+    </message>
+    <message>
+        <source>The temperature is abnormal</source>
+        <translation>温度の異常</translation>
+    </message>
+    <message>
+        <source>The voltage is abnormal</source>
+        <translation>電圧の異常</translation>
+    </message>
+    <message>
+        <source>The fan speed is abnormal</source>
+        <translation>ファン速度の異常</translation>
+    </message>
+    <message>
+        <source>Disk unplugged</source>
+        <translation>ディスクの取り外し</translation>
+    </message>
+    <message>
+        <source>A RAID is deleted</source>
+        <translation>RAID の削除</translation>
+    </message>
+    <message>
+        <source>Disk Inserted</source>
+        <translation>ディスクの接続</translation>
+    </message>
+    <message>
+        <source>Rebuilding process finishes</source>
+        <translation>再構築の完了</translation>
+    </message>
+    <message>
+        <source>A new RAID is created</source>
+        <translation>新しい RAID の作成</translation>
+    </message>
+    <message>
+        <source>A spare disk is added</source>
+        <translation>スペア ディスクの追加</translation>
+    </message>
+    <message>
+        <source>A spare disk is deleted</source>
+        <translation>スペア ディスクの削除</translation>
+    </message>
+    <message>
+        <source>Select event(s) for notification:</source>
+        <translation>通知するイベントの選択:</translation>
+    </message>
+    <message>
+        <source>Select all events</source>
+        <translation>すべてのイベントを選択</translation>
+    </message>
+    <message>
+        <source>Clear all events</source>
+        <translation>すべてのイベントの選択を解除</translation>
+    </message>
+    <message>
+        <source>Send Mail &amp;Test</source>
+        <translation>テスト メール送信(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Send a mail to the specified recipient(s) for testing...</source>
+        <translation>指定の宛先にテスト メールを送信します...</translation>
+    </message>
+    <message>
+        <source>&amp;Load From Profile</source>
+        <translation>プロファイルを開く(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Load the mail settings from a profile...</source>
+        <translation>プロファイルからメールの設定を読み込みます...</translation>
+    </message>
+    <message>
+        <source>&amp;Save To Profile</source>
+        <translation>プロファイルに保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save the mail settings to a profile...</source>
+        <translation>メールの設定をプロファイルに保存します...</translation>
+    </message>
+    <message>
+        <source>Apply the specified e-mail notification settings and event settings...</source>
+        <translation>指定のメール通知の設定とイベントの設定を適用します...</translation>
+    </message>
+    <message>
+        <source>Cancel the specified e-mail notification settings and event settings...</source>
+        <translation>指定のメール通知の設定とイベントの設定をキャンセルします...</translation>
+    </message>
+    <message>
+        <source>Fail to write the profile!</source>
+        <translation>プロファイルを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to open the profile!</source>
+        <translation>プロファイルを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>The SMTP server name is empty. Please enter the SMTP server name.</source>
+        <translation>SMTP サーバー名が空です。SMTP サーバー名を入力してください。</translation>
+    </message>
+    <message>
+        <source>The SMTP server port number is empty. Please enter the SMTP port number.</source>
+        <translation>SMTP サーバーのポート番号が空です。SMTP のポート番号を入力してください。</translation>
+    </message>
+    <message>
+        <source>The sender is empty. Please enter the sender.</source>
+        <translation>送信者が空です。送信者を入力してください。</translation>
+    </message>
+    <message>
+        <source>The recipient is empty. Please enter the recipient(s).</source>
+        <translation>宛先が空です。宛先を入力してください。</translation>
+    </message>
+    <message>
+        <source>Apply the email notification and event settings successfully.</source>
+        <translation>メール通知とイベントの設定を適用しました。</translation>
+    </message>
+    <message>
+        <source>Load the mail settings from the profile</source>
+        <translation>プロファイルからメールの設定を読み込み</translation>
+    </message>
+    <message>
+        <source>Save the mail settings to the profile</source>
+        <translation>メールの設定をプロファイルに保存</translation>
+    </message>
+    <message>
+        <source>It has sent a test mail to the specified recipient(s) already.</source>
+        <translation>指定の宛先にテスト メールを送信しました。</translation>
+    </message>
+</context>
+<context>
     <name>KVRaidMgrDlg</name>
     <message>
         <source>Minimize window</source>

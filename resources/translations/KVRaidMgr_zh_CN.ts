@@ -464,6 +464,201 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>EmailPage</name>
+    <message>
+        <source>SMTP Server Name:</source>
+        <translation>SMTP 服务器名称：</translation>
+    </message>
+    <message>
+        <source>Please enter your mail server name, such as &apos;smtp.example.com&apos;.</source>
+        <translation>请输入邮件服务器名称，例如“smtp.example.com”。</translation>
+    </message>
+    <message>
+        <source>SMTP Server Port:</source>
+        <translation>SMTP 服务器端口：</translation>
+    </message>
+    <message>
+        <source>Please enter your mail server port number, normally it is &apos;25&apos;.</source>
+        <translation>请输入邮件服务器的端口号，通常为“25”。</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>发件人电子邮件：</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s e-mail address, such as &apos;someone@example.com&apos;.</source>
+        <translation>请输入发件人的电子邮件地址，例如“someone@example.com”。</translation>
+    </message>
+    <message>
+        <source>Sender Username:</source>
+        <translation>发件人用户名：</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s username, such as &apos;tester&apos;.</source>
+        <translation>请输入发件人的用户名，例如“tester”。</translation>
+    </message>
+    <message>
+        <source>Sender Password:</source>
+        <translation>发件人密码：</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s password. The password will be authenticated by the specified mail server when sending mail.</source>
+        <translation>请输入发件人的密码。发送邮件时，指定的邮件服务器将验证此密码。</translation>
+    </message>
+    <message>
+        <source>Recipient E-mail(s):</source>
+        <translation>收件人电子邮件：</translation>
+    </message>
+    <message>
+        <source>Please enter the recipients&apos; e-mail addresses. Multiple recipients&apos; e-mail addresses are separated by &apos;;&apos;.</source>
+        <translation>请输入收件人的电子邮件地址。多个收件人的电子邮件地址以“;”分隔。</translation>
+    </message>
+    <message>
+        <source>RAID in broken mode</source>
+        <translation>RAID 处于失效状态</translation>
+    </message>
+    <message>
+        <source>Rebuilding process fails</source>
+        <translation>重建失败</translation>
+    </message>
+    <message>
+        <source>Data Read/write fails</source>
+        <translation>数据读写失败</translation>
+    </message>
+    <message>
+        <source>RAID in degrade mode</source>
+        <translation>RAID 处于降级状态</translation>
+    </message>
+    <message>
+        <source>The temperature is abnormal</source>
+        <translation>温度异常</translation>
+    </message>
+    <message>
+        <source>The voltage is abnormal</source>
+        <translation>电压异常</translation>
+    </message>
+    <message>
+        <source>The fan speed is abnormal</source>
+        <translation>风扇转速异常</translation>
+    </message>
+    <message>
+        <source>Disk unplugged</source>
+        <translation>磁盘已拔出</translation>
+    </message>
+    <message>
+        <source>A RAID is deleted</source>
+        <translation>RAID 已删除</translation>
+    </message>
+    <message>
+        <source>Disk Inserted</source>
+        <translation>磁盘已插入</translation>
+    </message>
+    <message>
+        <source>Rebuilding process finishes</source>
+        <translation>重建完成</translation>
+    </message>
+    <message>
+        <source>A new RAID is created</source>
+        <translation>已创建新 RAID</translation>
+    </message>
+    <message>
+        <source>A spare disk is added</source>
+        <translation>已添加备用盘</translation>
+    </message>
+    <message>
+        <source>A spare disk is deleted</source>
+        <translation>已删除备用盘</translation>
+    </message>
+    <message>
+        <source>Select event(s) for notification:</source>
+        <translation>选择要通知的事件：</translation>
+    </message>
+    <message>
+        <source>Select all events</source>
+        <translation>选择全部事件</translation>
+    </message>
+    <message>
+        <source>Clear all events</source>
+        <translation>取消选择全部事件</translation>
+    </message>
+    <message>
+        <source>Send Mail &amp;Test</source>
+        <translation>发送测试邮件(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Send a mail to the specified recipient(s) for testing...</source>
+        <translation>向指定的收件人发送测试邮件……</translation>
+    </message>
+    <message>
+        <source>&amp;Load From Profile</source>
+        <translation>从配置文件加载(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Load the mail settings from a profile...</source>
+        <translation>从配置文件加载邮件设置……</translation>
+    </message>
+    <message>
+        <source>&amp;Save To Profile</source>
+        <translation>保存到配置文件(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save the mail settings to a profile...</source>
+        <translation>将邮件设置保存到配置文件……</translation>
+    </message>
+    <message>
+        <source>Apply the specified e-mail notification settings and event settings...</source>
+        <translation>应用指定的邮件通知设置和事件设置……</translation>
+    </message>
+    <message>
+        <source>Cancel the specified e-mail notification settings and event settings...</source>
+        <translation>取消指定的邮件通知设置和事件设置……</translation>
+    </message>
+    <message>
+        <source>Fail to write the profile!</source>
+        <translation>无法写入配置文件！</translation>
+    </message>
+    <message>
+        <source>Fail to open the profile!</source>
+        <translation>无法打开配置文件！</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>The SMTP server name is empty. Please enter the SMTP server name.</source>
+        <translation>SMTP 服务器名称为空。请输入 SMTP 服务器名称。</translation>
+    </message>
+    <message>
+        <source>The SMTP server port number is empty. Please enter the SMTP port number.</source>
+        <translation>SMTP 服务器端口号为空。请输入 SMTP 端口号。</translation>
+    </message>
+    <message>
+        <source>The sender is empty. Please enter the sender.</source>
+        <translation>发件人为空。请输入发件人。</translation>
+    </message>
+    <message>
+        <source>The recipient is empty. Please enter the recipient(s).</source>
+        <translation>收件人为空。请输入收件人。</translation>
+    </message>
+    <message>
+        <source>Apply the email notification and event settings successfully.</source>
+        <translation>已成功应用邮件通知和事件设置。</translation>
+    </message>
+    <message>
+        <source>Load the mail settings from the profile</source>
+        <translation>从配置文件加载邮件设置</translation>
+    </message>
+    <message>
+        <source>Save the mail settings to the profile</source>
+        <translation>将邮件设置保存到配置文件</translation>
+    </message>
+    <message>
+        <source>It has sent a test mail to the specified recipient(s) already.</source>
+        <translation>已向指定的收件人发送测试邮件。</translation>
+    </message>
+</context>
+<context>
     <name>KVRaidMgrDlg</name>
     <message>
         <source>Minimize window</source>

@@ -464,6 +464,201 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>EmailPage</name>
+    <message>
+        <source>SMTP Server Name:</source>
+        <translation>SMTP 伺服器名稱：</translation>
+    </message>
+    <message>
+        <source>Please enter your mail server name, such as &apos;smtp.example.com&apos;.</source>
+        <translation>請輸入郵件伺服器名稱，例如「smtp.example.com」。</translation>
+    </message>
+    <message>
+        <source>SMTP Server Port:</source>
+        <translation>SMTP 伺服器連接埠：</translation>
+    </message>
+    <message>
+        <source>Please enter your mail server port number, normally it is &apos;25&apos;.</source>
+        <translation>請輸入郵件伺服器的連接埠號碼，通常為「25」。</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>寄件者電子郵件：</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s e-mail address, such as &apos;someone@example.com&apos;.</source>
+        <translation>請輸入寄件者的電子郵件位址，例如「someone@example.com」。</translation>
+    </message>
+    <message>
+        <source>Sender Username:</source>
+        <translation>寄件者使用者名稱：</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s username, such as &apos;tester&apos;.</source>
+        <translation>請輸入寄件者的使用者名稱，例如「tester」。</translation>
+    </message>
+    <message>
+        <source>Sender Password:</source>
+        <translation>寄件者密碼：</translation>
+    </message>
+    <message>
+        <source>Please enter the sender&apos;s password. The password will be authenticated by the specified mail server when sending mail.</source>
+        <translation>請輸入寄件者的密碼。傳送郵件時，指定的郵件伺服器將驗證此密碼。</translation>
+    </message>
+    <message>
+        <source>Recipient E-mail(s):</source>
+        <translation>收件者電子郵件：</translation>
+    </message>
+    <message>
+        <source>Please enter the recipients&apos; e-mail addresses. Multiple recipients&apos; e-mail addresses are separated by &apos;;&apos;.</source>
+        <translation>請輸入收件者的電子郵件位址。多個收件者的電子郵件位址以「;」分隔。</translation>
+    </message>
+    <message>
+        <source>RAID in broken mode</source>
+        <translation>RAID 處於損毀狀態</translation>
+    </message>
+    <message>
+        <source>Rebuilding process fails</source>
+        <translation>重建失敗</translation>
+    </message>
+    <message>
+        <source>Data Read/write fails</source>
+        <translation>資料讀寫失敗</translation>
+    </message>
+    <message>
+        <source>RAID in degrade mode</source>
+        <translation>RAID 處於降級狀態</translation>
+    </message>
+    <message>
+        <source>The temperature is abnormal</source>
+        <translation>溫度異常</translation>
+    </message>
+    <message>
+        <source>The voltage is abnormal</source>
+        <translation>電壓異常</translation>
+    </message>
+    <message>
+        <source>The fan speed is abnormal</source>
+        <translation>風扇轉速異常</translation>
+    </message>
+    <message>
+        <source>Disk unplugged</source>
+        <translation>磁碟已拔除</translation>
+    </message>
+    <message>
+        <source>A RAID is deleted</source>
+        <translation>RAID 已刪除</translation>
+    </message>
+    <message>
+        <source>Disk Inserted</source>
+        <translation>磁碟已插入</translation>
+    </message>
+    <message>
+        <source>Rebuilding process finishes</source>
+        <translation>重建完成</translation>
+    </message>
+    <message>
+        <source>A new RAID is created</source>
+        <translation>已建立新 RAID</translation>
+    </message>
+    <message>
+        <source>A spare disk is added</source>
+        <translation>已新增備用磁碟</translation>
+    </message>
+    <message>
+        <source>A spare disk is deleted</source>
+        <translation>已刪除備用磁碟</translation>
+    </message>
+    <message>
+        <source>Select event(s) for notification:</source>
+        <translation>選擇要通知的事件：</translation>
+    </message>
+    <message>
+        <source>Select all events</source>
+        <translation>選擇全部事件</translation>
+    </message>
+    <message>
+        <source>Clear all events</source>
+        <translation>取消選擇全部事件</translation>
+    </message>
+    <message>
+        <source>Send Mail &amp;Test</source>
+        <translation>傳送測試郵件(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Send a mail to the specified recipient(s) for testing...</source>
+        <translation>向指定的收件者傳送測試郵件……</translation>
+    </message>
+    <message>
+        <source>&amp;Load From Profile</source>
+        <translation>從設定檔載入(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Load the mail settings from a profile...</source>
+        <translation>從設定檔載入郵件設定……</translation>
+    </message>
+    <message>
+        <source>&amp;Save To Profile</source>
+        <translation>儲存至設定檔(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save the mail settings to a profile...</source>
+        <translation>將郵件設定儲存至設定檔……</translation>
+    </message>
+    <message>
+        <source>Apply the specified e-mail notification settings and event settings...</source>
+        <translation>套用指定的電子郵件通知設定與事件設定……</translation>
+    </message>
+    <message>
+        <source>Cancel the specified e-mail notification settings and event settings...</source>
+        <translation>取消指定的電子郵件通知設定與事件設定……</translation>
+    </message>
+    <message>
+        <source>Fail to write the profile!</source>
+        <translation>無法寫入設定檔！</translation>
+    </message>
+    <message>
+        <source>Fail to open the profile!</source>
+        <translation>無法開啟設定檔！</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>設定檔</translation>
+    </message>
+    <message>
+        <source>The SMTP server name is empty. Please enter the SMTP server name.</source>
+        <translation>SMTP 伺服器名稱為空白。請輸入 SMTP 伺服器名稱。</translation>
+    </message>
+    <message>
+        <source>The SMTP server port number is empty. Please enter the SMTP port number.</source>
+        <translation>SMTP 伺服器連接埠號碼為空白。請輸入 SMTP 連接埠號碼。</translation>
+    </message>
+    <message>
+        <source>The sender is empty. Please enter the sender.</source>
+        <translation>寄件者為空白。請輸入寄件者。</translation>
+    </message>
+    <message>
+        <source>The recipient is empty. Please enter the recipient(s).</source>
+        <translation>收件者為空白。請輸入收件者。</translation>
+    </message>
+    <message>
+        <source>Apply the email notification and event settings successfully.</source>
+        <translation>已成功套用電子郵件通知與事件設定。</translation>
+    </message>
+    <message>
+        <source>Load the mail settings from the profile</source>
+        <translation>從設定檔載入郵件設定</translation>
+    </message>
+    <message>
+        <source>Save the mail settings to the profile</source>
+        <translation>將郵件設定儲存至設定檔</translation>
+    </message>
+    <message>
+        <source>It has sent a test mail to the specified recipient(s) already.</source>
+        <translation>已向指定的收件者傳送測試郵件。</translation>
+    </message>
+</context>
+<context>
     <name>KVRaidMgrDlg</name>
     <message>
         <source>Minimize window</source>

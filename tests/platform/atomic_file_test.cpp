@@ -55,4 +55,26 @@ TEST(AtomicFile, AFailureIsReportedWithItsReasonAndChangesNothing)
               QStringList{QStringLiteral("BackupInfo.kv")});
 }
 
+TEST(AtomicFile, GivenPermissionsReplaceAnyOldOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("MailInfo.kv"));
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const auto shared = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+    const auto mode = [&path] { return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser); };
+
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "secret", nullptr, platform::kOwnerOnly));
+    EXPECT_EQ(mode(), ownerOnly);
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "secret 2", nullptr, platform::kOwnerOnly));
+    EXPECT_EQ(mode(), ownerOnly);
+    EXPECT_EQ(Content(path), "secret 2");
+
+    // Without, a replaced file keeps its own.
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "plain"));
+    EXPECT_EQ(mode(), shared);
+}
+
 }  // namespace

@@ -108,4 +108,17 @@ TEST_F(ApplicationFolderTest, NoUsableFolderGivesNoneWithTheReason)
     EXPECT_NE(reason.find(path("file/data")), std::string::npos) << reason;
 }
 
+TEST_F(ApplicationFolderTest, TheConfigHomeFollowsXdgConfigHome)
+{
+    ScopedEnv home("HOME", path("home").c_str());
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", path("config").c_str());
+        EXPECT_EQ(platform::ConfigHome(), path("config"));
+    }
+    for (const char* xdg : {"relative/config", "", static_cast<const char*>(nullptr)}) {
+        ScopedEnv config("XDG_CONFIG_HOME", xdg);
+        EXPECT_EQ(platform::ConfigHome(), path("home/.config")) << (xdg ? xdg : "unset");
+    }
+}
+
 }  // namespace

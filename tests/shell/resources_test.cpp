@@ -65,6 +65,8 @@ const SkinImage kSkin[] = {
     {"Controller.png", 16, 16},       {"NormalRaid.png", 16, 16},      {"NormalRaid_Aes.png", 16, 16},
     {"NormalRaid_AesFail.png", 16, 16}, {"AbnormalRaid.png", 16, 16},  {"AdvancedInfo.png", 16, 16},
     {"NormalDisk.png", 28, 28},       {"AbnormalDisk.png", 28, 28},    {"splitter.bmp", 9, 333},
+    // The mail page.
+    {"selectEvents_normal.png", 30, 26}, {"clearEvents_normal.png", 30, 26},
 };
 
 QString ResourcePath(const char* name)
