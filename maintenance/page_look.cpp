@@ -96,10 +96,17 @@ QPushButton* MakeRoundButton(QWidget* page, const QString& text, int x, int y, i
 
 QPushButton* MakePlainButton(QWidget* page, const QString& text, const QString& tip, int x, int y)
 {
+    constexpr int kWidth = 80;
     auto* button = new QPushButton(text, page);
-    button->setFont(PageLabelFont());
+    // A longer translation takes a smaller size of the font, not a cut.
+    QFont font = PageLabelFont();
+    button->setFont(font);
+    while (button->sizeHint().width() > kWidth && font.pointSize() > 7) {
+        font.setPointSize(font.pointSize() - 1);
+        button->setFont(font);
+    }
     button->setToolTip(tip);
-    button->setGeometry(x, y, 80, 22);
+    button->setGeometry(x, y, kWidth, 22);
     button->show();
     return button;
 }

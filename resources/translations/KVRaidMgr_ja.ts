@@ -614,7 +614,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Firmware Version</source>
-        <translation>ファームウェアのバージョン</translation>
+        <translation>ファームウェア版</translation>
     </message>
     <message>
         <source>Manufacturer</source>
