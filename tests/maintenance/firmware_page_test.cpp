@@ -2,6 +2,8 @@
 // controls, the checks before an update, the result texts, and the progress
 // poller on the fake clock.
 
+#include <sys/stat.h>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -294,6 +296,32 @@ TEST_F(FirmwarePageTest, ARefreshDuringAnUpdateLeavesItsControlsAndBarAlone)
     EXPECT_TRUE(ControlsEnabled(page));
     ASSERT_EQ(signal.size(), 2);
     EXPECT_FALSE(signal.at(1).at(0).toBool());
+}
+
+TEST_F(FirmwarePageTest, TheWorkerLoadsOnlyWholeRegularFiles)
+{
+    const std::vector<uint8_t> bytes(1500, 0x5A);
+    const QString pipe = folder.filePath(QStringLiteral("pipe.bin"));
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    struct Case {
+        QString path;
+        int result;
+        size_t size;
+    };
+    const Case cases[] = {
+        {writeFile(QStringLiteral("fw.bin"), bytes), 0, bytes.size()},
+        {writeFile(QStringLiteral("empty.bin"), {}), 0, 0},
+        {folder.filePath(QStringLiteral("missing.bin")), kFirmwareOpenFailed, 0},
+        {folder.path(), kFirmwareOpenFailed, 0},
+        // A pipe would block the worker for good.
+        {pipe, kFirmwareOpenFailed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        std::vector<uint8_t> image(7, 1);
+        EXPECT_EQ(LoadFirmwareImage(c.path, image), c.result);
+        EXPECT_EQ(image.size(), c.size);
+    }
 }
 
 // The poller alone: the progress value is set as the fake clock's pauses
