@@ -151,6 +151,11 @@ KVRaidMgrDlg::KVRaidMgrDlg(QWidget* parent, bool startMonitor)
 
 KVRaidMgrDlg::~KVRaidMgrDlg()
 {
+    // A firmware update that still runs holds the firmware page's end until
+    // the flash is whole; the window and its tray icon are gone meanwhile.
+    hide();
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
     stopMonitor();
     kvc::CloseSingleInstanceMutex();
     // The heartbeat thread never ran; the thread members, the pictures and

@@ -229,6 +229,8 @@ uint8_t SimController::executeStateCommand(const Sector& c, Sector& reply, uint1
         const uint8_t op = c[13];
         if (slot > 4 || raids[slot].presence == 0)
             return kStatusBadParameter;
+        if (op & faults.refusedOptions)
+            return kStatusBadParameter;
         SimRaid& r = raids[slot];
         if (op == 4)
             r.priorityWord = Le16(&c[12 + 76]);

@@ -45,6 +45,9 @@ struct SimFaults {
     uint32_t randomReplies = 0;
     // Commands (class << 8 | sub) that get no answer; e.g. 0x0302 for (3,2).
     std::vector<uint16_t> silentCommands;
+    // (3,6) option kinds refused with a bad-parameter status, by their
+    // sub-operation bit: 4 rebuild priority, 8 stand-by timer.
+    uint8_t refusedOptions = 0;
 };
 
 struct SimSmartAttribute {

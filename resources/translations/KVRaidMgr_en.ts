@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>ButtonBackupPage</name>
+    <message>
+        <source>Program Path:</source>
+        <translation>Program Path:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>&amp;Browse</translation>
+    </message>
+    <message>
+        <source>Program Arguments:</source>
+        <translation>Program Arguments:</translation>
+    </message>
+    <message>
+        <source>Apply the backup program settings...</source>
+        <translation>Apply the backup program settings...</translation>
+    </message>
+    <message>
+        <source>Cancel the backup program settings...</source>
+        <translation>Cancel the backup program settings...</translation>
+    </message>
+    <message>
+        <source>Select backup program file</source>
+        <translation>Select backup program file</translation>
+    </message>
+    <message>
+        <source>The backup program path is empty. Please fill the path.</source>
+        <translation>The backup program path is empty. Please fill the path.</translation>
+    </message>
+    <message>
+        <source>Apply the button backup settings successfully.</source>
+        <translation>Apply the button backup settings successfully.</translation>
+    </message>
+    <message>
+        <source>Fail to apply the button backup settings!</source>
+        <translation>Fail to apply the button backup settings!</translation>
+    </message>
+</context>
+<context>
     <name>CKVRaidAPI</name>
     <message>
         <source>Disk</source>
@@ -659,6 +698,157 @@ You could NOT uncheck it and should enter the password.</translation>
     </message>
 </context>
 <context>
+    <name>FirmwarePage</name>
+    <message>
+        <source>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</source>
+        <translation>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</translation>
+    </message>
+    <message>
+        <source>Fail to read the firmware file!</source>
+        <translation>Fail to read the firmware file!</translation>
+    </message>
+    <message>
+        <source>Fail to open the firmware file!</source>
+        <translation>Fail to open the firmware file!</translation>
+    </message>
+    <message>
+        <source>Incorrect vendor id! Fail to update the firmware!</source>
+        <translation>Incorrect vendor id! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect chip id! Fail to update the firmware!</source>
+        <translation>Incorrect chip id! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect header id! Fail to update the firmware!</source>
+        <translation>Incorrect header id! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect product id! Fail to update the firmware!</source>
+        <translation>Incorrect product id! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect chip version! Fail to update the firmware!</source>
+        <translation>Incorrect chip version! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect binary format! Fail to update the firmware!</source>
+        <translation>Incorrect binary format! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect product name! Fail to update the firmware!</source>
+        <translation>Incorrect product name! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect manufacturer name! Fail to update the firmware!</source>
+        <translation>Incorrect manufacturer name! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect file checksum! Fail to update the firmware!</source>
+        <translation>Incorrect file checksum! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect interface! Fail to update the firmware!</source>
+        <translation>Incorrect interface! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Incorrect commands! Fail to update the firmware!</source>
+        <translation>Incorrect commands! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Fail to erase the flash!</source>
+        <translation>Fail to erase the flash!</translation>
+    </message>
+    <message>
+        <source>Fail to read the flash!</source>
+        <translation>Fail to read the flash!</translation>
+    </message>
+    <message>
+        <source>Fail to write the flash!</source>
+        <translation>Fail to write the flash!</translation>
+    </message>
+    <message>
+        <source>Incorrect RAID IC type! Fail to update the flash!</source>
+        <translation>Incorrect RAID IC type! Fail to update the flash!</translation>
+    </message>
+    <message>
+        <source>Fail to verify the flash!</source>
+        <translation>Fail to verify the flash!</translation>
+    </message>
+    <message>
+        <source>Unknown error! Fail to update the firmware!</source>
+        <translation>Unknown error! Fail to update the firmware!</translation>
+    </message>
+    <message>
+        <source>Please update the firmware again!</source>
+        <translation>Please update the firmware again!</translation>
+    </message>
+    <message>
+        <source>Please don&apos;t restart the system unless you update the firmware successfully!</source>
+        <translation>Please don&apos;t restart the system unless you update the firmware successfully!</translation>
+    </message>
+    <message>
+        <source>Select Firmware:</source>
+        <translation>Select Firmware:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>&amp;Browse</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>&amp;Update</translation>
+    </message>
+    <message>
+        <source>No Firmware Information</source>
+        <translation>No Firmware Information</translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation>Product Name</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Firmware Version</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Flash Number</source>
+        <translation>Flash Number</translation>
+    </message>
+    <message>
+        <source>Select firmware file</source>
+        <translation>Select firmware file</translation>
+    </message>
+    <message>
+        <source>binary file</source>
+        <translation>binary file</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Firmware Update</translation>
+    </message>
+    <message>
+        <source>The product name in the specified firmware binary file is mismatched with the controller firmware.
+Do you want to continue it?</source>
+        <translation>The product name in the specified firmware binary file is mismatched with the controller firmware.
+Do you want to continue it?</translation>
+    </message>
+    <message>
+        <source>The previous firmware update has not finished yet.
+Please do it again when the previous firmware update has finished.</source>
+        <translation>The previous firmware update has not finished yet.
+Please do it again when the previous firmware update has finished.</translation>
+    </message>
+    <message>
+        <source>No firmware file is selected. Please select a firmware file for update.</source>
+        <translation>No firmware file is selected. Please select a firmware file for update.</translation>
+    </message>
+</context>
+<context>
     <name>KVRaidMgrDlg</name>
     <message>
         <source>Minimize window</source>
@@ -795,6 +985,83 @@ Do you want to reboot the system now?</translation>
     <message>
         <source>No disks or RAID!</source>
         <translation>No disks or RAID!</translation>
+    </message>
+</context>
+<context>
+    <name>RaidMiscSettingPage</name>
+    <message>
+        <source>RAID Stand-by Timer Settings</source>
+        <translation>RAID Stand-by Timer Settings</translation>
+    </message>
+    <message>
+        <source>Please enter a value between 0 and 10922 (minutes):</source>
+        <translation>Please enter a value between 0 and 10922 (minutes):</translation>
+    </message>
+    <message>
+        <source> minute(s)</source>
+        <translation> minute(s)</translation>
+    </message>
+    <message>
+        <source>After idling for the specified minutes, the RAID disks will enter into the stand-by mode.</source>
+        <translation>After idling for the specified minutes, the RAID disks will enter into the stand-by mode.</translation>
+    </message>
+    <message>
+        <source>RAID Rebuild Priority Settings</source>
+        <translation>RAID Rebuild Priority Settings</translation>
+    </message>
+    <message>
+        <source>Please select a value from the slider:</source>
+        <translation>Please select a value from the slider:</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>The higher the RAID rebuild priority, the more quickly the rebuild process finishes.</source>
+        <translation>The higher the RAID rebuild priority, the more quickly the rebuild process finishes.</translation>
+    </message>
+    <message>
+        <source>Apply the specified RAID settings...</source>
+        <translation>Apply the specified RAID settings...</translation>
+    </message>
+    <message>
+        <source>Cancel the specified RAID settings...</source>
+        <translation>Cancel the specified RAID settings...</translation>
+    </message>
+    <message>
+        <source>No RAID is selected!</source>
+        <translation>No RAID is selected!</translation>
+    </message>
+    <message>
+        <source>The previous Raid settings process has not finished yet.
+Please do it again when the previous Raid settings process has finished.</source>
+        <translation>The previous Raid settings process has not finished yet.
+Please do it again when the previous Raid settings process has finished.</translation>
+    </message>
+    <message>
+        <source>No update! Nothing is done!</source>
+        <translation>No update! Nothing is done!</translation>
+    </message>
+    <message>
+        <source>Apply the RAID standby timer settings successfully.</source>
+        <translation>Apply the RAID standby timer settings successfully.</translation>
+    </message>
+    <message>
+        <source>Fail to apply the RAID standby timer settings!</source>
+        <translation>Fail to apply the RAID standby timer settings!</translation>
+    </message>
+    <message>
+        <source>Apply the RAID rebuild priority settings successfully.</source>
+        <translation>Apply the RAID rebuild priority settings successfully.</translation>
+    </message>
+    <message>
+        <source>Fail to apply the RAID rebuild priority settings!</source>
+        <translation>Fail to apply the RAID rebuild priority settings!</translation>
     </message>
 </context>
 <context>

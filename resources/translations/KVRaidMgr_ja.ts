@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>ButtonBackupPage</name>
+    <message>
+        <source>Program Path:</source>
+        <translation>プログラムのパス:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>参照(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Program Arguments:</source>
+        <translation>プログラムの引数:</translation>
+    </message>
+    <message>
+        <source>Apply the backup program settings...</source>
+        <translation>バックアップ プログラムの設定を適用します...</translation>
+    </message>
+    <message>
+        <source>Cancel the backup program settings...</source>
+        <translation>バックアップ プログラムの設定を取り消します...</translation>
+    </message>
+    <message>
+        <source>Select backup program file</source>
+        <translation>バックアップ プログラムのファイルの選択</translation>
+    </message>
+    <message>
+        <source>The backup program path is empty. Please fill the path.</source>
+        <translation>バックアップ プログラムのパスが空です。パスを入力してください。</translation>
+    </message>
+    <message>
+        <source>Apply the button backup settings successfully.</source>
+        <translation>ワンボタン バックアップの設定を適用しました。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the button backup settings!</source>
+        <translation>ワンボタン バックアップの設定を適用できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>CKVRaidAPI</name>
     <message>
         <source>Disk</source>
@@ -659,6 +698,157 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>FirmwarePage</name>
+    <message>
+        <source>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</source>
+        <translation>ファームウェアを更新しました。有効にするには、システムをシャットダウンしてから再起動してください。</translation>
+    </message>
+    <message>
+        <source>Fail to read the firmware file!</source>
+        <translation>ファームウェア ファイルを読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to open the firmware file!</source>
+        <translation>ファームウェア ファイルを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect vendor id! Fail to update the firmware!</source>
+        <translation>ベンダー ID が正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect chip id! Fail to update the firmware!</source>
+        <translation>チップ ID が正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect header id! Fail to update the firmware!</source>
+        <translation>ヘッダー ID が正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect product id! Fail to update the firmware!</source>
+        <translation>製品 ID が正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect chip version! Fail to update the firmware!</source>
+        <translation>チップのバージョンが正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect binary format! Fail to update the firmware!</source>
+        <translation>バイナリの形式が正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect product name! Fail to update the firmware!</source>
+        <translation>製品名が正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect manufacturer name! Fail to update the firmware!</source>
+        <translation>製造元の名前が正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect file checksum! Fail to update the firmware!</source>
+        <translation>ファイルのチェックサムが正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect interface! Fail to update the firmware!</source>
+        <translation>インターフェイスが正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect commands! Fail to update the firmware!</source>
+        <translation>コマンドが正しくありません。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to erase the flash!</source>
+        <translation>フラッシュを消去できませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to read the flash!</source>
+        <translation>フラッシュを読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to write the flash!</source>
+        <translation>フラッシュに書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Incorrect RAID IC type! Fail to update the flash!</source>
+        <translation>RAID IC の種類が正しくありません。フラッシュを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to verify the flash!</source>
+        <translation>フラッシュを検証できませんでした。</translation>
+    </message>
+    <message>
+        <source>Unknown error! Fail to update the firmware!</source>
+        <translation>不明なエラーです。ファームウェアを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Please update the firmware again!</source>
+        <translation>もう一度ファームウェアを更新してください。</translation>
+    </message>
+    <message>
+        <source>Please don&apos;t restart the system unless you update the firmware successfully!</source>
+        <translation>ファームウェアの更新に成功するまで、システムを再起動しないでください。</translation>
+    </message>
+    <message>
+        <source>Select Firmware:</source>
+        <translation>ファームウェアの選択:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>参照(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>No Firmware Information</source>
+        <translation>ファームウェア情報がありません</translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation>製品名</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>ファームウェア版</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>製造元</translation>
+    </message>
+    <message>
+        <source>Flash Number</source>
+        <translation>フラッシュの数</translation>
+    </message>
+    <message>
+        <source>Select firmware file</source>
+        <translation>ファームウェア ファイルの選択</translation>
+    </message>
+    <message>
+        <source>binary file</source>
+        <translation>バイナリ ファイル</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>ファームウェアの更新</translation>
+    </message>
+    <message>
+        <source>The product name in the specified firmware binary file is mismatched with the controller firmware.
+Do you want to continue it?</source>
+        <translation>指定したファームウェア バイナリ ファイルの製品名が、コントローラーのファームウェアと一致しません。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>The previous firmware update has not finished yet.
+Please do it again when the previous firmware update has finished.</source>
+        <translation>前回のファームウェアの更新がまだ終わっていません。
+前回の更新が終わってから、もう一度実行してください。</translation>
+    </message>
+    <message>
+        <source>No firmware file is selected. Please select a firmware file for update.</source>
+        <translation>ファームウェア ファイルが選択されていません。更新するファームウェア ファイルを選択してください。</translation>
+    </message>
+</context>
+<context>
     <name>KVRaidMgrDlg</name>
     <message>
         <source>Minimize window</source>
@@ -795,6 +985,83 @@ Do you want to reboot the system now?</source>
     <message>
         <source>No disks or RAID!</source>
         <translation>ディスクまたは RAID がありません。</translation>
+    </message>
+</context>
+<context>
+    <name>RaidMiscSettingPage</name>
+    <message>
+        <source>RAID Stand-by Timer Settings</source>
+        <translation>RAID のスタンバイ タイマーの設定</translation>
+    </message>
+    <message>
+        <source>Please enter a value between 0 and 10922 (minutes):</source>
+        <translation>0 から 10922 までの値 (分) を入力してください:</translation>
+    </message>
+    <message>
+        <source> minute(s)</source>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source>After idling for the specified minutes, the RAID disks will enter into the stand-by mode.</source>
+        <translation>指定した時間 (分) アイドル状態が続くと、RAID のディスクはスタンバイ モードに入ります。</translation>
+    </message>
+    <message>
+        <source>RAID Rebuild Priority Settings</source>
+        <translation>RAID の再構築の優先度の設定</translation>
+    </message>
+    <message>
+        <source>Please select a value from the slider:</source>
+        <translation>スライダーで値を選択してください:</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>The higher the RAID rebuild priority, the more quickly the rebuild process finishes.</source>
+        <translation>RAID の再構築の優先度が高いほど、再構築は早く終わります。</translation>
+    </message>
+    <message>
+        <source>Apply the specified RAID settings...</source>
+        <translation>指定した RAID の設定を適用します...</translation>
+    </message>
+    <message>
+        <source>Cancel the specified RAID settings...</source>
+        <translation>指定した RAID の設定を取り消します...</translation>
+    </message>
+    <message>
+        <source>No RAID is selected!</source>
+        <translation>RAID が選択されていません</translation>
+    </message>
+    <message>
+        <source>The previous Raid settings process has not finished yet.
+Please do it again when the previous Raid settings process has finished.</source>
+        <translation>前回の RAID の設定がまだ終わっていません。
+前回の設定が終わってから、もう一度実行してください。</translation>
+    </message>
+    <message>
+        <source>No update! Nothing is done!</source>
+        <translation>変更がありません。何も実行されませんでした。</translation>
+    </message>
+    <message>
+        <source>Apply the RAID standby timer settings successfully.</source>
+        <translation>RAID のスタンバイ タイマーの設定を適用しました。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the RAID standby timer settings!</source>
+        <translation>RAID のスタンバイ タイマーの設定を適用できませんでした。</translation>
+    </message>
+    <message>
+        <source>Apply the RAID rebuild priority settings successfully.</source>
+        <translation>RAID の再構築の優先度の設定を適用しました。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the RAID rebuild priority settings!</source>
+        <translation>RAID の再構築の優先度の設定を適用できませんでした。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>ButtonBackupPage</name>
+    <message>
+        <source>Program Path:</source>
+        <translation>程序路径：</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>浏览(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Program Arguments:</source>
+        <translation>程序参数：</translation>
+    </message>
+    <message>
+        <source>Apply the backup program settings...</source>
+        <translation>应用备份程序的设置……</translation>
+    </message>
+    <message>
+        <source>Cancel the backup program settings...</source>
+        <translation>取消备份程序的设置……</translation>
+    </message>
+    <message>
+        <source>Select backup program file</source>
+        <translation>选择备份程序文件</translation>
+    </message>
+    <message>
+        <source>The backup program path is empty. Please fill the path.</source>
+        <translation>备份程序路径为空。请填写路径。</translation>
+    </message>
+    <message>
+        <source>Apply the button backup settings successfully.</source>
+        <translation>已成功应用一键备份设置。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the button backup settings!</source>
+        <translation>无法应用一键备份设置！</translation>
+    </message>
+</context>
+<context>
     <name>CKVRaidAPI</name>
     <message>
         <source>Disk</source>
@@ -659,6 +698,157 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>FirmwarePage</name>
+    <message>
+        <source>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</source>
+        <translation>固件更新成功！请关闭系统后重新启动，使其生效！</translation>
+    </message>
+    <message>
+        <source>Fail to read the firmware file!</source>
+        <translation>无法读取固件文件！</translation>
+    </message>
+    <message>
+        <source>Fail to open the firmware file!</source>
+        <translation>无法打开固件文件！</translation>
+    </message>
+    <message>
+        <source>Incorrect vendor id! Fail to update the firmware!</source>
+        <translation>供应商 ID 不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect chip id! Fail to update the firmware!</source>
+        <translation>芯片 ID 不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect header id! Fail to update the firmware!</source>
+        <translation>文件头 ID 不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect product id! Fail to update the firmware!</source>
+        <translation>产品 ID 不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect chip version! Fail to update the firmware!</source>
+        <translation>芯片版本不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect binary format! Fail to update the firmware!</source>
+        <translation>二进制格式不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect product name! Fail to update the firmware!</source>
+        <translation>产品名称不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect manufacturer name! Fail to update the firmware!</source>
+        <translation>制造商名称不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect file checksum! Fail to update the firmware!</source>
+        <translation>文件校验和不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect interface! Fail to update the firmware!</source>
+        <translation>接口不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Incorrect commands! Fail to update the firmware!</source>
+        <translation>命令不正确！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Fail to erase the flash!</source>
+        <translation>无法擦除闪存！</translation>
+    </message>
+    <message>
+        <source>Fail to read the flash!</source>
+        <translation>无法读取闪存！</translation>
+    </message>
+    <message>
+        <source>Fail to write the flash!</source>
+        <translation>无法写入闪存！</translation>
+    </message>
+    <message>
+        <source>Incorrect RAID IC type! Fail to update the flash!</source>
+        <translation>RAID IC 类型不正确！闪存更新失败！</translation>
+    </message>
+    <message>
+        <source>Fail to verify the flash!</source>
+        <translation>无法校验闪存！</translation>
+    </message>
+    <message>
+        <source>Unknown error! Fail to update the firmware!</source>
+        <translation>未知错误！固件更新失败！</translation>
+    </message>
+    <message>
+        <source>Please update the firmware again!</source>
+        <translation>请再次更新固件！</translation>
+    </message>
+    <message>
+        <source>Please don&apos;t restart the system unless you update the firmware successfully!</source>
+        <translation>在固件更新成功之前，请不要重新启动系统！</translation>
+    </message>
+    <message>
+        <source>Select Firmware:</source>
+        <translation>选择固件：</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>浏览(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>No Firmware Information</source>
+        <translation>没有固件信息</translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation>产品名称</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>制造商</translation>
+    </message>
+    <message>
+        <source>Flash Number</source>
+        <translation>闪存数量</translation>
+    </message>
+    <message>
+        <source>Select firmware file</source>
+        <translation>选择固件文件</translation>
+    </message>
+    <message>
+        <source>binary file</source>
+        <translation>二进制文件</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>固件更新</translation>
+    </message>
+    <message>
+        <source>The product name in the specified firmware binary file is mismatched with the controller firmware.
+Do you want to continue it?</source>
+        <translation>指定的固件二进制文件中的产品名称与控制器固件不一致。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>The previous firmware update has not finished yet.
+Please do it again when the previous firmware update has finished.</source>
+        <translation>上一次固件更新尚未完成。
+请在上一次固件更新完成后再执行。</translation>
+    </message>
+    <message>
+        <source>No firmware file is selected. Please select a firmware file for update.</source>
+        <translation>未选择固件文件。请选择要更新的固件文件。</translation>
+    </message>
+</context>
+<context>
     <name>KVRaidMgrDlg</name>
     <message>
         <source>Minimize window</source>
@@ -795,6 +985,83 @@ Do you want to reboot the system now?</source>
     <message>
         <source>No disks or RAID!</source>
         <translation>没有磁盘或 RAID！</translation>
+    </message>
+</context>
+<context>
+    <name>RaidMiscSettingPage</name>
+    <message>
+        <source>RAID Stand-by Timer Settings</source>
+        <translation>RAID 待机计时器设置</translation>
+    </message>
+    <message>
+        <source>Please enter a value between 0 and 10922 (minutes):</source>
+        <translation>请输入 0 到 10922 之间的值（分钟）：</translation>
+    </message>
+    <message>
+        <source> minute(s)</source>
+        <translation> 分钟</translation>
+    </message>
+    <message>
+        <source>After idling for the specified minutes, the RAID disks will enter into the stand-by mode.</source>
+        <translation>空闲达到指定的分钟数后，RAID 磁盘将进入待机模式。</translation>
+    </message>
+    <message>
+        <source>RAID Rebuild Priority Settings</source>
+        <translation>RAID 重建优先级设置</translation>
+    </message>
+    <message>
+        <source>Please select a value from the slider:</source>
+        <translation>请用滑块选择一个值：</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>The higher the RAID rebuild priority, the more quickly the rebuild process finishes.</source>
+        <translation>RAID 重建优先级越高，重建过程完成得越快。</translation>
+    </message>
+    <message>
+        <source>Apply the specified RAID settings...</source>
+        <translation>应用指定的 RAID 设置……</translation>
+    </message>
+    <message>
+        <source>Cancel the specified RAID settings...</source>
+        <translation>取消指定的 RAID 设置……</translation>
+    </message>
+    <message>
+        <source>No RAID is selected!</source>
+        <translation>未选择 RAID！</translation>
+    </message>
+    <message>
+        <source>The previous Raid settings process has not finished yet.
+Please do it again when the previous Raid settings process has finished.</source>
+        <translation>上一次 RAID 设置尚未完成。
+请在上一次 RAID 设置完成后再执行。</translation>
+    </message>
+    <message>
+        <source>No update! Nothing is done!</source>
+        <translation>没有更改！未执行任何操作！</translation>
+    </message>
+    <message>
+        <source>Apply the RAID standby timer settings successfully.</source>
+        <translation>已成功应用 RAID 待机计时器设置。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the RAID standby timer settings!</source>
+        <translation>无法应用 RAID 待机计时器设置！</translation>
+    </message>
+    <message>
+        <source>Apply the RAID rebuild priority settings successfully.</source>
+        <translation>已成功应用 RAID 重建优先级设置。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the RAID rebuild priority settings!</source>
+        <translation>无法应用 RAID 重建优先级设置！</translation>
     </message>
 </context>
 <context>

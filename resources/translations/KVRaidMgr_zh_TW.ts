@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>ButtonBackupPage</name>
+    <message>
+        <source>Program Path:</source>
+        <translation>程式路徑：</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>瀏覽(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Program Arguments:</source>
+        <translation>程式參數：</translation>
+    </message>
+    <message>
+        <source>Apply the backup program settings...</source>
+        <translation>套用備份程式的設定……</translation>
+    </message>
+    <message>
+        <source>Cancel the backup program settings...</source>
+        <translation>取消備份程式的設定……</translation>
+    </message>
+    <message>
+        <source>Select backup program file</source>
+        <translation>選擇備份程式檔案</translation>
+    </message>
+    <message>
+        <source>The backup program path is empty. Please fill the path.</source>
+        <translation>備份程式路徑是空的。請填寫路徑。</translation>
+    </message>
+    <message>
+        <source>Apply the button backup settings successfully.</source>
+        <translation>已成功套用一鍵備份設定。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the button backup settings!</source>
+        <translation>無法套用一鍵備份設定！</translation>
+    </message>
+</context>
+<context>
     <name>CKVRaidAPI</name>
     <message>
         <source>Disk</source>
@@ -659,6 +698,157 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>FirmwarePage</name>
+    <message>
+        <source>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</source>
+        <translation>韌體更新成功！請關閉系統後重新啟動，使其生效！</translation>
+    </message>
+    <message>
+        <source>Fail to read the firmware file!</source>
+        <translation>無法讀取韌體檔案！</translation>
+    </message>
+    <message>
+        <source>Fail to open the firmware file!</source>
+        <translation>無法開啟韌體檔案！</translation>
+    </message>
+    <message>
+        <source>Incorrect vendor id! Fail to update the firmware!</source>
+        <translation>供應商 ID 不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect chip id! Fail to update the firmware!</source>
+        <translation>晶片 ID 不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect header id! Fail to update the firmware!</source>
+        <translation>檔頭 ID 不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect product id! Fail to update the firmware!</source>
+        <translation>產品 ID 不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect chip version! Fail to update the firmware!</source>
+        <translation>晶片版本不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect binary format! Fail to update the firmware!</source>
+        <translation>二進位格式不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect product name! Fail to update the firmware!</source>
+        <translation>產品名稱不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect manufacturer name! Fail to update the firmware!</source>
+        <translation>製造商名稱不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect file checksum! Fail to update the firmware!</source>
+        <translation>檔案總和檢查碼不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect interface! Fail to update the firmware!</source>
+        <translation>介面不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Incorrect commands! Fail to update the firmware!</source>
+        <translation>命令不正確！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Fail to erase the flash!</source>
+        <translation>無法抹除快閃記憶體！</translation>
+    </message>
+    <message>
+        <source>Fail to read the flash!</source>
+        <translation>無法讀取快閃記憶體！</translation>
+    </message>
+    <message>
+        <source>Fail to write the flash!</source>
+        <translation>無法寫入快閃記憶體！</translation>
+    </message>
+    <message>
+        <source>Incorrect RAID IC type! Fail to update the flash!</source>
+        <translation>RAID IC 類型不正確！快閃記憶體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Fail to verify the flash!</source>
+        <translation>無法驗證快閃記憶體！</translation>
+    </message>
+    <message>
+        <source>Unknown error! Fail to update the firmware!</source>
+        <translation>未知的錯誤！韌體更新失敗！</translation>
+    </message>
+    <message>
+        <source>Please update the firmware again!</source>
+        <translation>請再次更新韌體！</translation>
+    </message>
+    <message>
+        <source>Please don&apos;t restart the system unless you update the firmware successfully!</source>
+        <translation>在韌體更新成功之前，請不要重新啟動系統！</translation>
+    </message>
+    <message>
+        <source>Select Firmware:</source>
+        <translation>選擇韌體：</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>瀏覽(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>No Firmware Information</source>
+        <translation>沒有韌體資訊</translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation>產品名稱</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>韌體版本</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>製造商</translation>
+    </message>
+    <message>
+        <source>Flash Number</source>
+        <translation>快閃記憶體數量</translation>
+    </message>
+    <message>
+        <source>Select firmware file</source>
+        <translation>選擇韌體檔案</translation>
+    </message>
+    <message>
+        <source>binary file</source>
+        <translation>二進位檔案</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>韌體更新</translation>
+    </message>
+    <message>
+        <source>The product name in the specified firmware binary file is mismatched with the controller firmware.
+Do you want to continue it?</source>
+        <translation>指定的韌體二進位檔案中的產品名稱與控制器韌體不一致。
+是否繼續？</translation>
+    </message>
+    <message>
+        <source>The previous firmware update has not finished yet.
+Please do it again when the previous firmware update has finished.</source>
+        <translation>上一次韌體更新尚未完成。
+請在上一次韌體更新完成後再執行。</translation>
+    </message>
+    <message>
+        <source>No firmware file is selected. Please select a firmware file for update.</source>
+        <translation>未選擇韌體檔案。請選擇要更新的韌體檔案。</translation>
+    </message>
+</context>
+<context>
     <name>KVRaidMgrDlg</name>
     <message>
         <source>Minimize window</source>
@@ -795,6 +985,83 @@ Do you want to reboot the system now?</source>
     <message>
         <source>No disks or RAID!</source>
         <translation>沒有磁碟或 RAID！</translation>
+    </message>
+</context>
+<context>
+    <name>RaidMiscSettingPage</name>
+    <message>
+        <source>RAID Stand-by Timer Settings</source>
+        <translation>RAID 待機計時器設定</translation>
+    </message>
+    <message>
+        <source>Please enter a value between 0 and 10922 (minutes):</source>
+        <translation>請輸入 0 到 10922 之間的值（分鐘）：</translation>
+    </message>
+    <message>
+        <source> minute(s)</source>
+        <translation> 分鐘</translation>
+    </message>
+    <message>
+        <source>After idling for the specified minutes, the RAID disks will enter into the stand-by mode.</source>
+        <translation>閒置達到指定的分鐘數後，RAID 磁碟將進入待機模式。</translation>
+    </message>
+    <message>
+        <source>RAID Rebuild Priority Settings</source>
+        <translation>RAID 重建優先順序設定</translation>
+    </message>
+    <message>
+        <source>Please select a value from the slider:</source>
+        <translation>請用滑桿選擇一個值：</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>The higher the RAID rebuild priority, the more quickly the rebuild process finishes.</source>
+        <translation>RAID 重建優先順序越高，重建過程完成得越快。</translation>
+    </message>
+    <message>
+        <source>Apply the specified RAID settings...</source>
+        <translation>套用指定的 RAID 設定……</translation>
+    </message>
+    <message>
+        <source>Cancel the specified RAID settings...</source>
+        <translation>取消指定的 RAID 設定……</translation>
+    </message>
+    <message>
+        <source>No RAID is selected!</source>
+        <translation>未選擇 RAID！</translation>
+    </message>
+    <message>
+        <source>The previous Raid settings process has not finished yet.
+Please do it again when the previous Raid settings process has finished.</source>
+        <translation>上一次 RAID 設定尚未完成。
+請在上一次 RAID 設定完成後再執行。</translation>
+    </message>
+    <message>
+        <source>No update! Nothing is done!</source>
+        <translation>沒有變更！未執行任何操作！</translation>
+    </message>
+    <message>
+        <source>Apply the RAID standby timer settings successfully.</source>
+        <translation>已成功套用 RAID 待機計時器設定。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the RAID standby timer settings!</source>
+        <translation>無法套用 RAID 待機計時器設定！</translation>
+    </message>
+    <message>
+        <source>Apply the RAID rebuild priority settings successfully.</source>
+        <translation>已成功套用 RAID 重建優先順序設定。</translation>
+    </message>
+    <message>
+        <source>Fail to apply the RAID rebuild priority settings!</source>
+        <translation>無法套用 RAID 重建優先順序設定！</translation>
     </message>
 </context>
 <context>
