@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -140,6 +141,16 @@ QString EventLogPage::logPath() const
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/KVRaidEvent.log");
 }
 
+bool EventLogPage::openLog(QFile& log) const
+{
+    // Only a plain file: a pipe or a device in its place would never end.
+    const QString path = logPath();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    log.setFileName(path);
+    return log.open(QIODevice::ReadOnly);
+}
+
 EventLogRow EventLogPage::makeRow(int code, const QString& issuedModule, const QString& dateTime, int eventClass,
                                   const QString& message) const
 {
@@ -155,11 +166,8 @@ EventLogRow EventLogPage::makeRow(int code, const QString& issuedModule, const Q
 
 void EventLogPage::loadEventLog()
 {
-    const QString path = logPath();
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openLog(file))
         return;
 
     QList<EventLogRow> rows;
@@ -229,10 +237,9 @@ void EventLogPage::slotSaveToFile()
 
     // The dialog has asked before naming an existing file, so the copy
     // replaces it, whole or not at all.
-    const QString path = logPath();
-    QFile log(path);
+    QFile log;
     bool saved = false;
-    if (!path.isEmpty() && log.exists() && log.open(QIODevice::ReadOnly)) {
+    if (openLog(log)) {
         const QByteArray content = log.readAll();
         saved = log.error() == QFileDevice::NoError && platform::WriteFileAtomically(target, content);
     }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QFile;
 class QLabel;
 class QPixmap;
 class QPushButton;
@@ -31,6 +32,7 @@ private:
     void loadEventLog();
     void updateEventLog();
     QString logPath() const;
+    bool openLog(QFile& log) const;
     QString title() const;
     EventLogRow makeRow(int code, const QString& issuedModule, const QString& dateTime, int eventClass,
                         const QString& message) const;

@@ -1,6 +1,8 @@
 // The event log viewer: reading the log, following the event queue, the
 // sizing of its table, saving and clearing through the dialog and box seams.
 
+#include <sys/stat.h>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -163,6 +165,25 @@ TEST_F(EventLogPageTest, LoadsEveryLineThatIsNotBlankAsOneRow)
     EXPECT_EQ(cell(3, COL_DATE), QStringLiteral("2010/03/07 14:08:00"));
     EXPECT_TRUE(cell(3, COL_MESSAGE).isEmpty());
     EXPECT_TRUE(buttonsEnabled());
+}
+
+TEST_F(EventLogPageTest, ADamagedLogStillShowsALineAsARow)
+{
+    // Bytes of any value, in lines of any length.
+    QByteArray log;
+    uint32_t x = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        x = x * 1103515245u + 12345u;
+        const char c = char(x >> 24);
+        log += (x >> 8) % 40 == 0 ? ';' : c;
+    }
+    writeLog(log);
+    int expected = 0;
+    for (const QByteArray& line : log.split('\n'))
+        expected += line.trimmed().isEmpty() ? 0 : 1;
+    open();
+    EXPECT_EQ(rowCount(), expected);
+    EXPECT_EQ(cell(rowCount() - 1, COL_NUMBER), QString::number(expected));
 }
 
 TEST_F(EventLogPageTest, MessagesMatchTheRecordsTheLogWasWrittenFrom)
@@ -458,6 +479,8 @@ TEST_F(EventLogPageTest, SaveRefusesWhatItCannotDo)
         {"log missing", true, false, "saved.log", true, QMessageBox::Critical, "Fail to save the event logs!"},
         {"folder missing", true, true, "missing/saved.log", true, QMessageBox::Critical,
          "Fail to save the event logs!"},
+        {"a pipe in the log's place", true, false, "saved.log", true, QMessageBox::Critical,
+         "Fail to save the event logs!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,6 +495,8 @@ TEST_F(EventLogPageTest, SaveRefusesWhatItCannotDo)
         }
         if (!c.log)
             QFile::remove(logPath());
+        if (QLatin1String(c.name).startsWith(QLatin1String("a pipe")))
+            ASSERT_EQ(mkfifo(QFile::encodeName(logPath()).constData(), 0600), 0);
         else if (!c.rows)
             writeLog("");
         chosenFile = QString::fromLatin1(c.chosen).isEmpty() ? QString() : folder.filePath(QLatin1String(c.chosen));
