@@ -698,6 +698,73 @@ You could NOT uncheck it and should enter the password.</translation>
     </message>
 </context>
 <context>
+    <name>EventLogPage</name>
+    <message>
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Issued Module</source>
+        <translation>Issued Module</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;Save To File</source>
+        <translation>&amp;Save To File</translation>
+    </message>
+    <message>
+        <source>Save the event logs to a file...</source>
+        <translation>Save the event logs to a file...</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>Clear all the event logs...</source>
+        <translation>Clear all the event logs...</translation>
+    </message>
+    <message>
+        <source>No event logs!</source>
+        <translation>No event logs!</translation>
+    </message>
+    <message>
+        <source>Save the event logs to a file</source>
+        <translation>Save the event logs to a file</translation>
+    </message>
+    <message>
+        <source>Log file</source>
+        <translation>Log file</translation>
+    </message>
+    <message>
+        <source>Fail to save the event logs!</source>
+        <translation>Fail to save the event logs!</translation>
+    </message>
+    <message>
+        <source>Pressing &lt;Clear&gt; button will result in all previous event logs being deleted permanently.
+Do you want to continue it?</source>
+        <translation>Pressing &lt;Clear&gt; button will result in all previous event logs being deleted permanently.
+Do you want to continue it?</translation>
+    </message>
+    <message>
+        <source>The event log file could not be deleted (%1).
+Its events will be shown again at the next start.</source>
+        <translation>The event log file could not be deleted (%1).
+Its events will be shown again at the next start.</translation>
+    </message>
+</context>
+<context>
     <name>FirmwarePage</name>
     <message>
         <source>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</source>

@@ -698,6 +698,73 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>EventLogPage</name>
+    <message>
+        <source>No.</source>
+        <translation>番号</translation>
+    </message>
+    <message>
+        <source>Issued Module</source>
+        <translation>発生元</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>メッセージ</translation>
+    </message>
+    <message>
+        <source>&amp;Save To File</source>
+        <translation>ファイルに保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save the event logs to a file...</source>
+        <translation>イベント ログをファイルに保存します...</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>クリア(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Clear all the event logs...</source>
+        <translation>すべてのイベント ログをクリアします...</translation>
+    </message>
+    <message>
+        <source>No event logs!</source>
+        <translation>イベント ログはありません。</translation>
+    </message>
+    <message>
+        <source>Save the event logs to a file</source>
+        <translation>イベント ログをファイルに保存</translation>
+    </message>
+    <message>
+        <source>Log file</source>
+        <translation>ログ ファイル</translation>
+    </message>
+    <message>
+        <source>Fail to save the event logs!</source>
+        <translation>イベント ログを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Pressing &lt;Clear&gt; button will result in all previous event logs being deleted permanently.
+Do you want to continue it?</source>
+        <translation>[クリア] ボタンを押すと、これまでのイベント ログはすべて完全に削除されます。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>The event log file could not be deleted (%1).
+Its events will be shown again at the next start.</source>
+        <translation>イベント ログ ファイルを削除できませんでした (%1)。
+このファイルのイベントは次回の起動時に再び表示されます。</translation>
+    </message>
+</context>
+<context>
     <name>FirmwarePage</name>
     <message>
         <source>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</source>

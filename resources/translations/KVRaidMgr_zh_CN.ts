@@ -698,6 +698,73 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>EventLogPage</name>
+    <message>
+        <source>No.</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Issued Module</source>
+        <translation>事件来源</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>&amp;Save To File</source>
+        <translation>保存到文件(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save the event logs to a file...</source>
+        <translation>将事件日志保存到文件……</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>清除(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Clear all the event logs...</source>
+        <translation>清除所有事件日志……</translation>
+    </message>
+    <message>
+        <source>No event logs!</source>
+        <translation>没有事件日志！</translation>
+    </message>
+    <message>
+        <source>Save the event logs to a file</source>
+        <translation>将事件日志保存到文件</translation>
+    </message>
+    <message>
+        <source>Log file</source>
+        <translation>日志文件</translation>
+    </message>
+    <message>
+        <source>Fail to save the event logs!</source>
+        <translation>无法保存事件日志！</translation>
+    </message>
+    <message>
+        <source>Pressing &lt;Clear&gt; button will result in all previous event logs being deleted permanently.
+Do you want to continue it?</source>
+        <translation>按下“清除”按钮将永久删除之前的所有事件日志。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>The event log file could not be deleted (%1).
+Its events will be shown again at the next start.</source>
+        <translation>无法删除事件日志文件（%1）。
+下次启动时将再次显示其中的事件。</translation>
+    </message>
+</context>
+<context>
     <name>FirmwarePage</name>
     <message>
         <source>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</source>

@@ -698,6 +698,73 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>EventLogPage</name>
+    <message>
+        <source>No.</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>Issued Module</source>
+        <translation>事件來源</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期時間</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>訊息</translation>
+    </message>
+    <message>
+        <source>&amp;Save To File</source>
+        <translation>儲存至檔案(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save the event logs to a file...</source>
+        <translation>將事件記錄儲存至檔案……</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>清除(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Clear all the event logs...</source>
+        <translation>清除所有事件記錄……</translation>
+    </message>
+    <message>
+        <source>No event logs!</source>
+        <translation>沒有事件記錄！</translation>
+    </message>
+    <message>
+        <source>Save the event logs to a file</source>
+        <translation>將事件記錄儲存至檔案</translation>
+    </message>
+    <message>
+        <source>Log file</source>
+        <translation>記錄檔</translation>
+    </message>
+    <message>
+        <source>Fail to save the event logs!</source>
+        <translation>無法儲存事件記錄！</translation>
+    </message>
+    <message>
+        <source>Pressing &lt;Clear&gt; button will result in all previous event logs being deleted permanently.
+Do you want to continue it?</source>
+        <translation>按下「清除」按鈕將永久刪除先前的所有事件記錄。
+是否繼續？</translation>
+    </message>
+    <message>
+        <source>The event log file could not be deleted (%1).
+Its events will be shown again at the next start.</source>
+        <translation>無法刪除事件記錄檔（%1）。
+下次啟動時將再次顯示其中的事件。</translation>
+    </message>
+</context>
+<context>
     <name>FirmwarePage</name>
     <message>
         <source>Update the firmware successfully! Please shutdown the system and then restart it to take effect!</source>
