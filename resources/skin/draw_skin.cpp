@@ -427,26 +427,30 @@ QPainterPath MainShape()
     return shape.simplified();
 }
 
+// A window's dark body with a soft light from above its top edge: the light
+// stands `above` pixels over the window and reaches `reach` pixels.
+void FillWindowBody(QPainter& p, const QPainterPath& body, const QSize& size, qreal above, qreal reach)
+{
+    QLinearGradient g(QPointF(0, 0), QPointF(0, size.height()));
+    g.setColorAt(0, kBodyTop);
+    g.setColorAt(1, kBodyBottom);
+    p.fillPath(body, g);
+    p.save();
+    p.setClipPath(body);
+    QRadialGradient glow(QPointF(size.width() / 2.0, -above), reach);
+    glow.setColorAt(0, Alpha(kHeaderGlow, 200));
+    glow.setColorAt(1, Alpha(kHeaderGlow, 0));
+    p.fillRect(QRectF(0, 0, size.width(), reach / 2), glow);
+    p.restore();
+}
+
 QImage DrawMainBackground()
 {
     QImage img = NewImage(kMainW, kMainH, kEdge);
     QPainter p(&img);
     Prepare(p);
     const QPainterPath body = MainBody();
-
-    QLinearGradient g(QPointF(0, 0), QPointF(0, kMainH));
-    g.setColorAt(0, kBodyTop);
-    g.setColorAt(1, kBodyBottom);
-    p.fillPath(body, g);
-
-    // A soft light from the top of the window.
-    p.save();
-    p.setClipPath(body);
-    QRadialGradient glow(QPointF(kMainW / 2.0, -120), 520);
-    glow.setColorAt(0, Alpha(kHeaderGlow, 200));
-    glow.setColorAt(1, Alpha(kHeaderGlow, 0));
-    p.fillRect(QRectF(0, 0, kMainW, 260), glow);
-    p.restore();
+    FillWindowBody(p, body, QSize(kMainW, kMainH), 120, 520);
 
     // The page area.
     const QPainterPath panel = RoundRect(QRectF(kPageRect), 10, 10, 10, 0);
@@ -824,25 +828,32 @@ constexpr int kMsgW = 335;
 constexpr int kMsgH = 264;
 constexpr int kMsgHeader = 46;
 
+// A pop-up window's light body with its dark header and the accent line
+// under it, rounded by 14 pixels.
+void FillPopupPanel(QPainter& p, int w, int h, int header)
+{
+    const QPainterPath shape = Rounded(QRectF(0, 0, w, h), 14);
+    p.fillPath(shape, kPanel);
+    p.save();
+    p.setClipPath(shape);
+    QLinearGradient head(QPointF(0, 0), QPointF(0, header));
+    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
+    head.setColorAt(1, kBodyBottom);
+    p.fillRect(QRectF(0, 0, w, header), head);
+    QLinearGradient line(QPointF(0, 0), QPointF(w, 0));
+    line.setColorAt(0, Alpha(kAccent, 0));
+    line.setColorAt(0.5, Alpha(kAccent, 220));
+    line.setColorAt(1, Alpha(kAccent, 0));
+    p.fillRect(QRectF(0, header, w, 1.5), line);
+    p.restore();
+}
+
 QImage DrawMessageBackground()
 {
     QImage img = NewImage(kMsgW, kMsgH, kEdge);
     QPainter p(&img);
     Prepare(p);
-    const QPainterPath shape = Rounded(QRectF(0, 0, kMsgW, kMsgH), 14);
-    p.fillPath(shape, kPanel);
-    p.save();
-    p.setClipPath(shape);
-    QLinearGradient head(QPointF(0, 0), QPointF(0, kMsgHeader));
-    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
-    head.setColorAt(1, kBodyBottom);
-    p.fillRect(QRectF(0, 0, kMsgW, kMsgHeader), head);
-    QLinearGradient line(QPointF(0, 0), QPointF(kMsgW, 0));
-    line.setColorAt(0, Alpha(kAccent, 0));
-    line.setColorAt(0.5, Alpha(kAccent, 220));
-    line.setColorAt(1, Alpha(kAccent, 0));
-    p.fillRect(QRectF(0, kMsgHeader, kMsgW, 1.5), line);
-    p.restore();
+    FillPopupPanel(p, kMsgW, kMsgH, kMsgHeader);
     DrawLogo(p, QRectF(14, 11, 24, 24));
 
     // The text field.
@@ -1037,6 +1048,24 @@ QImage DrawAboutBackground()
     return img;
 }
 
+// The accent face of a button: 0 normal, 1 pressed (darker, lit from
+// below), 2 under the mouse (lighter).
+QLinearGradient AccentFace(int state, qreal height)
+{
+    QLinearGradient g(QPointF(0, 0), QPointF(0, height));
+    if (state == 0) {
+        g.setColorAt(0, kAccent);
+        g.setColorAt(1, kAccentDeep);
+    } else if (state == 2) {
+        g.setColorAt(0, kAccent.lighter(118));
+        g.setColorAt(1, kAccentDeep.lighter(118));
+    } else {
+        g.setColorAt(0, kAccentDeep.darker(120));
+        g.setColorAt(1, kAccent.darker(120));
+    }
+    return g;
+}
+
 void DrawAboutParts(const QImage& bg)
 {
     QImage title = Crop(bg, QRect(24, 26, 111, 112));
@@ -1056,17 +1085,7 @@ void DrawAboutParts(const QImage& bg)
         QPainter p(&img);
         Prepare(p);
         const QPainterPath button = Rounded(QRectF(0.5, 2.5, 34, 26), 8);
-        QLinearGradient g(QPointF(0, 0), QPointF(0, 31));
-        if (state == 0) {
-            g.setColorAt(0, kAccent);
-            g.setColorAt(1, kAccentDeep);
-        } else if (state == 2) {
-            g.setColorAt(0, kAccent.lighter(118));
-            g.setColorAt(1, kAccentDeep.lighter(118));
-        } else {
-            g.setColorAt(0, kAccentDeep.darker(120));
-            g.setColorAt(1, kAccent.darker(120));
-        }
+        const QLinearGradient g = AccentFace(state, 31);
         if (state != 1)
             Shadow(p, button, 2, 60, QPointF(0, 1));
         p.fillPath(button, g);
@@ -1206,20 +1225,7 @@ QImage DrawInfoBackground(const QString& caption)
     QImage img = NewImage(kInfoW, kInfoH, kEdge);
     QPainter p(&img);
     Prepare(p);
-    const QPainterPath shape = Rounded(QRectF(0, 0, kInfoW, kInfoH), 14);
-    p.fillPath(shape, kPanel);
-    p.save();
-    p.setClipPath(shape);
-    QLinearGradient head(QPointF(0, 0), QPointF(0, kInfoHeader));
-    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
-    head.setColorAt(1, kBodyBottom);
-    p.fillRect(QRectF(0, 0, kInfoW, kInfoHeader), head);
-    QLinearGradient line(QPointF(0, 0), QPointF(kInfoW, 0));
-    line.setColorAt(0, Alpha(kAccent, 0));
-    line.setColorAt(0.5, Alpha(kAccent, 220));
-    line.setColorAt(1, Alpha(kAccent, 0));
-    p.fillRect(QRectF(0, kInfoHeader, kInfoW, 1.5), line);
-    p.restore();
+    FillPopupPanel(p, kInfoW, kInfoH, kInfoHeader);
     DrawLogo(p, QRectF(14, 10, 24, 24));
     if (!caption.isEmpty()) {
         p.setFont(Font(13, true));
@@ -1248,14 +1254,16 @@ void DrawInfoWindows()
 // the message window's About kind.
 void DrawAboutPictures(const QImage& about, const QImage& message)
 {
+    // The title card as the About window places it (drawn above).
+    const QImage title(g_outDir + QStringLiteral("/aboutTitle.bmp"));
+    if (title.isNull()) {
+        std::fprintf(stderr, "draw_skin: the About title card is missing\n");
+        ++g_failures;
+    }
     QImage dialog = about;
     {
         QPainter p(&dialog);
-        Prepare(p);
-        const QPainterPath card = Rounded(QRectF(28, 28, 90, 90), 18);
-        Shadow(p, card, 6, 110, QPointF(0, 2.5));
-        p.fillPath(card, Qt::white);
-        DrawLogo(p, QRectF(39, 39, 68, 68));
+        p.drawImage(QPoint(24, 26), title);
     }
     Save(dialog, QStringLiteral("AboutDlg.bmp"));
 
@@ -1299,13 +1307,21 @@ void DrawGreenTab(const QImage& main)
     Save(img, QStringLiteral("green_tab.bmp"));
 }
 
+// A small picture on a transparent ground, drawn by `draw` and saved.
+void SaveDrawn(QSize size, const QString& name, const std::function<void(QPainter&)>& draw)
+{
+    QImage img = NewImage(size.width(), size.height());
+    QPainter p(&img);
+    Prepare(p);
+    draw(p);
+    p.end();
+    Save(img, name);
+}
+
 // Small buttons and marks of the pages' lists.
 void DrawListIcons()
 {
-    {
-        QImage img = NewImage(16, 16);
-        QPainter p(&img);
-        Prepare(p);
+    SaveDrawn(QSize(16, 16), QStringLiteral("Delete.png"), [](QPainter& p) {
         p.setPen(QPen(kError, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Alpha(kError, 40));
         p.drawRoundedRect(QRectF(3.5, 4.5, 9, 10), 1.5, 1.5);
@@ -1313,102 +1329,81 @@ void DrawListIcons()
         p.drawLine(QPointF(6.5, 1.5), QPointF(9.5, 1.5));
         p.drawLine(QPointF(6.5, 7), QPointF(6.5, 12));
         p.drawLine(QPointF(9.5, 7), QPointF(9.5, 12));
-        p.end();
-        Save(img, QStringLiteral("Delete.png"));
-    }
+    });
     // Select all: a list with ticks; clear all: the same list crossed out.
-    for (int clear = 0; clear < 2; ++clear) {
-        QImage img = NewImage(28, 24);
-        QPainter p(&img);
-        Prepare(p);
-        const QPainterPath tile = Rounded(QRectF(0.5, 0.5, 27, 23), 6);
-        QLinearGradient g(QPointF(0, 0), QPointF(0, 24));
-        g.setColorAt(0, Qt::white);
-        g.setColorAt(1, QColor(0xe6, 0xec, 0xef));
-        p.fillPath(tile, g);
-        p.setPen(QPen(QColor(0xa9, 0xb9, 0xc5), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(tile);
-        const QColor mark = clear ? kError : kGood;
-        for (int i = 0; i < 3; ++i) {
-            const qreal y = 6.5 + i * 5.5;
-            p.setPen(QPen(mark, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            if (clear) {
-                p.drawLine(QPointF(6, y - 1.6), QPointF(9.2, y + 1.6));
-                p.drawLine(QPointF(9.2, y - 1.6), QPointF(6, y + 1.6));
-            } else {
-                p.drawLine(QPointF(5.6, y), QPointF(7.3, y + 1.7));
-                p.drawLine(QPointF(7.3, y + 1.7), QPointF(10.2, y - 1.8));
+    for (const bool clear : {false, true}) {
+        const QString name = clear ? QStringLiteral("clearEvents_normal.png") : QStringLiteral("selectEvents_normal.png");
+        SaveDrawn(QSize(28, 24), name, [clear](QPainter& p) {
+            const QPainterPath tile = Rounded(QRectF(0.5, 0.5, 27, 23), 6);
+            QLinearGradient g(QPointF(0, 0), QPointF(0, 24));
+            g.setColorAt(0, Qt::white);
+            g.setColorAt(1, QColor(0xe6, 0xec, 0xef));
+            p.fillPath(tile, g);
+            p.setPen(QPen(QColor(0xa9, 0xb9, 0xc5), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tile);
+            const QColor mark = clear ? kError : kGood;
+            for (int i = 0; i < 3; ++i) {
+                const qreal y = 6.5 + i * 5.5;
+                p.setPen(QPen(mark, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                if (clear) {
+                    p.drawLine(QPointF(6, y - 1.6), QPointF(9.2, y + 1.6));
+                    p.drawLine(QPointF(9.2, y - 1.6), QPointF(6, y + 1.6));
+                } else {
+                    p.drawLine(QPointF(5.6, y), QPointF(7.3, y + 1.7));
+                    p.drawLine(QPointF(7.3, y + 1.7), QPointF(10.2, y - 1.8));
+                }
+                p.setPen(QPen(QColor(0x5f, 0x77, 0x8f), 1.6, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(13, y), QPointF(22, y));
             }
-            p.setPen(QPen(QColor(0x5f, 0x77, 0x8f), 1.6, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(13, y), QPointF(22, y));
-        }
-        p.end();
-        Save(img, clear ? QStringLiteral("clearEvents_normal.png") : QStringLiteral("selectEvents_normal.png"));
+        });
     }
 }
 
 // The status page's marks of controllers, RAIDs and disks and its splitter.
 void DrawStatusMarks(const QImage& main)
 {
-    {
-        QImage img = NewImage(16, 16);
-        QPainter p(&img);
-        Prepare(p);
-        DrawIcon(p, QRectF(0, 0, 16, 16), kAccentDeep, IconChip, 2.2);
-        p.end();
-        Save(img, QStringLiteral("Controller.png"));
-    }
-    for (int bad = 0; bad < 2; ++bad) {
-        QImage img = NewImage(16, 16);
-        QPainter p(&img);
-        Prepare(p);
-        DrawIcon(p, QRectF(0, 0, 16, 16), bad ? kError : kAccentDeep, IconDisks, 2.0);
-        p.end();
-        Save(img, bad ? QStringLiteral("AbnormalRaid.png") : QStringLiteral("NormalRaid.png"));
-    }
-    {
-        QImage img = NewImage(16, 16);
-        QPainter p(&img);
-        Prepare(p);
+    SaveDrawn(QSize(16, 16), QStringLiteral("Controller.png"),
+              [](QPainter& p) { DrawIcon(p, QRectF(0, 0, 16, 16), kAccentDeep, IconChip, 2.2); });
+    SaveDrawn(QSize(16, 16), QStringLiteral("NormalRaid.png"),
+              [](QPainter& p) { DrawIcon(p, QRectF(0, 0, 16, 16), kAccentDeep, IconDisks, 2.0); });
+    SaveDrawn(QSize(16, 16), QStringLiteral("AbnormalRaid.png"),
+              [](QPainter& p) { DrawIcon(p, QRectF(0, 0, 16, 16), kError, IconDisks, 2.0); });
+    SaveDrawn(QSize(16, 16), QStringLiteral("AdvancedInfo.png"), [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(kInfo);
         p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
         p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 3; ++i)
             p.drawLine(QPointF(4.5, 5 + i * 3), QPointF(11.5 - (i == 2 ? 3 : 0), 5 + i * 3));
-        p.end();
-        Save(img, QStringLiteral("AdvancedInfo.png"));
-    }
+    });
     // A drive seen from above, 28 x 28; a bad one carries a red badge.
-    for (int bad = 0; bad < 2; ++bad) {
-        QImage img = NewImage(28, 28);
-        QPainter p(&img);
-        Prepare(p);
-        const QRectF casing(3.5, 1.5, 21, 25);
-        QLinearGradient g(casing.topLeft(), casing.bottomLeft());
-        g.setColorAt(0, QColor(0xd5, 0xdf, 0xe7));
-        g.setColorAt(1, QColor(0x9d, 0xb0, 0xc0));
-        p.setPen(QPen(QColor(0x5f, 0x77, 0x8f), 1));
-        p.setBrush(g);
-        p.drawRoundedRect(casing, 3, 3);
-        p.setBrush(QColor(0xee, 0xf3, 0xf5));
-        p.drawEllipse(QPointF(14, 11.5), 7.5, 7.5);
-        p.setBrush(QColor(0x5f, 0x77, 0x8f));
-        p.drawEllipse(QPointF(14, 11.5), 1.6, 1.6);
-        p.setPen(QPen(QColor(0x5f, 0x77, 0x8f), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(20.5, 21.5), QPointF(15.5, 14));
-        p.setPen(Qt::NoPen);
-        p.setBrush(bad ? kError : kGood);
-        p.drawEllipse(QPointF(7.5, 22.5), 1.6, 1.6);
-        if (bad) {
-            p.setBrush(kError);
-            p.setPen(QPen(Qt::white, 1));
-            p.drawEllipse(QPointF(21, 21), 6, 6);
-            DrawKindGlyph(p, 2, QPointF(21, 21), 6, Qt::white);
-        }
-        p.end();
-        Save(img, bad ? QStringLiteral("AbnormalDisk.png") : QStringLiteral("NormalDisk.png"));
+    for (const bool bad : {false, true}) {
+        const QString name = bad ? QStringLiteral("AbnormalDisk.png") : QStringLiteral("NormalDisk.png");
+        SaveDrawn(QSize(28, 28), name, [bad](QPainter& p) {
+            const QRectF casing(3.5, 1.5, 21, 25);
+            QLinearGradient g(casing.topLeft(), casing.bottomLeft());
+            g.setColorAt(0, QColor(0xd5, 0xdf, 0xe7));
+            g.setColorAt(1, QColor(0x9d, 0xb0, 0xc0));
+            p.setPen(QPen(QColor(0x5f, 0x77, 0x8f), 1));
+            p.setBrush(g);
+            p.drawRoundedRect(casing, 3, 3);
+            p.setBrush(QColor(0xee, 0xf3, 0xf5));
+            p.drawEllipse(QPointF(14, 11.5), 7.5, 7.5);
+            p.setBrush(QColor(0x5f, 0x77, 0x8f));
+            p.drawEllipse(QPointF(14, 11.5), 1.6, 1.6);
+            p.setPen(QPen(QColor(0x5f, 0x77, 0x8f), 1.6, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(20.5, 21.5), QPointF(15.5, 14));
+            p.setPen(Qt::NoPen);
+            p.setBrush(bad ? kError : kGood);
+            p.drawEllipse(QPointF(7.5, 22.5), 1.6, 1.6);
+            if (bad) {
+                p.setBrush(kError);
+                p.setPen(QPen(Qt::white, 1));
+                p.drawEllipse(QPointF(21, 21), 6, 6);
+                DrawKindGlyph(p, 2, QPointF(21, 21), 6, Qt::white);
+            }
+        });
     }
     // The splitter's handle: a groove with a grip in its middle, on the page.
     QImage splitter = Crop(main, QRect(kPageRect.x() + 171, kPageRect.y() + 34, 9, 333));
@@ -1434,12 +1429,7 @@ void DrawPackagePictures(const QImage& main, const QImage& message, const QImage
     DrawListIcons();
     DrawStatusMarks(main);
 
-    QImage icon = NewImage(32, 32);
-    QPainter p(&icon);
-    Prepare(p);
-    DrawLogo(p, QRectF(0, 0, 32, 32));
-    p.end();
-    Save(icon, QStringLiteral("Raidlogo.ico"));
+    SaveDrawn(QSize(32, 32), QStringLiteral("Raidlogo.ico"), [](QPainter& p) { DrawLogo(p, QRectF(0, 0, 32, 32)); });
 }
 
 // ---------------------------------------------------------------- installer window
@@ -1466,16 +1456,9 @@ QImage DrawSetupBackground()
     QPainter p(&img);
     Prepare(p);
     const QPainterPath body = SetupShape();
-    QLinearGradient g(QPointF(0, 0), QPointF(0, kSetupH));
-    g.setColorAt(0, kBodyTop);
-    g.setColorAt(1, kBodyBottom);
-    p.fillPath(body, g);
+    FillWindowBody(p, body, QSize(kSetupW, kSetupH), 100, 420);
     p.save();
     p.setClipPath(body);
-    QRadialGradient glow(QPointF(kSetupW / 2.0, -100), 420);
-    glow.setColorAt(0, Alpha(kHeaderGlow, 200));
-    glow.setColorAt(1, Alpha(kHeaderGlow, 0));
-    p.fillRect(QRectF(0, 0, kSetupW, 200), glow);
 
     // The title bar: light, for the dark title and the close button.
     QLinearGradient head(QPointF(0, 0), QPointF(0, kSetupHeader));
@@ -1548,17 +1531,7 @@ void DrawSetupButtons(const QImage& bg)
         QPainter p(&img);
         Prepare(p);
         const QPainterPath pill = Rounded(QRectF(0.5, 0.5, 110, 21), 10.5);
-        QLinearGradient g(QPointF(0, 0), QPointF(0, 22));
-        if (state == 0) {
-            g.setColorAt(0, kAccent);
-            g.setColorAt(1, kAccentDeep);
-        } else if (state == 1) {
-            g.setColorAt(0, kAccentDeep.darker(125));
-            g.setColorAt(1, kAccent.darker(125));
-        } else {
-            g.setColorAt(0, kAccent.lighter(118));
-            g.setColorAt(1, kAccentDeep.lighter(118));
-        }
+        const QLinearGradient g = AccentFace(state, 22);
         p.fillPath(pill, g);
         p.setPen(QPen(Alpha(Qt::white, state == 1 ? 30 : 70), 1));
         p.setBrush(Qt::NoBrush);
@@ -1617,12 +1590,7 @@ void DrawSetupPictures(const QString& folder)
     const QImage bg = DrawSetupBackground();
     Save(bg, QStringLiteral("130.bmp"));
     DrawSetupButtons(bg);
-    QImage icon = NewImage(48, 48);
-    QPainter p(&icon);
-    Prepare(p);
-    DrawLogo(p, QRectF(0, 0, 48, 48));
-    p.end();
-    Save(icon, QStringLiteral("128.png"));
+    SaveDrawn(QSize(48, 48), QStringLiteral("128.png"), [](QPainter& p) { DrawLogo(p, QRectF(0, 0, 48, 48)); });
     g_outDir = managerFolder;
 }
 
