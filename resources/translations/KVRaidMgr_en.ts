@@ -609,6 +609,14 @@ Do you want to reboot the system now?</translation>
         <source>Uninstall %1</source>
         <translation>Uninstall %1</translation>
     </message>
+    <message>
+        <source>No language file of the setup program can be read beside %1.</source>
+        <translation>No language file of the setup program can be read beside %1.</translation>
+    </message>
+    <message>
+        <source>Error loading bitmap</source>
+        <translation>Error loading bitmap</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

@@ -609,6 +609,14 @@ Do you want to reboot the system now?</source>
         <source>Uninstall %1</source>
         <translation>%1 のアンインストール</translation>
     </message>
+    <message>
+        <source>No language file of the setup program can be read beside %1.</source>
+        <translation>%1 の横にセットアップ プログラムの言語ファイルが見つからないか、読み込めません。</translation>
+    </message>
+    <message>
+        <source>Error loading bitmap</source>
+        <translation>ビットマップを読み込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

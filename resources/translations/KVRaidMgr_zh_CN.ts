@@ -609,6 +609,14 @@ Do you want to reboot the system now?</source>
         <source>Uninstall %1</source>
         <translation>卸载 %1</translation>
     </message>
+    <message>
+        <source>No language file of the setup program can be read beside %1.</source>
+        <translation>无法读取 %1 旁边的安装程序语言文件。</translation>
+    </message>
+    <message>
+        <source>Error loading bitmap</source>
+        <translation>加载位图时出错。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

@@ -609,6 +609,14 @@ Do you want to reboot the system now?</source>
         <source>Uninstall %1</source>
         <translation>解除安裝 %1</translation>
     </message>
+    <message>
+        <source>No language file of the setup program can be read beside %1.</source>
+        <translation>無法讀取 %1 旁邊的安裝程式語言檔。</translation>
+    </message>
+    <message>
+        <source>Error loading bitmap</source>
+        <translation>載入點陣圖時發生錯誤。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>
