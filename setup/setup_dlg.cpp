@@ -280,7 +280,8 @@ void CSetupDlg::OnSetupProgress(int wParam, int lParam)
         m_lblMessage->SetCaption(Text(7));
         break;
     case kInstallFailed:
-        // Nothing was installed to start: no launch box.
+        // Nothing was installed to start: no launch box, and no full bar
+        // that would look like success.
         m_progress->hide();
         m_lblMessage->SetCaption(Text(9));
         break;
@@ -288,6 +289,7 @@ void CSetupDlg::OnSetupProgress(int wParam, int lParam)
         m_lblMessage->SetCaption(Text(15));
         break;
     case kRemoveFailed:
+        m_progress->hide();
         m_lblMessage->SetCaption(Text(14));
         break;
     }
@@ -296,6 +298,8 @@ void CSetupDlg::OnSetupProgress(int wParam, int lParam)
     m_btnCancel->setEnabled(false);
     m_btnClose->setEnabled(true);
     m_btnOK->show();
+    // Finish takes the start button's place, also as the one Enter presses.
+    m_btnOK->setFocus();
     m_result = (wParam == kInstallEnd || wParam == kRemoveEnd) ? WorkResult::Succeeded : WorkResult::Failed;
 }
 

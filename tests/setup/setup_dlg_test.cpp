@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"RemoveReady", 1, 0, false, true, true, true, true, false, false, false, "T10", "T11", "T12"},
         StateCase{"Removing", 1, 0, true, true, false, false, false, false, true, false, "T10", "T17", "T13"},
         StateCase{"Removed", 1, 5, true, false, false, false, true, true, true, false, "T10", "T15", "T8"},
-        StateCase{"RemoveFailed", 1, 6, true, false, false, false, true, true, true, false, "T10", "T14", "T8"}),
+        StateCase{"RemoveFailed", 1, 6, true, false, false, false, true, true, false, false, "T10", "T14", "T8"}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SetupDlgTest, TheBarCreepsToNinetyFiveAndJumpsToTheEnd)
