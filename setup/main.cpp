@@ -18,6 +18,16 @@ QString ModulePath(const char* argv0)
     return self.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : self;
 }
 
+// Whether a window can be shown: a display to connect to, or a platform
+// named outright.
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -29,11 +39,14 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app;
     CSetupApp setup(params, ModulePath(argv[0]));
     // The silent installation needs no display: it runs where there is none.
+    // Without one the wizard cannot start; that is said, not crashed on.
     setup.SetApplicationMaker([&app, &argc, argv](bool withWindows) {
-        if (withWindows)
+        if (withWindows && HasDisplay()) {
             app = std::make_unique<QApplication>(argc, argv);
-        else
-            app = std::make_unique<QCoreApplication>(argc, argv);
+            return true;
+        }
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        return !withWindows;
     });
     return setup.Run();
 }

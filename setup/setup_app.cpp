@@ -98,8 +98,9 @@ bool CSetupApp::InitInstance()
     CSetupCommandLineInfo cmdInfo;
     ParseCommandLine(m_params, cmdInfo);
     const bool silent = cmdInfo.m_bSilent && !cmdInfo.m_bRemove;
+    bool windows = true;
     if (m_makeApplication && !QCoreApplication::instance())
-        m_makeApplication(!silent);
+        windows = m_makeApplication(!silent);
 
     SetEngineFlags(IsWow64(), IsWindowsNT6());
     if (NT6Flag())
@@ -114,6 +115,13 @@ bool CSetupApp::InitInstance()
             UseEngineTranslation(abbreviation);
             break;
         }
+    }
+    if (!windows) {
+        m_status = kSetupFailed;
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(SetupEngine::tr("The wizard needs a display; \"%1 s\" installs without one.")
+                                    .arg(m_modulePath)));
+        return false;
     }
     if (!silent)
         InstallMessageBoxSink();

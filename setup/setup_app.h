@@ -48,7 +48,7 @@ bool IsSilentCommandLine(const QStringList& params);
 // The program's exit status.
 enum SetupExitStatus : int {
     kSetupDone = 0,
-    kSetupFailed = 1,       // the installation or removal failed, or no language file loads
+    kSetupFailed = 1,       // the installation or removal failed, no language file loads, or no display
     kSetupRefused = 2,      // setup.ini names what cannot be installed
     kSetupAnotherCopy = 3,  // another copy runs; this one did nothing
 };
@@ -69,9 +69,11 @@ public:
     CSetupApp& operator=(const CSetupApp&) = delete;
 
     // Makes the application object once the road is known: with windows
-    // for the wizard, without a display for the silent installation. Where
-    // one exists already (tests), none is needed.
-    using ApplicationMaker = std::function<void(bool withWindows)>;
+    // for the wizard, without a display for the silent installation. False
+    // when windows were asked for and there is no display to show them on
+    // (a plain application object is made instead). Where one exists
+    // already (tests), none is needed.
+    using ApplicationMaker = std::function<bool(bool withWindows)>;
     void SetApplicationMaker(ApplicationMaker maker) { m_makeApplication = std::move(maker); }
     // Runs the wizard and gives its end: IDOK or IDCANCEL. By default it
     // runs modally; tests drive it.

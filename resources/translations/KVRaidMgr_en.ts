@@ -617,6 +617,10 @@ Do you want to reboot the system now?</translation>
         <source>Error loading bitmap</source>
         <translation>Error loading bitmap</translation>
     </message>
+    <message>
+        <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
+        <translation>The wizard needs a display; &quot;%1 s&quot; installs without one.</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

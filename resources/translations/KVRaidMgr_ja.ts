@@ -617,6 +617,10 @@ Do you want to reboot the system now?</source>
         <source>Error loading bitmap</source>
         <translation>ビットマップを読み込めませんでした。</translation>
     </message>
+    <message>
+        <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
+        <translation>ウィザードにはディスプレイが必要です。ディスプレイなしでインストールするには &quot;%1 s&quot; を使用してください。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

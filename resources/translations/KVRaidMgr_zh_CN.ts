@@ -617,6 +617,10 @@ Do you want to reboot the system now?</source>
         <source>Error loading bitmap</source>
         <translation>加载位图时出错。</translation>
     </message>
+    <message>
+        <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
+        <translation>向导需要显示器；“%1 s”可在没有显示器的情况下安装。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

@@ -617,6 +617,10 @@ Do you want to reboot the system now?</source>
         <source>Error loading bitmap</source>
         <translation>載入點陣圖時發生錯誤。</translation>
     </message>
+    <message>
+        <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
+        <translation>精靈需要顯示器；「%1 s」可在沒有顯示器的情況下安裝。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

@@ -73,6 +73,11 @@ TEST_F(PackageTest, InstalledSilentlyAndRemovedByTheWizard)
         EXPECT_FALSE(QFileInfo::exists(installFolder()));
     }
 
+    // Without a display only the silent installation can run.
+    EXPECT_EQ(runBuilt({}, false), kSetupFailed);
+    EXPECT_TRUE(m_stderr.contains("needs a display")) << m_stderr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(installFolder()));
+
     ASSERT_EQ(runBuilt({"s"}, false), kSetupDone) << m_stderr.toStdString();
     EXPECT_TRUE(m_stderr.isEmpty()) << m_stderr.toStdString();
     const QString d = installFolder();
