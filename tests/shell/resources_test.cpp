@@ -59,6 +59,14 @@ const SkinImage kSkin[] = {
     {"message_error.bmp", 229, 45},   {"aboutGUI.bmp", 381, 344},      {"aboutGUI_mask.bmp", 381, 344},
     {"ok_normal.bmp", 35, 31},        {"ok_click.bmp", 35, 31},        {"ok_rollover.bmp", 35, 31},
     {"aboutTitle.bmp", 111, 112},
+    // Named by the installation's image list.
+    {"RaidGUI_gray.bmp", 796, 575},   {"subpage_bg_gray.bmp", 609, 391}, {"AdvInfoGUI.bmp", 541, 392},
+    {"AdvInfoGUI_mask.bmp", 541, 392}, {"SmartInfoGUI.bmp", 541, 392}, {"AdvInfoButton_normal.bmp", 59, 20},
+    {"AdvInfoButton_click.bmp", 59, 20}, {"AdvInfoButton_rollover.bmp", 59, 20}, {"AboutDlg.bmp", 381, 344},
+    {"message_about.bmp", 229, 45},   {"green_tab.bmp", 101, 66},      {"Delete.png", 16, 16},
+    {"selectEvents_normal.png", 28, 24}, {"clearEvents_normal.png", 28, 24}, {"Controller.png", 16, 16},
+    {"NormalRaid.png", 16, 16},       {"AbnormalRaid.png", 16, 16},    {"AdvancedInfo.png", 16, 16},
+    {"NormalDisk.png", 28, 28},       {"AbnormalDisk.png", 28, 28},    {"splitter.bmp", 9, 333},
 };
 
 QString ResourcePath(const char* name)
