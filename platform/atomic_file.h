@@ -2,7 +2,11 @@
 // Replacing a file whole: the content goes into a temporary file beside the
 // target, is flushed to the disk and then renamed over the target, so a
 // reader meets the old file or the new one, never half of one, and a failed
-// write leaves the old file as it was.
+// write leaves the old file as it was. A program that runs from the target
+// keeps its old file, and a link standing at the target's name is replaced,
+// never followed.
+
+#include <sys/types.h>
 
 #include <optional>
 
@@ -12,15 +16,56 @@
 
 namespace platform {
 
-// True when path now holds content. On failure, false with the reason in
-// reason (when given); the target is untouched and no temporary file stays.
-// The folder of path must exist. With permissions, the file gets exactly
-// those, set before any content is in it (a file that holds a secret);
-// without, a replaced file keeps its own and a new one gets the usual ones.
-bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* reason = nullptr,
-                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+// Who a written file belongs to, when not to this process's user (a file
+// that root writes for the user who ran sudo).
+struct FileOwner {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
 
 // Read and write for the owner only (mode 0600).
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The permissions of a Unix mode such as 0644 or 0755 (its 0777 bits).
+QFileDevice::Permissions PermissionsOfMode(mode_t mode);
+
+// True when path now holds content. On failure, false with the reason in
+// reason (when given); the target is untouched and no temporary file stays.
+// The folder of path must exist. With permissions (and an owner), the file
+// gets exactly those, set before any content is in it (a file that holds a
+// secret); without, a replaced file keeps its own and a new one gets the
+// usual ones.
+bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* reason = nullptr,
+                         std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                         const std::optional<FileOwner>& owner = std::nullopt);
+
+// The same, for content that comes in pieces (a copy too large to hold):
+// open, write as often as needed, commit. A writer that goes away without a
+// successful commit removes its temporary file and leaves the target alone.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path, std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                              const std::optional<FileOwner>& owner = std::nullopt);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool open();
+    bool write(const char* data, qint64 size);
+    bool commit();
+    // Why the last step failed: "cannot write <path>: <cause>".
+    QString reason() const { return m_reason; }
+
+private:
+    bool fail(int error);
+    void discard();
+
+    QString m_path;
+    std::optional<QFileDevice::Permissions> m_permissions;
+    std::optional<FileOwner> m_owner;
+    QByteArray m_temp;
+    int m_fd = -1;
+    QString m_reason;
+};
 
 }  // namespace platform

@@ -1,11 +1,6 @@
 #include "platform/registry_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +11,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include "platform/atomic_file.h"
 #include "platform/setup_query.h"
 
 namespace platform {
@@ -337,40 +333,6 @@ QByteArray SerialiseTree(const RegTree& tree)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-QString SystemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-// The store's bytes go to a temporary file beside it, which then replaces
-// it in one rename: a reader sees the old store or the new one, never half.
-bool WriteStoreFileAtomically(const QString& path, const QByteArray& bytes, QString& why)
-{
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        why = SystemError(errno);
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (qint64 done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += n > 0 ? n : 0;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    const int err = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.constData(), target.constData()) == 0)
-        return true;
-    why = SystemError(ok ? errno : err);
-    ::unlink(temp.constData());
-    return false;
-}
-
 }  // namespace
 
 bool FileRegistryStore::loadTree(RegTree& tree)
@@ -404,7 +366,9 @@ bool FileRegistryStore::saveTree(const RegTree& tree)
         ::mkdir(QFile::encodeName(folder).constData(), 0700);
     }
     QString why;
-    if (!WriteStoreFileAtomically(m_path, SerialiseTree(tree), why)) {
+    // A reader sees the old store or the new one, never half; only its user
+    // may read it.
+    if (!WriteFileAtomically(m_path, SerialiseTree(tree), &why, kOwnerOnly)) {
         setError(Tr("The settings store %1 cannot be written: %2").arg(m_path, why));
         return false;
     }

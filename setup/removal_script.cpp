@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "setup/file_copy.h"
+#include "platform/atomic_file.h"
 #include "setup/package_layout.h"
 #include "setup/program_start.h"
 #include "setup/setup_engine.h"
@@ -52,7 +52,8 @@ bool WriteRemovalBatch(const SETUP_INFO& info, pid_t pid)
     if (!AcceptSetupInfo(info))
         return false;
     QString error;
-    if (!WriteBytesAtomically(RemovalScriptPath(info), RemovalScriptText(info, pid), 0700, &error)) {
+    if (!platform::WriteFileAtomically(RemovalScriptPath(info), RemovalScriptText(info, pid), &error,
+                                       platform::PermissionsOfMode(0700))) {
         ShowFailMessage(SetupEngine::tr("Fail to write %1!\n%2").arg(RemovalScriptPath(info), error));
         return false;
     }

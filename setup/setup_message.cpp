@@ -19,7 +19,11 @@ void SetSetupMessageSink(SetupMessageSink sink)
 
 void ShowFailMessage(const QString& text)
 {
-    const QString caption = QStringLiteral("Fail");
+    ShowSetupMessage(QStringLiteral("Fail"), text);
+}
+
+void ShowSetupMessage(const QString& caption, const QString& text)
+{
     if (Sink()) {
         Sink()(caption, text);
         return;

@@ -20,5 +20,8 @@ using SetupMessageSink = std::function<void(const QString& caption, const QStrin
 // Installs the sink; an empty one restores standard error.
 void SetSetupMessageSink(SetupMessageSink sink);
 
+// Shows a message and waits until it was seen.
+void ShowSetupMessage(const QString& caption, const QString& text);
+
 // Shows a failure with the caption "Fail" and waits until it was seen.
 void ShowFailMessage(const QString& text);

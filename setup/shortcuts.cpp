@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/atomic_file.h"
 #include "platform/setup_query.h"
-#include "setup/file_copy.h"
 #include "setup/package_layout.h"
 #include "setup/setup_message.h"
 
@@ -61,14 +61,14 @@ Existing Inspect(const QString& path, const QString& installation)
 }
 
 bool PlaceEntry(const QString& folder, const QString& fileName, const DesktopEntry& entry, mode_t mode,
-                const std::optional<FileOwner>& owner = std::nullopt)
+                const std::optional<platform::FileOwner>& owner = std::nullopt)
 {
     if (!PlainName(fileName) || entry.installation.isEmpty())
         return false;
     const QString path = EntryPath(folder, fileName);
     if (Inspect(path, entry.installation) == Existing::Foreign)
         return false;
-    return WriteBytesAtomically(path, DesktopEntryText(entry), mode, nullptr, owner);
+    return platform::WriteFileAtomically(path, DesktopEntryText(entry), nullptr, platform::PermissionsOfMode(mode), owner);
 }
 
 // False only when an entry of ours could not be deleted.
@@ -109,9 +109,9 @@ bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName)
     const QString folder = query.desktopFolder();
     if (!IsFolder(folder))
         return false;
-    std::optional<FileOwner> owner;
+    std::optional<platform::FileOwner> owner;
     if (const auto user = query.sudoUser())
-        owner = FileOwner{user->uid, user->gid};
+        owner = platform::FileOwner{user->uid, user->gid};
     return PlaceEntry(folder, fileName, entry, 0755, owner);
 }
 

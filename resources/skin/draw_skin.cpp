@@ -1,7 +1,8 @@
 // Draws the manager's skin: every window background, mask, button, title
 // picture, banner, icon and animation, into the folder given as the first
-// argument. The pictures are cut from the backgrounds they sit on, so that
-// labels and buttons blend into their window without transparency.
+// argument; the installer's pictures into the second, when given. The
+// pictures are cut from the backgrounds they sit on, so that labels and
+// buttons blend into their window without transparency.
 //
 // Masks: black keeps a pixel, white cuts it away.
 
@@ -426,26 +427,30 @@ QPainterPath MainShape()
     return shape.simplified();
 }
 
+// A window's dark body with a soft light from above its top edge: the light
+// stands `above` pixels over the window and reaches `reach` pixels.
+void FillWindowBody(QPainter& p, const QPainterPath& body, const QSize& size, qreal above, qreal reach)
+{
+    QLinearGradient g(QPointF(0, 0), QPointF(0, size.height()));
+    g.setColorAt(0, kBodyTop);
+    g.setColorAt(1, kBodyBottom);
+    p.fillPath(body, g);
+    p.save();
+    p.setClipPath(body);
+    QRadialGradient glow(QPointF(size.width() / 2.0, -above), reach);
+    glow.setColorAt(0, Alpha(kHeaderGlow, 200));
+    glow.setColorAt(1, Alpha(kHeaderGlow, 0));
+    p.fillRect(QRectF(0, 0, size.width(), reach / 2), glow);
+    p.restore();
+}
+
 QImage DrawMainBackground()
 {
     QImage img = NewImage(kMainW, kMainH, kEdge);
     QPainter p(&img);
     Prepare(p);
     const QPainterPath body = MainBody();
-
-    QLinearGradient g(QPointF(0, 0), QPointF(0, kMainH));
-    g.setColorAt(0, kBodyTop);
-    g.setColorAt(1, kBodyBottom);
-    p.fillPath(body, g);
-
-    // A soft light from the top of the window.
-    p.save();
-    p.setClipPath(body);
-    QRadialGradient glow(QPointF(kMainW / 2.0, -120), 520);
-    glow.setColorAt(0, Alpha(kHeaderGlow, 200));
-    glow.setColorAt(1, Alpha(kHeaderGlow, 0));
-    p.fillRect(QRectF(0, 0, kMainW, 260), glow);
-    p.restore();
+    FillWindowBody(p, body, QSize(kMainW, kMainH), 120, 520);
 
     // The page area.
     const QPainterPath panel = RoundRect(QRectF(kPageRect), 10, 10, 10, 0);
@@ -823,25 +828,32 @@ constexpr int kMsgW = 335;
 constexpr int kMsgH = 264;
 constexpr int kMsgHeader = 46;
 
+// A pop-up window's light body with its dark header and the accent line
+// under it, rounded by 14 pixels.
+void FillPopupPanel(QPainter& p, int w, int h, int header)
+{
+    const QPainterPath shape = Rounded(QRectF(0, 0, w, h), 14);
+    p.fillPath(shape, kPanel);
+    p.save();
+    p.setClipPath(shape);
+    QLinearGradient head(QPointF(0, 0), QPointF(0, header));
+    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
+    head.setColorAt(1, kBodyBottom);
+    p.fillRect(QRectF(0, 0, w, header), head);
+    QLinearGradient line(QPointF(0, 0), QPointF(w, 0));
+    line.setColorAt(0, Alpha(kAccent, 0));
+    line.setColorAt(0.5, Alpha(kAccent, 220));
+    line.setColorAt(1, Alpha(kAccent, 0));
+    p.fillRect(QRectF(0, header, w, 1.5), line);
+    p.restore();
+}
+
 QImage DrawMessageBackground()
 {
     QImage img = NewImage(kMsgW, kMsgH, kEdge);
     QPainter p(&img);
     Prepare(p);
-    const QPainterPath shape = Rounded(QRectF(0, 0, kMsgW, kMsgH), 14);
-    p.fillPath(shape, kPanel);
-    p.save();
-    p.setClipPath(shape);
-    QLinearGradient head(QPointF(0, 0), QPointF(0, kMsgHeader));
-    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
-    head.setColorAt(1, kBodyBottom);
-    p.fillRect(QRectF(0, 0, kMsgW, kMsgHeader), head);
-    QLinearGradient line(QPointF(0, 0), QPointF(kMsgW, 0));
-    line.setColorAt(0, Alpha(kAccent, 0));
-    line.setColorAt(0.5, Alpha(kAccent, 220));
-    line.setColorAt(1, Alpha(kAccent, 0));
-    p.fillRect(QRectF(0, kMsgHeader, kMsgW, 1.5), line);
-    p.restore();
+    FillPopupPanel(p, kMsgW, kMsgH, kMsgHeader);
     DrawLogo(p, QRectF(14, 11, 24, 24));
 
     // The text field.
@@ -891,6 +903,39 @@ void DrawKindGlyph(QPainter& p, int kind, const QPointF& c, qreal r, const QColo
         p.drawLine(c + QPointF(d, -d), c + QPointF(-d, d));
     }
     p.restore();
+}
+
+// A pill button in the three states, cut from the background it sits on.
+void DrawPillButton(const QImage& bg, const QRect& place, const QString& name)
+{
+    static const char* suffix[3] = {"_normal.bmp", "_click.bmp", "_rollover.bmp"};
+    for (int state = 0; state < 3; ++state) {
+        QImage img = Crop(bg, place);
+        QPainter p(&img);
+        Prepare(p);
+        const QPainterPath pill = Rounded(QRectF(0.5, 0.5, place.width() - 1, place.height() - 1), 9.5);
+        QLinearGradient g(QPointF(0, 0), QPointF(0, place.height()));
+        QColor border;
+        if (state == 0) {
+            g.setColorAt(0, Qt::white);
+            g.setColorAt(1, QColor(0xe6, 0xec, 0xef));
+            border = QColor(0xa9, 0xb9, 0xc5);
+        } else if (state == 2) {
+            g.setColorAt(0, QColor(0xf2, 0xfa, 0xfd));
+            g.setColorAt(1, QColor(0xd8, 0xee, 0xf7));
+            border = kAccent;
+        } else {
+            g.setColorAt(0, QColor(0xc8, 0xe3, 0xf0));
+            g.setColorAt(1, QColor(0xdc, 0xee, 0xf6));
+            border = QColor(0x17, 0x7f, 0xa8);
+        }
+        p.fillPath(pill, g);
+        p.setPen(QPen(border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(pill);
+        p.end();
+        Save(img, name + QString::fromLatin1(suffix[state]));
+    }
 }
 
 void DrawMessageParts(const QImage& bg)
@@ -949,34 +994,7 @@ void DrawMessageParts(const QImage& bg)
     }
 
     // Captionless OK button; the window draws "OK" over it.
-    static const char* suffix[3] = {"normal", "click", "rollover"};
-    for (int state = 0; state < 3; ++state) {
-        QImage img = Crop(bg, QRect(138, 209, 59, 20));
-        QPainter p(&img);
-        Prepare(p);
-        const QPainterPath pill = Rounded(QRectF(0.5, 0.5, 58, 19), 9.5);
-        QLinearGradient g(QPointF(0, 0), QPointF(0, 20));
-        QColor border;
-        if (state == 0) {
-            g.setColorAt(0, Qt::white);
-            g.setColorAt(1, QColor(0xe6, 0xec, 0xef));
-            border = QColor(0xa9, 0xb9, 0xc5);
-        } else if (state == 2) {
-            g.setColorAt(0, QColor(0xf2, 0xfa, 0xfd));
-            g.setColorAt(1, QColor(0xd8, 0xee, 0xf7));
-            border = kAccent;
-        } else {
-            g.setColorAt(0, QColor(0xc8, 0xe3, 0xf0));
-            g.setColorAt(1, QColor(0xdc, 0xee, 0xf6));
-            border = QColor(0x17, 0x7f, 0xa8);
-        }
-        p.fillPath(pill, g);
-        p.setPen(QPen(border, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(pill);
-        p.end();
-        Save(img, QStringLiteral("button_%1.bmp").arg(QString::fromLatin1(suffix[state])));
-    }
+    DrawPillButton(bg, QRect(138, 209, 59, 20), QStringLiteral("button"));
 }
 
 constexpr int kAboutW = 381;
@@ -1030,6 +1048,24 @@ QImage DrawAboutBackground()
     return img;
 }
 
+// The accent face of a button: 0 normal, 1 pressed (darker, lit from
+// below), 2 under the mouse (lighter).
+QLinearGradient AccentFace(int state, qreal height)
+{
+    QLinearGradient g(QPointF(0, 0), QPointF(0, height));
+    if (state == 0) {
+        g.setColorAt(0, kAccent);
+        g.setColorAt(1, kAccentDeep);
+    } else if (state == 2) {
+        g.setColorAt(0, kAccent.lighter(118));
+        g.setColorAt(1, kAccentDeep.lighter(118));
+    } else {
+        g.setColorAt(0, kAccentDeep.darker(120));
+        g.setColorAt(1, kAccent.darker(120));
+    }
+    return g;
+}
+
 void DrawAboutParts(const QImage& bg)
 {
     QImage title = Crop(bg, QRect(24, 26, 111, 112));
@@ -1049,17 +1085,7 @@ void DrawAboutParts(const QImage& bg)
         QPainter p(&img);
         Prepare(p);
         const QPainterPath button = Rounded(QRectF(0.5, 2.5, 34, 26), 8);
-        QLinearGradient g(QPointF(0, 0), QPointF(0, 31));
-        if (state == 0) {
-            g.setColorAt(0, kAccent);
-            g.setColorAt(1, kAccentDeep);
-        } else if (state == 2) {
-            g.setColorAt(0, kAccent.lighter(118));
-            g.setColorAt(1, kAccentDeep.lighter(118));
-        } else {
-            g.setColorAt(0, kAccentDeep.darker(120));
-            g.setColorAt(1, kAccent.darker(120));
-        }
+        const QLinearGradient g = AccentFace(state, 31);
         if (state != 1)
             Shadow(p, button, 2, 60, QPointF(0, 1));
         p.fillPath(button, g);
@@ -1314,6 +1340,52 @@ QImage DiskPicture(bool bad)
     return img;
 }
 
+// ---------------------------------------------------------------- installer package
+// The pictures of the installation package that no window above draws: the
+// manager's image list is installed whole, so each name has its picture.
+
+// A grey, slightly blue copy of a picture: the look of a window that waits.
+QImage Greyed(const QImage& src)
+{
+    QImage out = src.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int g = qGray(row[x]);
+            row[x] = qRgba(g * 96 / 100, g * 98 / 100, g, qAlpha(row[x]));
+        }
+    }
+    return out;
+}
+
+constexpr int kInfoW = 541;
+constexpr int kInfoH = 392;
+constexpr int kInfoHeader = 44;
+const QRect kInfoButton((kInfoW - 59) / 2, kInfoH - 32, 59, 20);
+
+// The information windows (advanced information, SMART): a header with the
+// logo, a light body for the table and the OK button at the bottom.
+QImage DrawInfoBackground(const QString& caption)
+{
+    QImage img = NewImage(kInfoW, kInfoH, kEdge);
+    QPainter p(&img);
+    Prepare(p);
+    FillPopupPanel(p, kInfoW, kInfoH, kInfoHeader);
+    DrawLogo(p, QRectF(14, 10, 24, 24));
+    if (!caption.isEmpty()) {
+        p.setFont(Font(13, true));
+        p.setPen(kTextLight);
+        p.drawText(QRectF(46, 8, 300, 28), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    }
+    p.setPen(QPen(kPanelLine, 1));
+    p.drawLine(QPointF(24, kInfoH - 44.5), QPointF(kInfoW - 24, kInfoH - 44.5));
+    p.setPen(QPen(Alpha(Qt::white, 40), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(Rounded(QRectF(0.5, 0.5, kInfoW - 1, kInfoH - 1), 13.5));
+    p.end();
+    return img;
+}
+
 void DrawStatusPageParts(const QImage& main)
 {
     // Tree icons, 16 x 16.
@@ -1409,6 +1481,272 @@ void DrawStatusPageParts(const QImage& main)
     Save(splitter, QStringLiteral("splitter.bmp"));
 }
 
+void DrawInfoWindows()
+{
+    const QImage info = DrawInfoBackground(QString());
+    Save(info, QStringLiteral("AdvInfoGUI.bmp"));
+    Save(MaskOf(info.size(), Rounded(QRectF(0, 0, kInfoW, kInfoH), 14)), QStringLiteral("AdvInfoGUI_mask.bmp"));
+    DrawPillButton(info, kInfoButton, QStringLiteral("AdvInfoButton"));
+    Save(DrawInfoBackground(QStringLiteral("S.M.A.R.T.")), QStringLiteral("SmartInfoGUI.bmp"));
+}
+
+// The About window's picture with its title card in place, and the banner of
+// the message window's About kind.
+void DrawAboutPictures(const QImage& about, const QImage& message)
+{
+    // The title card as the About window places it (drawn above).
+    const QImage title(g_outDir + QStringLiteral("/aboutTitle.bmp"));
+    if (title.isNull()) {
+        std::fprintf(stderr, "draw_skin: the About title card is missing\n");
+        ++g_failures;
+    }
+    QImage dialog = about;
+    {
+        QPainter p(&dialog);
+        p.drawImage(QPoint(24, 26), title);
+    }
+    Save(dialog, QStringLiteral("AboutDlg.bmp"));
+
+    QImage banner = Crop(message, QRect(52, 60, 229, 45));
+    QPainter p(&banner);
+    Prepare(p);
+    const QPainterPath card = Rounded(QRectF(0.5, 0.5, 228, 44), 8);
+    p.fillPath(card, QColor(0xe2, 0xf4, 0xfa));
+    p.setPen(QPen(Alpha(kAccent, 70), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(card);
+    p.save();
+    p.setClipPath(card);
+    p.fillRect(QRectF(0, 0, 4, 45), kAccent);
+    p.restore();
+    DrawLogo(p, QRectF(13, 7.5, 30, 30));
+    p.setFont(Font(13, true));
+    p.setPen(kTextDark);
+    p.drawText(QRectF(54, 4, 170, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("RAID Manager"));
+    p.setFont(Font(9, false, false, 1.0));
+    p.setPen(kAccentText);
+    p.drawText(QRectF(55, 23, 170, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KVC61X STORAGE CONTROL"));
+    p.end();
+    Save(banner, QStringLiteral("message_about.bmp"));
+}
+
+// A tab of the main window in green: the mark of a page that is all well.
+void DrawGreenTab(const QImage& main)
+{
+    QImage img = Crop(main, QRect(QPoint(46, 118), QSize(101, 66)));
+    QPainter p(&img);
+    Prepare(p);
+    QLinearGradient g(QPointF(0, 0), QPointF(101, 0));
+    g.setColorAt(0, kGood.darker(115));
+    g.setColorAt(1, kGood);
+    p.fillPath(TabShape(), g);
+    p.setPen(QPen(Alpha(Qt::white, 60), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(RoundRect(QRectF(0.5, 2.5, 112, 61), 8.5, 0, 0, 8.5));
+    p.end();
+    Save(img, QStringLiteral("green_tab.bmp"));
+}
+
+// A small picture on a transparent ground, drawn by `draw` and saved.
+void SaveDrawn(QSize size, const QString& name, const std::function<void(QPainter&)>& draw)
+{
+    QImage img = NewImage(size.width(), size.height());
+    QPainter p(&img);
+    Prepare(p);
+    draw(p);
+    p.end();
+    Save(img, name);
+}
+
+// The mark of a RAID chosen for deletion.
+void DrawListIcons()
+{
+    SaveDrawn(QSize(16, 16), QStringLiteral("Delete.png"), [](QPainter& p) {
+        p.setPen(QPen(kError, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Alpha(kError, 40));
+        p.drawRoundedRect(QRectF(3.5, 4.5, 9, 10), 1.5, 1.5);
+        p.drawLine(QPointF(2, 3), QPointF(14, 3));
+        p.drawLine(QPointF(6.5, 1.5), QPointF(9.5, 1.5));
+        p.drawLine(QPointF(6.5, 7), QPointF(6.5, 12));
+        p.drawLine(QPointF(9.5, 7), QPointF(9.5, 12));
+    });
+}
+
+void DrawPackagePictures(const QImage& main, const QImage& message, const QImage& about)
+{
+    const QImage grey = Greyed(main);
+    Save(grey, QStringLiteral("RaidGUI_gray.bmp"));
+    Save(Crop(grey, kPageRect), QStringLiteral("subpage_bg_gray.bmp"));
+    DrawInfoWindows();
+    DrawAboutPictures(about, message);
+    DrawGreenTab(main);
+    DrawListIcons();
+
+    SaveDrawn(QSize(32, 32), QStringLiteral("Raidlogo.ico"), [](QPainter& p) { DrawLogo(p, QRectF(0, 0, 32, 32)); });
+}
+
+// ---------------------------------------------------------------- installer window
+// The setup program's own pictures, saved by resource number into a folder
+// of their own: the wizard's background with magenta where the window is
+// cut away, its buttons, close button, launch box and icon.
+
+constexpr int kSetupW = 584;
+constexpr int kSetupH = 411;
+constexpr int kSetupHeader = 30;
+const QColor kSetupCut(255, 0, 255);
+const QColor kSetupPanel(71, 93, 173);  // what the launch box paints behind its image
+const QRectF kSetupPanelRect(190, 156, 374, 124);
+const QRectF kSetupPicture(20, 104, 158, 250);
+
+QPainterPath SetupShape()
+{
+    return Rounded(QRectF(0, 0, kSetupW, kSetupH), 16);
+}
+
+QImage DrawSetupBackground()
+{
+    QImage img = NewImage(kSetupW, kSetupH, kEdge);
+    QPainter p(&img);
+    Prepare(p);
+    const QPainterPath body = SetupShape();
+    FillWindowBody(p, body, QSize(kSetupW, kSetupH), 100, 420);
+    p.save();
+    p.setClipPath(body);
+
+    // The title bar: light, for the dark title and the close button.
+    QLinearGradient head(QPointF(0, 0), QPointF(0, kSetupHeader));
+    head.setColorAt(0, QColor(0xf4, 0xf7, 0xf9));
+    head.setColorAt(1, QColor(0xdc, 0xe5, 0xea));
+    p.fillRect(QRectF(0, 0, kSetupW, kSetupHeader), head);
+    QLinearGradient line(QPointF(0, 0), QPointF(kSetupW, 0));
+    line.setColorAt(0, Alpha(kAccent, 40));
+    line.setColorAt(0.5, Alpha(kAccent, 230));
+    line.setColorAt(1, Alpha(kAccent, 40));
+    p.fillRect(QRectF(0, kSetupHeader, kSetupW, 2), line);
+
+    // The footer under the buttons, a plain band so that each button's
+    // picture fits both of its places.
+    p.fillRect(QRectF(0, 366, kSetupW, 1), Alpha(Qt::black, 70));
+    p.fillRect(QRectF(0, 367, kSetupW, 1), Alpha(Qt::white, 22));
+    p.fillRect(QRectF(0, 368, kSetupW, kSetupH - 368), QColor(0x16, 0x21, 0x2d));
+    p.restore();
+
+    // The picture on the left: the product mark over a row of drives.
+    const QPainterPath picture = Rounded(kSetupPicture, 12);
+    Shadow(p, picture, 5, 110);
+    QLinearGradient card(kSetupPicture.topLeft(), kSetupPicture.bottomLeft());
+    card.setColorAt(0, QColor(0x2a, 0x40, 0x58));
+    card.setColorAt(1, QColor(0x1c, 0x2b, 0x3b));
+    p.fillPath(picture, card);
+    p.setPen(QPen(Alpha(Qt::white, 30), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(Rounded(kSetupPicture.adjusted(0.5, 0.5, -0.5, -0.5), 11.5));
+    DrawLogo(p, QRectF(kSetupPicture.center().x() - 44, kSetupPicture.top() + 28, 88, 88));
+    for (int i = 0; i < 4; ++i) {
+        const QRectF drive(kSetupPicture.left() + 22, kSetupPicture.top() + 140 + i * 24, 114, 17);
+        p.setPen(QPen(QColor(0x8a, 0xa0, 0xb4), 1.2));
+        p.setBrush(QColor(0x2f, 0x46, 0x5f));
+        p.drawRoundedRect(drive, 4, 4);
+        p.setPen(QPen(QColor(0x8a, 0xa0, 0xb4), 1.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(drive.left() + 8, drive.center().y()), QPointF(drive.left() + 40, drive.center().y()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(i == 3 ? kAccent : kGood);
+        p.drawEllipse(QPointF(drive.right() - 9, drive.center().y()), 2.6, 2.6);
+    }
+
+    // The panel of the detail text, the launch box and the progress bar.
+    const QPainterPath panel = Rounded(kSetupPanelRect, 9);
+    Shadow(p, panel, 4, 100);
+    p.fillPath(panel, kSetupPanel);
+    p.setPen(QPen(Alpha(Qt::white, 50), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(Rounded(kSetupPanelRect.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+
+    p.setPen(QPen(Alpha(Qt::white, 28), 1));
+    p.drawPath(Rounded(QRectF(0.5, 0.5, kSetupW - 1, kSetupH - 1), 15.5));
+    p.end();
+
+    // Hard edges: a pixel is the window's or magenta, never a blend of both.
+    const QImage mask = MaskOf(img.size(), SetupShape());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (mask.pixel(x, y) != qRgb(0, 0, 0))
+                img.setPixel(x, y, kSetupCut.rgb());
+    return img;
+}
+
+void DrawSetupButtons(const QImage& bg)
+{
+    // Start, Finish and Cancel: normal, pressed, hover; the program writes
+    // their captions.
+    for (int state = 0; state < 3; ++state) {
+        QImage img = Crop(bg, QRect(312, 380, 111, 22));
+        QPainter p(&img);
+        Prepare(p);
+        const QPainterPath pill = Rounded(QRectF(0.5, 0.5, 110, 21), 10.5);
+        const QLinearGradient g = AccentFace(state, 22);
+        p.fillPath(pill, g);
+        p.setPen(QPen(Alpha(Qt::white, state == 1 ? 30 : 70), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Rounded(QRectF(1, 1, 109, 20), 10));
+        p.end();
+        Save(img, QStringLiteral("%1.bmp").arg(131 + state));
+    }
+
+    // The close button: normal (also pressed), hover, disabled.
+    const struct {
+        int id;
+        QColor glyph;
+        QColor fill;
+    } close[3] = {
+        {134, QColor(0x5f, 0x77, 0x8f), QColor(0, 0, 0, 0)},
+        {135, Qt::white, kError},
+        {136, QColor(0xb4, 0xc1, 0xcc), QColor(0, 0, 0, 0)},
+    };
+    for (const auto& c : close) {
+        QImage img = Crop(bg, QRect(552, 11, 20, 17));
+        QPainter p(&img);
+        Prepare(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.fill);
+        p.drawRoundedRect(QRectF(1.5, 0.5, 17, 16), 4, 4);
+        p.setPen(QPen(c.glyph, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6.5, 5), QPointF(13.5, 12));
+        p.drawLine(QPointF(13.5, 5), QPointF(6.5, 12));
+        p.end();
+        Save(img, QStringLiteral("%1.bmp").arg(c.id));
+    }
+
+    // The launch box on the panel's colour: empty, and ticked.
+    for (int ticked = 0; ticked < 2; ++ticked) {
+        QImage img = NewImage(21, 24, kSetupPanel);
+        QPainter p(&img);
+        Prepare(p);
+        const QRectF box(2.5, 4.5, 16, 16);
+        p.setPen(QPen(Qt::white, 1.4));
+        p.setBrush(ticked ? QColor(Qt::white) : Alpha(Qt::white, 30));
+        p.drawRoundedRect(box, 3.5, 3.5);
+        if (ticked) {
+            p.setPen(QPen(kAccentDeep, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(QPointF(6.3, 12.8), QPointF(9.3, 15.8));
+            p.drawLine(QPointF(9.3, 15.8), QPointF(15, 9));
+        }
+        p.end();
+        Save(img, QStringLiteral("%1.bmp").arg(ticked ? 143 : 142));
+    }
+}
+
+void DrawSetupPictures(const QString& folder)
+{
+    const QString managerFolder = g_outDir;
+    g_outDir = folder;
+    const QImage bg = DrawSetupBackground();
+    Save(bg, QStringLiteral("130.bmp"));
+    DrawSetupButtons(bg);
+    SaveDrawn(QSize(48, 48), QStringLiteral("128.png"), [](QPainter& p) { DrawLogo(p, QRectF(0, 0, 48, 48)); });
+    g_outDir = managerFolder;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1417,7 +1755,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: draw_skin OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: draw_skin OUTPUT_FOLDER [SETUP_OUTPUT_FOLDER]\n");
         return 2;
     }
     g_outDir = QString::fromLocal8Bit(argv[1]);
@@ -1453,5 +1791,15 @@ int main(int argc, char** argv)
 
     DrawSmallIcons();
     DrawStatusPageParts(main);
+
+    DrawPackagePictures(main, message, about);
+    if (argc > 2) {
+        const QString setupFolder = QString::fromLocal8Bit(argv[2]);
+        if (!QDir().mkpath(setupFolder)) {
+            std::fprintf(stderr, "draw_skin: cannot create %s\n", argv[2]);
+            return 1;
+        }
+        DrawSetupPictures(setupFolder);
+    }
     return g_failures == 0 ? 0 : 1;
 }

@@ -1217,6 +1217,18 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>Uninstall %1</source>
         <translation>Uninstall %1</translation>
     </message>
+    <message>
+        <source>No language file of the setup program can be read beside %1.</source>
+        <translation>No language file of the setup program can be read beside %1.</translation>
+    </message>
+    <message>
+        <source>Error loading bitmap</source>
+        <translation>Error loading bitmap</translation>
+    </message>
+    <message>
+        <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
+        <translation>The wizard needs a display; &quot;%1 s&quot; installs without one.</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

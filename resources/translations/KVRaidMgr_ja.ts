@@ -1217,6 +1217,18 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>Uninstall %1</source>
         <translation>%1 のアンインストール</translation>
     </message>
+    <message>
+        <source>No language file of the setup program can be read beside %1.</source>
+        <translation>%1 の横にセットアップ プログラムの言語ファイルが見つからないか、読み込めません。</translation>
+    </message>
+    <message>
+        <source>Error loading bitmap</source>
+        <translation>ビットマップを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
+        <translation>ウィザードにはディスプレイが必要です。ディスプレイなしでインストールするには &quot;%1 s&quot; を使用してください。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

@@ -1217,6 +1217,18 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>Uninstall %1</source>
         <translation>卸载 %1</translation>
     </message>
+    <message>
+        <source>No language file of the setup program can be read beside %1.</source>
+        <translation>无法读取 %1 旁边的安装程序语言文件。</translation>
+    </message>
+    <message>
+        <source>Error loading bitmap</source>
+        <translation>加载位图时出错。</translation>
+    </message>
+    <message>
+        <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
+        <translation>向导需要显示器；“%1 s”可在没有显示器的情况下安装。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

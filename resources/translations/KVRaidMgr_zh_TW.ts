@@ -1217,6 +1217,18 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>Uninstall %1</source>
         <translation>解除安裝 %1</translation>
     </message>
+    <message>
+        <source>No language file of the setup program can be read beside %1.</source>
+        <translation>無法讀取 %1 旁邊的安裝程式語言檔。</translation>
+    </message>
+    <message>
+        <source>Error loading bitmap</source>
+        <translation>載入點陣圖時發生錯誤。</translation>
+    </message>
+    <message>
+        <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
+        <translation>精靈需要顯示器；「%1 s」可在沒有顯示器的情況下安裝。</translation>
+    </message>
 </context>
 <context>
     <name>Smtp</name>

@@ -1,7 +1,11 @@
 // Replacing a file whole through a temporary file beside it.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +79,84 @@ TEST(AtomicFile, GivenPermissionsReplaceAnyOldOnes)
     ASSERT_TRUE(QFile::setPermissions(path, shared));
     ASSERT_TRUE(platform::WriteFileAtomically(path, "plain"));
     EXPECT_EQ(mode(), shared);
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Modes given are set exactly (whatever the umask), a replaced file keeps its
+// own, and a new one gets the umask's.
+TEST(AtomicFile, ModesGivenKeptOrFromTheUmask)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("KVRaidMgr"));
+    const mode_t old = ::umask(027);
+    EXPECT_TRUE(platform::WriteFileAtomically(path, "new"));
+    EXPECT_EQ(ModeOf(path), 0640);
+    EXPECT_TRUE(platform::WriteFileAtomically(path, "program", nullptr, platform::PermissionsOfMode(0755)));
+    EXPECT_EQ(ModeOf(path), 0755);
+    EXPECT_TRUE(platform::WriteFileAtomically(path, "again"));
+    EXPECT_EQ(ModeOf(path), 0755);
+    EXPECT_TRUE(platform::WriteFileAtomically(path, "secret", nullptr, platform::kOwnerOnly));
+    EXPECT_EQ(ModeOf(path), 0600);
+    ::umask(old);
+    EXPECT_EQ(Content(path), "secret");
+    EXPECT_EQ(platform::PermissionsOfMode(0700), platform::kOwnerOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser
+                                                      | QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+// A link at the target's name is replaced by the file; what it pointed to
+// stays as it was.
+TEST(AtomicFile, ALinkAtTheTargetIsReplacedNeverFollowed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    const QString path = dir.filePath(QStringLiteral("entry.desktop"));
+    ASSERT_TRUE(platform::WriteFileAtomically(elsewhere, "keep"));
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "entry", nullptr, platform::PermissionsOfMode(0644)));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Content(path), "entry");
+    EXPECT_EQ(Content(elsewhere), "keep");
+}
+
+// Root writes a file for another user: it is theirs before it holds anything.
+TEST(AtomicFile, AnOwnerGivenOwnsTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives files away";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("theirs"));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "x", nullptr, platform::PermissionsOfMode(0755),
+                                              platform::FileOwner{4321, 4322}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// A streamed write that is never committed leaves nothing behind.
+TEST(AtomicFile, AnUncommittedWriterLeavesTheTargetAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("setup"));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "old"));
+    {
+        platform::AtomicFileWriter writer(path);
+        ASSERT_TRUE(writer.open());
+        ASSERT_TRUE(writer.write("new", 3));
+    }
+    EXPECT_EQ(Content(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("setup")});
 }
 
 }  // namespace

@@ -42,28 +42,25 @@ struct PrivateHome {
 PrivateHome g_privateHome;
 
 // The local sockets of the close channel want the event dispatcher of an
-// application's thread, as the installer has.
+// application's thread, as the installer has. Made at the first test, unless
+// the program has one already (the GUI tests make theirs before any test).
+std::unique_ptr<QCoreApplication> g_application;
+int g_argc = 1;
+char g_name[] = "test_setup";
+char* g_argv[] = {g_name, nullptr};
+
 class ApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance())
-            m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "test_setup";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
+    void TearDown() override { g_application.reset(); }
 };
-const auto* const g_application = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+const auto* const g_applicationEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 }  // namespace
 
 void SetupTest::SetUp()
 {
+    if (!QCoreApplication::instance())
+        g_application = std::make_unique<QCoreApplication>(g_argc, g_argv);
     ASSERT_TRUE(m_dir.isValid());
     QDir().mkpath(home());
     SetEnv("HOME", home());

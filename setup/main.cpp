@@ -1,0 +1,52 @@
+// The installer: "setup" installs the manager with its wizard, "setup s"
+// installs without a window, "setup delpkg" removes an installation.
+
+#include <memory>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "setup/setup_app.h"
+
+namespace {
+
+// The program's own full path, links resolved, as the system started it.
+QString ModulePath(const char* argv0)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return self.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : self;
+}
+
+// Whether a window can be shown: a display to connect to, or a platform
+// named outright.
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList params;
+    for (int i = 1; i < argc; ++i)
+        params << QString::fromLocal8Bit(argv[i]);
+
+    std::unique_ptr<QCoreApplication> app;
+    CSetupApp setup(params, ModulePath(argv[0]));
+    // The silent installation needs no display: it runs where there is none.
+    // Without one the wizard cannot start; that is said, not crashed on.
+    setup.SetApplicationMaker([&app, &argc, argv](bool withWindows) {
+        if (withWindows && HasDisplay()) {
+            app = std::make_unique<QApplication>(argc, argv);
+            return true;
+        }
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        return !withWindows;
+    });
+    return setup.Run();
+}

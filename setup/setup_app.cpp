@@ -1,0 +1,184 @@
+#include "setup/setup_app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTranslator>
+
+#include "setup/engine_flags.h"
+#include "setup/message_box.h"
+#include "setup/program_start.h"
+#include "setup/removal_script.h"
+#include "setup/setup_dlg.h"
+#include "setup/setup_engine.h"
+#include "setup/setup_message.h"
+#include "setup/setup_registry.h"
+
+void InitSetupResources()
+{
+    Q_INIT_RESOURCE(setup_images);
+    Q_INIT_RESOURCE(setup_translations);
+}
+
+void CSetupCommandLineInfo::ParseParam(const QString& param, bool /*flag*/, bool /*last*/)
+{
+    ++m_nParams;
+    if (param.compare(QLatin1String("delpkg"), Qt::CaseInsensitive) == 0)
+        m_bRemove = 1;
+    else if (param.compare(QLatin1String("s"), Qt::CaseInsensitive) == 0)
+        m_bSilent = 1;
+    else if (param.compare(QLatin1String("SilentDel"), Qt::CaseInsensitive) == 0)
+        m_bSilentDel = 1;
+}
+
+void ParseCommandLine(const QStringList& params, CSetupCommandLineInfo& info)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        QString param = params.at(i);
+        const bool flag = param.startsWith(QLatin1Char('-')) || param.startsWith(QLatin1Char('/'));
+        if (flag)
+            param.remove(0, 1);
+        info.ParseParam(param, flag, i + 1 == params.size());
+    }
+}
+
+bool IsSilentCommandLine(const QStringList& params)
+{
+    CSetupCommandLineInfo info;
+    ParseCommandLine(params, info);
+    return info.m_bSilent && !info.m_bRemove;
+}
+
+CSetupApp::CSetupApp(const QStringList& params, const QString& modulePath)
+    : m_params(params), m_modulePath(modulePath), m_ownPid(::getpid())
+{
+    InitSetupResources();
+}
+
+CSetupApp::~CSetupApp()
+{
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
+
+int CSetupApp::Run()
+{
+    InitInstance();
+    return ExitInstance();
+}
+
+// The engine's own messages speak the language of the wizard's texts; the
+// languages without a translation of them get English.
+void CSetupApp::UseEngineTranslation(const QString& abbreviation)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+    m_translator = std::make_unique<QTranslator>();
+    if (m_translator->load(EngineTranslationFile(abbreviation)))
+        QCoreApplication::installTranslator(m_translator.get());
+}
+
+bool CSetupApp::InitInstance()
+{
+    // A second copy ends at once, without a window or a word. A lock that
+    // cannot be made at all does not keep the program from running.
+    if (!m_mutex.acquire(kMutexName)
+        && QFileInfo::exists(QString::fromStdString(platform::InstanceLock::lockPath(kMutexName)))) {
+        m_road = SetupRoad::SecondCopy;
+        m_status = kSetupAnotherCopy;
+        return false;
+    }
+
+    const QString sourceFolder = GetFolderOfPath(m_modulePath);
+    CSetupCommandLineInfo cmdInfo;
+    ParseCommandLine(m_params, cmdInfo);
+    const bool silent = cmdInfo.m_bSilent && !cmdInfo.m_bRemove;
+    bool windows = true;
+    if (m_makeApplication && !QCoreApplication::instance())
+        windows = m_makeApplication(!silent);
+
+    SetEngineFlags(IsWow64(), IsWindowsNT6());
+    if (NT6Flag())
+        MarkCompatibilityPersisted(m_modulePath.toLower());
+
+    // Until a language file is chosen, the engine's messages follow the
+    // locale.
+    const QStringList tries = LanguageTries();
+    for (const QString& locale : tries) {
+        const QString abbreviation = LanguageAbbreviation(locale);
+        if (!abbreviation.isEmpty()) {
+            UseEngineTranslation(abbreviation);
+            break;
+        }
+    }
+    if (!windows) {
+        m_status = kSetupFailed;
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(SetupEngine::tr("The wizard needs a display; \"%1 s\" installs without one.")
+                                    .arg(m_modulePath)));
+        return false;
+    }
+    if (!silent)
+        InstallMessageBoxSink();
+
+    // Nothing is installed or removed for settings that would reach beyond
+    // the installation's own files.
+    ReadSetupIni(sourceFolder, m_info);
+    QString refusal;
+    if (!ValidateSetupInfo(m_info, &refusal)) {
+        ShowFailMessage(refusal);
+        m_road = SetupRoad::Refused;
+        m_status = kSetupRefused;
+        return false;
+    }
+
+    m_nRemoveMode = cmdInfo.m_bRemove ? 1 : 0;
+    if (silent) {
+        m_road = SetupRoad::Silent;
+        m_status = SilentInstall(sourceFolder) ? kSetupDone : kSetupFailed;
+        return false;
+    }
+
+    m_language = LoadLanguageLibrary(m_modulePath, tries);
+    if (!m_language) {
+        m_road = SetupRoad::NoLanguage;
+        m_status = kSetupFailed;
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(SetupEngine::tr("No language file of the setup program can be read beside %1.")
+                                    .arg(m_modulePath)));
+        return false;
+    }
+    UseEngineTranslation(m_language->Abbreviation());
+
+    m_road = m_nRemoveMode ? SetupRoad::RemoveWizard : SetupRoad::InstallWizard;
+    int result = CSetupDlg::IDCANCEL;
+    int launch = 0;
+    {
+        CSetupDlg dlg(sourceFolder, m_nRemoveMode, &*m_language);
+        result = m_runDialog ? m_runDialog(dlg) : dlg.DoModal();
+        launch = dlg.LaunchFlag();
+        if (dlg.Result() == CSetupDlg::WorkResult::Failed)
+            m_status = kSetupFailed;
+        m_removalDone = m_nRemoveMode && dlg.Result() == CSetupDlg::WorkResult::Succeeded;
+    }
+    if (result == CSetupDlg::IDOK && launch)
+        LaunchManager(sourceFolder, nullptr);
+    return false;
+}
+
+int CSetupApp::ExitInstance()
+{
+    m_mutex.release();
+    m_language.reset();
+    // The removal script deletes the folder this program runs from, once it
+    // has ended: only after a removal that ran and succeeded. A removal left
+    // with Cancel, or one that failed, leaves the folder to run it again.
+    if (m_removalDone && !WriteRemovalBatch(m_info, m_ownPid))
+        m_status = kSetupFailed;
+    return m_status;
+}

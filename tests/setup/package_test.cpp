@@ -1,0 +1,122 @@
+// The built package, end to end: what it holds, "setup s" run from it into a
+// private home without a display, a second copy that ends at once, and the
+// removal wizard run in process from the installation's Uninstall folder,
+// whose script finishes once the stand-in for the program has ended.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "platform/instance_lock.h"
+#include "platform/registry_store.h"
+#include "setup/package_layout.h"
+#include "setup_app_fixture.h"
+
+namespace {
+
+const QString kPackage = QStringLiteral(KV_PACKAGE_DIR);
+
+class PackageTest : public SetupAppTest {
+protected:
+    // Runs the package's setup in the private home; its exit status, or -1
+    // when it did not end within a minute.
+    int runBuilt(const QStringList& params, bool withDisplay)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        if (withDisplay)
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess setup;
+        setup.setProcessEnvironment(env);
+        setup.start(kPackage + "/setup", params);
+        if (!setup.waitForFinished(60000)) {
+            setup.kill();
+            setup.waitForFinished();
+            return -1;
+        }
+        m_stderr = setup.readAllStandardError();
+        return setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1;
+    }
+
+    QByteArray m_stderr;
+};
+
+TEST_F(PackageTest, HoldsTheInstallerTheManagerAndEveryImage)
+{
+    QStringList images;
+    for (const char* image : kImageList)
+        images << image;
+    images.sort();
+    QStringList present = QDir(kPackage + "/Application/Images").entryList(QDir::Files);
+    present.sort();
+    EXPECT_EQ(present, images);
+    EXPECT_EQ(present.size(), 104);
+    EXPECT_EQ(QDir(kPackage).entryList(QDir::Files, QDir::Name),
+              QStringList({"setup", "setup.ini", "setupCHS.dll", "setupCHT.dll", "setupDEU.dll", "setupENU.dll",
+                           "setupJPN.dll"}));
+    EXPECT_TRUE(QFileInfo(kPackage + "/setup").isExecutable());
+    EXPECT_TRUE(QFileInfo(kPackage + "/Application/KVRaidMgr").isExecutable());
+    EXPECT_TRUE(readFile(kPackage + "/setup.ini").contains("\nAPPFileName=KVRaidMgr\n"));
+}
+
+TEST_F(PackageTest, InstalledSilentlyAndRemovedByTheWizard)
+{
+    // A second copy ends at once and does nothing.
+    {
+        platform::InstanceLock first;
+        ASSERT_TRUE(first.acquire(CSetupApp::kMutexName));
+        EXPECT_EQ(runBuilt({"s"}, false), kSetupAnotherCopy);
+        EXPECT_EQ(runBuilt({}, true), kSetupAnotherCopy);
+        EXPECT_FALSE(QFileInfo::exists(installFolder()));
+    }
+
+    // Without a display only the silent installation can run.
+    EXPECT_EQ(runBuilt({}, false), kSetupFailed);
+    EXPECT_TRUE(m_stderr.contains("needs a display")) << m_stderr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(installFolder()));
+
+    ASSERT_EQ(runBuilt({"s"}, false), kSetupDone) << m_stderr.toStdString();
+    EXPECT_TRUE(m_stderr.isEmpty()) << m_stderr.toStdString();
+    const QString d = installFolder();
+    QStringList expected = {"Images/", "KVRaidMgr 755", "Uninstall/", "Uninstall/setup 755",
+                            "Uninstall/setup.ini 644", "setup.ini 644"};
+    for (const char* lang : {"CHS", "CHT", "DEU", "ENU", "JPN"})
+        expected << QStringLiteral("Uninstall/setup%1.dll 644").arg(lang);
+    for (const char* image : kImageList)
+        expected << QStringLiteral("Images/%1 644").arg(image);
+    expected.sort();
+    EXPECT_EQ(TreeWithModes(d), expected);
+    platform::FileRegistryStore store(home() + "/.config/KVSetup/registry.json");
+    EXPECT_TRUE(dump(store).contains(kBase + "Uninstall\\KVC69X | UninstallString | REG_SZ | \"" + d
+                                     + "/Uninstall/setup\" delpkg"));
+
+    // The removal wizard, as the removal entry starts it.
+    QProcess standIn;
+    standIn.start("/bin/sleep", {"60"});
+    ASSERT_TRUE(standIn.waitForStarted());
+    QString message;
+    const int status = runSetup(
+        {"delpkg"},
+        [&message](CSetupDlg& dlg) {
+            RunTheWork(dlg);
+            message = static_cast<CLabelCtrl*>(dlg.GetDlgItem(CSetupDlg::IDC_MESSAGE))->GetCaption();
+            return clickAndEnd(dlg, CSetupDlg::IDOK);
+        },
+        d + "/Uninstall/setup", pid_t(standIn.processId()));
+    EXPECT_EQ(status, kSetupDone);
+    EXPECT_EQ(m_road, SetupRoad::RemoveWizard);
+    EXPECT_EQ(message, "The wizard has completed the removal successfully.");
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_FALSE(dump(store).join('\n').contains("KVC69X"));
+    // Until the program has ended, its folder stays.
+    EXPECT_TRUE(QFileInfo::exists(d + "/Uninstall/setup"));
+    EXPECT_TRUE(QFileInfo::exists(d + "/KvUninst.sh"));
+    standIn.kill();
+    ASSERT_TRUE(standIn.waitForFinished());
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(d); }));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "setup_app_fixture.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "setup/message_box.h"
+#include "setup/setup_message.h"
+
+void SetupAppTest::SetUp()
+{
+    SetupTest::SetUp();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
+    SetMessageBoxHook([this](const QString& caption, const QString& text) { m_boxes.emplace_back(caption, text); });
+}
+
+void SetupAppTest::TearDown()
+{
+    SetSetupWork({});
+    SetMessageBoxHook({});
+    SetupTest::TearDown();
+}
+
+int SetupAppTest::runSetup(const QStringList& params, const CSetupApp::DialogRunner& runner,
+                           const QString& modulePath, pid_t ownProcess)
+{
+    // Each run starts with the engine's messages recorded, as a silent run
+    // leaves them.
+    SetSetupMessageSink([this](const QString& caption, const QString& text) { m_messages.emplace_back(caption, text); });
+    CSetupApp app(params, modulePath.isEmpty() ? package() + "setup" : modulePath);
+    app.SetDialogRunner(runner);
+    if (ownProcess > 0)
+        app.SetOwnProcess(ownProcess);
+    const int status = app.Run();
+    m_road = app.Road();
+    return status;
+}
+
+QString SetupAppTest::installFolder() const
+{
+    return home() + "/.local/share/KVC69X";
+}
+
+void SetupAppTest::writeLanguage(const QString& abbreviation)
+{
+    QByteArray text;
+    for (int id = 1; id <= 20; ++id)
+        text += QByteArray::number(id) + "=T" + QByteArray::number(id) + "\n";
+    writeFile(package() + "setup" + abbreviation + ".dll", text);
+}
+
+bool SetupAppTest::ProcessEventsUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+void SetupAppTest::RunTheWork(CSetupDlg& dlg)
+{
+    dlg.show();
+    static_cast<QAbstractButton*>(dlg.GetDlgItem(CSetupDlg::IDC_START))->click();
+    EXPECT_TRUE(ProcessEventsUntil([&dlg] { return dlg.Result() != CSetupDlg::WorkResult::NotRun; }));
+}
+
+int SetupAppTest::clickAndEnd(CSetupDlg& dlg, int button)
+{
+    dlg.show();
+    static_cast<QAbstractButton*>(dlg.GetDlgItem(button))->click();
+    EXPECT_FALSE(dlg.isVisible());
+    return dlg.result() == QDialog::Accepted ? CSetupDlg::IDOK : CSetupDlg::IDCANCEL;
+}

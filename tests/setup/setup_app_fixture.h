@@ -1,0 +1,47 @@
+#pragma once
+// The setup program in process, in the private home of the engine's tests:
+// its wizard driven by the test, its message boxes answered and recorded.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "setup/setup_app.h"
+#include "setup/setup_dlg.h"
+#include "setup_fixture.h"
+
+inline const QString kIni =
+    "[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=KVRaidMgr\n"
+    "[Startup]\nAppName=Kavrion HW RAID Manager\nCompanyName=Kavrion Technology Corp.\nVersion=1.00.00\n";
+
+class SetupAppTest : public SetupTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the program with these parameters from modulePath (the package's
+    // setup by default); the runner stands in for the wizard's modal run.
+    int runSetup(const QStringList& params, const CSetupApp::DialogRunner& runner,
+                 const QString& modulePath = QString(), pid_t ownProcess = 0);
+
+    // D of the package's settings in the private home.
+    QString installFolder() const;
+
+    // Writes a language file "id=T<id>" for the ids 1 to 20 beside the
+    // package's setup.
+    void writeLanguage(const QString& abbreviation);
+
+    // Shows the dialog, clicks its start button and lets the worker run
+    // until its end message has arrived.
+    static void RunTheWork(CSetupDlg& dlg);
+    // Clicks the button (IDOK or IDCANCEL) and gives the dialog's end.
+    static int clickAndEnd(CSetupDlg& dlg, int button);
+    // Lets the GUI thread run until done() holds (at most 30 s).
+    static bool ProcessEventsUntil(const std::function<bool()>& done);
+
+    SetupRoad m_road = SetupRoad::None;
+    std::vector<std::pair<QString, QString>> m_boxes;  // caption, text of each message box
+};

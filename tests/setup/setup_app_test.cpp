@@ -1,0 +1,238 @@
+// The setup program's start-up in process: its roads by command line, one
+// copy at a time, refused settings, the manager started after Finish, and
+// the removal script after a removal.
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include "platform/instance_lock.h"
+#include "setup/message_box.h"
+#include "setup/package_layout.h"
+#include "setup/setup_app.h"
+#include "setup/setup_dlg.h"
+#include "setup/setup_engine.h"
+#include "setup/setup_message.h"
+#include "setup_app_fixture.h"
+
+namespace {
+
+struct CommandLineCase {
+    const char* name;
+    QStringList params;
+    SetupRoad road;
+};
+
+class CommandLine : public SetupAppTest, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLine, ChoosesTheRoad)
+{
+    const CommandLineCase& c = GetParam();
+    writePackage(kIni);
+    SetupRoad dialogMode = SetupRoad::None;
+    const int status = runSetup(c.params, [&](CSetupDlg& dlg) {
+        dialogMode = dlg.Caption().endsWith("Uninstallation Wizard") ? SetupRoad::RemoveWizard : SetupRoad::InstallWizard;
+        return int(CSetupDlg::IDCANCEL);
+    });
+    EXPECT_EQ(status, kSetupDone);
+    EXPECT_EQ(m_road, c.road);
+    if (c.road == SetupRoad::Silent) {
+        EXPECT_EQ(dialogMode, SetupRoad::None);  // no window
+        EXPECT_TRUE(QFileInfo::exists(installFolder() + "/KVRaidMgr"));
+    } else {
+        EXPECT_EQ(dialogMode, c.road);
+        EXPECT_FALSE(QFileInfo::exists(installFolder()));
+    }
+    EXPECT_EQ(IsSilentCommandLine(c.params), c.road == SetupRoad::Silent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, CommandLine,
+    ::testing::Values(CommandLineCase{"None", {}, SetupRoad::InstallWizard},
+                      CommandLineCase{"Delpkg", {"delpkg"}, SetupRoad::RemoveWizard},
+                      CommandLineCase{"DashMixedCase", {"-DelPkg"}, SetupRoad::RemoveWizard},
+                      CommandLineCase{"SlashUpperCase", {"/DELPKG"}, SetupRoad::RemoveWizard},
+                      CommandLineCase{"TwoDashesAreNotAFlag", {"--delpkg"}, SetupRoad::InstallWizard},
+                      CommandLineCase{"Silent", {"s"}, SetupRoad::Silent},
+                      CommandLineCase{"SilentSlashUpperCase", {"/S"}, SetupRoad::Silent},
+                      CommandLineCase{"SilentThenDelpkg", {"s", "delpkg"}, SetupRoad::RemoveWizard},
+                      CommandLineCase{"DelpkgThenSilent", {"-delpkg", "-s"}, SetupRoad::RemoveWizard},
+                      CommandLineCase{"SilentDelDoesNothing", {"SilentDel"}, SetupRoad::InstallWizard},
+                      CommandLineCase{"OthersPassedOver", {"x", "/i", "s2", "-"}, SetupRoad::InstallWizard}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SetupAppTest, TheParserCountsParametersAndKnowsSilentDel)
+{
+    CSetupCommandLineInfo info;
+    ParseCommandLine({"/SILENTDEL", "s", "-DELPKG", "other"}, info);
+    EXPECT_EQ(info.m_nParams, 4);
+    EXPECT_EQ(info.m_bSilentDel, 1);
+    EXPECT_EQ(info.m_bSilent, 1);
+    EXPECT_EQ(info.m_bRemove, 1);
+}
+
+// A second copy ends at once, whatever its command line: no window, nothing
+// installed, nothing said.
+TEST_F(SetupAppTest, ASecondCopyEndsAtOnce)
+{
+    writePackage(kIni);
+    platform::InstanceLock first;
+    ASSERT_TRUE(first.acquire(CSetupApp::kMutexName));
+    for (const QStringList& params : {QStringList{}, QStringList{"s"}, QStringList{"delpkg"}}) {
+        bool dialog = false;
+        EXPECT_EQ(runSetup(params, [&](CSetupDlg&) { return dialog = true, int(CSetupDlg::IDCANCEL); }),
+                  kSetupAnotherCopy);
+        EXPECT_EQ(m_road, SetupRoad::SecondCopy);
+        EXPECT_FALSE(dialog);
+    }
+    EXPECT_FALSE(QFileInfo::exists(installFolder()));
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_messages.empty());
+    // Once the first has gone, the next runs.
+    first.release();
+    EXPECT_EQ(runSetup({"s"}, {}), kSetupDone);
+}
+
+// Settings that would reach beyond the installation are refused on every
+// road before anything is done: a box for the wizards, standard error for
+// the silent installation.
+TEST_F(SetupAppTest, RefusedSettingsEndBeforeAnyRoad)
+{
+    writePackage("[Customized_Setting]\nAPPFileName=../KVRaidMgr\n");
+    for (const QStringList& params : {QStringList{}, QStringList{"delpkg"}}) {
+        bool dialog = false;
+        EXPECT_EQ(runSetup(params, [&](CSetupDlg&) { return dialog = true, int(CSetupDlg::IDCANCEL); }),
+                  kSetupRefused);
+        EXPECT_FALSE(dialog);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.front().first, "Fail");
+        EXPECT_TRUE(m_boxes.front().second.contains("APPFileName")) << m_boxes.front().second.toStdString();
+        m_boxes.clear();
+    }
+    EXPECT_EQ(runSetup({"s"}, {}), kSetupRefused);
+    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_EQ(m_messages.size(), 1u);  // the silent road's messages go to standard error
+    EXPECT_TRUE(m_messages.front().second.contains("../KVRaidMgr"));
+    EXPECT_FALSE(QFileInfo::exists(installFolder()));
+}
+
+TEST_F(SetupAppTest, WithoutALanguageFileTheWizardDoesNotStart)
+{
+    writePackage(kIni);
+    for (const char* lang : {"ENU", "CHT", "CHS", "JPN", "DEU"})
+        QFile::remove(package() + "setup" + lang + ".dll");
+    bool dialog = false;
+    EXPECT_EQ(runSetup({}, [&](CSetupDlg&) { return dialog = true, int(CSetupDlg::IDCANCEL); }), kSetupFailed);
+    EXPECT_EQ(m_road, SetupRoad::NoLanguage);
+    EXPECT_FALSE(dialog);
+    // The silent installation reads none, but an installation copies all
+    // five: without them it fails.
+    EXPECT_EQ(runSetup({"s"}, {}), kSetupFailed);
+    EXPECT_EQ(m_road, SetupRoad::Silent);
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_TRUE(m_messages.front().second.contains("setupENU.dll"));
+}
+
+struct FinishCase {
+    const char* name;
+    bool fails;   // the installation fails
+    bool untick;  // the user unticks the launch box
+    bool cancel;  // the user leaves with Cancel before starting
+    int starts;   // how often the manager is started
+};
+
+class Finish : public SetupAppTest, public ::testing::WithParamInterface<FinishCase> {};
+
+// Finish with the box ticked starts the manager once; unticked, Cancel or a
+// failed installation start nothing.
+TEST_P(Finish, StartsTheManagerOnlyWhenAsked)
+{
+    const FinishCase& c = GetParam();
+    writePackage(kIni);
+    useFakeStarter();
+    SetSetupWork([&c](const QString&, const SETUP_INFO&, int) {
+        if (c.fails)
+            ShowFailMessage("Fail to copy something!");
+        return !c.fails;
+    });
+    const int status = runSetup({}, [&c](CSetupDlg& dlg) {
+        if (c.cancel)
+            return clickAndEnd(dlg, CSetupDlg::IDCANCEL);
+        RunTheWork(dlg);
+        auto* launch = static_cast<CBmpBtnCtrl*>(dlg.GetDlgItem(CSetupDlg::IDC_LAUNCH));
+        EXPECT_EQ(launch->isVisibleTo(&dlg), !c.fails);
+        if (c.untick)
+            launch->click();
+        return clickAndEnd(dlg, CSetupDlg::IDOK);
+    });
+    EXPECT_EQ(status, c.fails ? kSetupFailed : kSetupDone);
+    int starts = 0;
+    for (const platform::StartRequest& r : m_starter->requests)
+        starts += r.program == installFolder() + "/KVRaidMgr";
+    EXPECT_EQ(starts, c.starts);
+    EXPECT_EQ(int(m_starter->requests.size()), c.starts);
+    EXPECT_EQ(m_boxes.size(), c.fails ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, Finish,
+                         ::testing::Values(FinishCase{"Ticked", false, false, false, 1},
+                                           FinishCase{"Unticked", false, true, false, 0},
+                                           FinishCase{"Cancel", false, false, true, 0},
+                                           FinishCase{"Failed", true, false, false, 0}),
+                         [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
+
+// The engine's messages speak the language of the wizard's texts: Japanese
+// with a Japanese file, English when the wizard fell back to the English one.
+TEST_F(SetupAppTest, EngineMessagesSpeakTheWizardsLanguage)
+{
+    writePackage(kIni);
+    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    SetSetupWork([](const QString&, const SETUP_INFO&, int) {
+        ShowFailMessage(SetupEngine::tr("Fail to install the service!"));
+        return false;
+    });
+    const auto run = [this] {
+        m_boxes.clear();
+        runSetup({}, [](CSetupDlg& dlg) {
+            RunTheWork(dlg);
+            return clickAndEnd(dlg, CSetupDlg::IDOK);
+        });
+        return m_boxes.empty() ? QString() : m_boxes.front().second;
+    };
+    EXPECT_EQ(run(), QString::fromUtf8("サービスをインストールできませんでした。"));
+    QFile::remove(package() + "setupJPN.dll");
+    EXPECT_EQ(run(), "Fail to install the service!");
+}
+
+// The removal script is left only after a removal that ran and succeeded.
+TEST_F(SetupAppTest, NoRemovalScriptWithoutASuccessfulRemoval)
+{
+    writePackage(kIni);
+    ASSERT_EQ(runSetup({"s"}, {}), kSetupDone);
+    const QString script = installFolder() + "/KvUninst.sh";
+    const QString module = installFolder() + "/Uninstall/setup";
+
+    EXPECT_EQ(runSetup({"delpkg"}, [](CSetupDlg& dlg) { return clickAndEnd(dlg, CSetupDlg::IDCANCEL); }, module),
+              kSetupDone);
+    EXPECT_FALSE(QFileInfo::exists(script));
+
+    SetSetupWork([](const QString&, const SETUP_INFO&, int removal) {
+        EXPECT_EQ(removal, 1);
+        return false;
+    });
+    EXPECT_EQ(runSetup({"delpkg"}, [](CSetupDlg& dlg) {
+                  RunTheWork(dlg);
+                  return clickAndEnd(dlg, CSetupDlg::IDOK);
+              }, module),
+              kSetupFailed);
+    EXPECT_FALSE(QFileInfo::exists(script));
+    EXPECT_TRUE(QFileInfo::exists(module));
+}
+
+}  // namespace
