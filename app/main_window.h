@@ -215,6 +215,7 @@ protected:
 private:
     void buildWindowButtons();
     void buildRebuildStrip();
+    void raiseStripAnimations();
     void restAnimations(bool rest);
     bool animationsSeen() const;
     void buildTabs();

@@ -78,6 +78,14 @@ void KVRaidMgrDlg::restAnimations(bool rest)
             a->setPaused(rest);
 }
 
+void KVRaidMgrDlg::raiseStripAnimations()
+{
+    // Nothing overlaps them; on top, a frame's repaint has no sibling above
+    // it to look through.
+    for (StripAnimation* a : {m_pCenterAnimation, m_pLeftAnimation, m_pRightAnimation})
+        a->raise();
+}
+
 void KVRaidMgrDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -13,6 +13,26 @@ namespace {
 constexpr int kDefaultDelayMs = 100;
 constexpr int kShortestDelayMs = 10;
 
+// The bounding rectangle of the pixels in which two pictures of one size and
+// format differ.
+QRect ChangedRect(const QImage& a, const QImage& b)
+{
+    int left = a.width(), right = -1, top = a.height(), bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (pa[x] == pb[x])
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 }  // namespace
 
 StripAnimation::StripAnimation(const QPixmap& background, QWidget* parent) : QWidget(parent), m_background(background)
@@ -107,7 +127,11 @@ void StripAnimation::timerEvent(QTimerEvent* event)
         next = 0;
     }
     m_frame = next;
-    update();
+    // Only where the frame changed; animations whose timers fire together
+    // are painted and flushed together.
+    const QRect changed = m_changes[next];
+    if (!changed.isEmpty())
+        update(changed);
     runTimer();
 }
 
@@ -152,11 +176,13 @@ void StripAnimation::makeFrames()
     m_framesMade = true;
     m_frames.clear();
     m_delays.clear();
+    m_changes.clear();
     if (m_fileName.isEmpty() || size().isEmpty())
         return;
     const QImage under = backgroundPart().toImage().convertToFormat(QImage::Format_RGB32);
     QImageReader reader(m_fileName);
     m_loops = reader.loopCount();
+    std::vector<QImage> images;
     QImage frame;
     while (reader.read(&frame)) {
         // Where a label would put it: at the left, centred from top to bottom.
@@ -164,9 +190,13 @@ void StripAnimation::makeFrames()
         QPainter painter(&composed);
         painter.drawImage(QPoint(0, (height() - frame.height()) / 2), frame);
         painter.end();
-        m_frames.push_back(QPixmap::fromImage(composed));
+        images.push_back(composed);
         const int delay = reader.nextImageDelay();
         m_delays.push_back(delay <= 0 ? kDefaultDelayMs : std::max(delay, kShortestDelayMs));
+    }
+    for (size_t i = 0; i < images.size(); ++i) {
+        m_changes.push_back(ChangedRect(images[i ? i - 1 : images.size() - 1], images[i]));
+        m_frames.push_back(QPixmap::fromImage(images[i]));
     }
     if (m_frame >= frameCount())
         m_frame = 0;

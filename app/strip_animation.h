@@ -1,9 +1,9 @@
 #pragma once
 // One animation of the main window's bottom strip. Its frames are decoded
 // once, laid over a copy of the window's background under the animation's
-// rectangle, and kept; showing a frame paints just that picture into the
-// animation's own rectangle (the widget is opaque, so nothing under it is
-// painted again). Paused, it keeps its frame and costs nothing; it resumes at
+// rectangle, and kept; showing the next frame paints just the part of the
+// animation's own rectangle that differs from the frame before (the widget is
+// opaque, so nothing under it is painted again). Paused, it keeps its frame and costs nothing; it resumes at
 // that frame.
 
 #include <vector>
@@ -59,6 +59,7 @@ private:
     bool m_framesMade = false;
     std::vector<QPixmap> m_frames;
     std::vector<int> m_delays;
+    std::vector<QRect> m_changes;   // what differs from the frame before
     int m_loops = -1;          // further passes after the first; -1: for ever
     int m_loopsLeft = -1;
     int m_frame = 0;
