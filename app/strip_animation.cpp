@@ -55,12 +55,13 @@ void StripAnimation::setFileName(const QString& fileName)
 
 void StripAnimation::start()
 {
-    makeFrames();
+    // The frames are made when first needed: an animation started in a
+    // hidden window decodes nothing until it is shown.
     m_timer.stop();
     m_timerDelay = -1;
     m_frame = 0;
-    m_loopsLeft = m_loops;
-    m_state = m_frames.empty() ? NotRunning : Running;
+    m_loopsDone = 0;
+    m_state = m_fileName.isEmpty() ? NotRunning : Running;
     update();
     runTimer();
 }
@@ -100,7 +101,12 @@ bool StripAnimation::jumpToFrame(int frame)
 
 void StripAnimation::runTimer()
 {
-    if (m_state != Running || m_frames.size() < 2)
+    if (m_state != Running)
+        return;
+    makeFrames();
+    if (m_frames.empty())
+        m_state = NotRunning;   // a file that cannot be read
+    if (m_frames.size() < 2)
         return;
     const int delay = m_delays[m_frame];
     // The timer repeats; it is set again only when the delay changes.
@@ -118,12 +124,11 @@ void StripAnimation::timerEvent(QTimerEvent* event)
     }
     int next = m_frame + 1;
     if (next >= frameCount()) {
-        if (m_loopsLeft == 0) {
+        if (m_loops >= 0 && m_loopsDone >= m_loops) {
             stop();   // the last frame stays
             return;
         }
-        if (m_loopsLeft > 0)
-            --m_loopsLeft;
+        ++m_loopsDone;
         next = 0;
     }
     m_frame = next;

@@ -60,8 +60,8 @@ private:
     std::vector<QPixmap> m_frames;
     std::vector<int> m_delays;
     std::vector<QRect> m_changes;   // what differs from the frame before
-    int m_loops = -1;          // further passes after the first; -1: for ever
-    int m_loopsLeft = -1;
+    int m_loops = -1;          // passes after the first; -1: for ever
+    int m_loopsDone = 0;
     int m_frame = 0;
     State m_state = NotRunning;
     QBasicTimer m_timer;
