@@ -131,6 +131,7 @@ KVRaidMgrDlg::KVRaidMgrDlg(QWidget* parent, bool startMonitor)
     buildTabs();
     buildPages(controller, raid);
     buildModeButtons();
+    raiseStripAnimations();
 
     m_pProgressMessage = new ProgressMessage(AppName, this);
     connect(m_pConfigurationPage, &ConfigurationPage::showProgressMessage, this,

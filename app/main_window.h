@@ -9,7 +9,8 @@
 // and their connections, mute, About, selection, dragging),
 // main_window_modes.cpp (modes, tabs, the firmware-update lock),
 // main_window_tray.cpp (tray icon, showing and hiding),
-// main_window_rebuild_strip.cpp (the bottom strip and its animations),
+// main_window_rebuild_strip.cpp (the bottom strip and its animations, which
+// rest while the window is hidden or minimised; strip_animation.h),
 // main_window_event_routing.cpp (the monitoring thread's reports and the
 // pending configuration job), main_window_event_reporting.cpp (reportEvent)
 // and main_window_close_requests.cpp (the close line of other programs).
@@ -34,7 +35,6 @@ class QLabel;
 class QLocalServer;
 class QMenu;
 class QMouseEvent;
-class QMovie;
 class QStackedWidget;
 
 class AboutWindow;
@@ -48,6 +48,7 @@ class RaidDiskPage;
 class RaidMiscSettingPage;
 class ShapedButton;
 class SkinButton;
+class StripAnimation;
 
 class KVRaidMgrDlg : public QWidget {
     Q_OBJECT
@@ -149,13 +150,10 @@ public:
     RaidMiscSettingPage* raidMiscSettingPage() const { return m_pRaidMiscSettingPage; }
     QLabel* titleLabel() const { return m_pTitleLabel; }
     QLabel* companyLabel() const { return m_pCompanyLabel; }
-    QLabel* centreLabel() const { return m_pCenterLabel; }
-    QLabel* leftLabel() const { return m_pLeftLabel; }
-    QLabel* rightLabel() const { return m_pRightLabel; }
+    StripAnimation* centreAnimation() const { return m_pCenterAnimation; }
+    StripAnimation* leftAnimation() const { return m_pLeftAnimation; }
+    StripAnimation* rightAnimation() const { return m_pRightAnimation; }
     QLabel* rebuildStatusLabel() const { return m_pRebuildStatusLabel; }
-    QMovie* centreMovie() const { return m_pCenterMovie; }
-    QMovie* leftMovie() const { return m_pLeftMovie; }
-    QMovie* rightMovie() const { return m_pRightMovie; }
     AboutWindow* aboutWindow() const { return m_pAboutWindow; }
     ProgressMessage* progressWindow() const { return m_pProgressMessage; }
     QSystemTrayIcon* trayIcon() const { return m_pTrayIcon; }
@@ -209,10 +207,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The strip's animations rest while the window is hidden or minimised.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildWindowButtons();
     void buildRebuildStrip();
+    void raiseStripAnimations();
+    void restAnimations(bool rest);
+    bool animationsSeen() const;
     void buildTabs();
     void buildPages(uint8_t controller, uint8_t raid);
     void buildModeButtons();
@@ -251,12 +256,9 @@ private:
     QLabel* m_pTitleLabel = nullptr;
     QLabel* m_pCompanyLabel = nullptr;
     // The rebuild strip.
-    QMovie* m_pCenterMovie = nullptr;
-    QMovie* m_pLeftMovie = nullptr;
-    QMovie* m_pRightMovie = nullptr;
-    QLabel* m_pCenterLabel = nullptr;
-    QLabel* m_pLeftLabel = nullptr;
-    QLabel* m_pRightLabel = nullptr;
+    StripAnimation* m_pCenterAnimation = nullptr;
+    StripAnimation* m_pLeftAnimation = nullptr;
+    StripAnimation* m_pRightAnimation = nullptr;
     QLabel* m_pRebuildStatusLabel = nullptr;
     // Skin images and their paths.
     QPixmap m_images[IMG_COUNT];

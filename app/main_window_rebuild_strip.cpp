@@ -1,11 +1,14 @@
 // The bottom strip of the main window: an idle animation, or, while the
-// selected RAID is rebuilt, two speed animations around a status text.
+// selected RAID is rebuilt, two speed animations around a status text. The
+// animations rest while nobody can see them: the window hidden (in the tray)
+// or minimised.
 
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
-#include <QMovie>
 
 #include "app/main_window.h"
+#include "app/strip_animation.h"
 #include "controller/kvraid_api.h"
 #include "shell/process_objects.h"
 #include "texts/shared_texts.h"
@@ -24,47 +27,83 @@ void KVRaidMgrDlg::buildRebuildStrip()
     m_pRebuildStatusLabel->setAlignment(Qt::AlignCenter);
     m_pRebuildStatusLabel->setTextFormat(Qt::RichText);
 
-    auto movie = [this] {
-        QMovie* m = new QMovie(this);
-        m->setCacheMode(QMovie::CacheAll);
-        return m;
+    const QPixmap& background = m_images[IMG_BACKGROUND];
+    auto animation = [&](const QRect& place) {
+        StripAnimation* a = new StripAnimation(background, this);
+        a->setGeometry(place);
+        a->hide();
+        return a;
     };
-    m_pCenterMovie = movie();
-    m_pLeftMovie = movie();
-    m_pRightMovie = movie();
-    m_pCenterLabel = new QLabel(this);
-    m_pCenterLabel->setGeometry(W / 2 - 75, H - 63, 164, 48);
-    m_pLeftLabel = new QLabel(this);
-    m_pLeftLabel->setGeometry(105, H - 71, 208, 43);
-    m_pRightLabel = new QLabel(this);
-    m_pRightLabel->setGeometry(W - 303, H - 71, 208, 43);
+    m_pCenterAnimation = animation(QRect(W / 2 - 75, H - 63, 164, 48));
+    m_pLeftAnimation = animation(QRect(105, H - 71, 208, 43));
+    m_pRightAnimation = animation(QRect(W - 303, H - 71, 208, 43));
 }
 
 void KVRaidMgrDlg::showSearchAnimation(bool centre, bool on)
 {
-    auto start = [](QLabel* label, QMovie* movie, const char* file) {
-        label->setMovie(movie);
-        movie->stop();
-        movie->setFileName(g_imagesDir + QLatin1String(file));
-        movie->start();
-        label->show();
+    auto start = [this](StripAnimation* a, const char* file) {
+        a->stop();
+        a->setFileName(g_imagesDir + QLatin1String(file));
+        a->start();
+        a->setPaused(!animationsSeen());
+        a->show();
+    };
+    auto end = [](StripAnimation* a) {
+        a->stop();
+        a->hide();
     };
     if (centre) {
-        if (on) {
-            start(m_pCenterLabel, m_pCenterMovie, "center.gif");
-        } else {
-            m_pCenterMovie->stop();
-            m_pCenterLabel->hide();
-        }
+        if (on)
+            start(m_pCenterAnimation, "center.gif");
+        else
+            end(m_pCenterAnimation);
     } else if (on) {
-        start(m_pLeftLabel, m_pLeftMovie, "speed_left.gif");
-        start(m_pRightLabel, m_pRightMovie, "speed_right.gif");
+        start(m_pLeftAnimation, "speed_left.gif");
+        start(m_pRightAnimation, "speed_right.gif");
     } else {
-        m_pLeftMovie->stop();
-        m_pRightMovie->stop();
-        m_pLeftLabel->hide();
-        m_pRightLabel->hide();
+        end(m_pLeftAnimation);
+        end(m_pRightAnimation);
     }
+}
+
+bool KVRaidMgrDlg::animationsSeen() const
+{
+    return isVisible() && !isMinimized();
+}
+
+void KVRaidMgrDlg::restAnimations(bool rest)
+{
+    for (StripAnimation* a : {m_pCenterAnimation, m_pLeftAnimation, m_pRightAnimation})
+        if (a)
+            a->setPaused(rest);
+}
+
+void KVRaidMgrDlg::raiseStripAnimations()
+{
+    // Nothing overlaps them; on top, a frame's repaint has no sibling above
+    // it to look through.
+    for (StripAnimation* a : {m_pCenterAnimation, m_pLeftAnimation, m_pRightAnimation})
+        a->raise();
+}
+
+void KVRaidMgrDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    restAnimations(isMinimized());
+}
+
+void KVRaidMgrDlg::hideEvent(QHideEvent* event)
+{
+    // Also the window system's own hiding, such as minimising.
+    QWidget::hideEvent(event);
+    restAnimations(true);
+}
+
+void KVRaidMgrDlg::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        restAnimations(!animationsSeen());
 }
 
 void KVRaidMgrDlg::updateRebuildStatus(bool on)

@@ -1,13 +1,16 @@
 #include "platform/block_drives.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <scsi/sg.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,19 +21,6 @@ namespace platform {
 namespace {
 
 constexpr size_t kAlign = 4096;
-
-struct AlignedBuffer {
-    explicit AlignedBuffer(size_t n) : size(n)
-    {
-        if (posix_memalign(&data, kAlign, n ? n : kAlign) != 0)
-            data = nullptr;
-    }
-    ~AlignedBuffer() { free(data); }
-    AlignedBuffer(const AlignedBuffer&) = delete;
-    AlignedBuffer& operator=(const AlignedBuffer&) = delete;
-    void* data = nullptr;
-    size_t size;
-};
 
 std::string trim(const std::string& s)
 {
@@ -49,52 +39,242 @@ std::string readSmallFile(const std::string& path)
     return ss.str();
 }
 
-// /dev/sdb -> /sys/class/block/sdb/device
-std::string sysfsDevice(const std::string& path)
+std::string errorText(int error)
 {
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved))
-        return {};
-    std::string name(resolved);
-    const auto slash = name.rfind('/');
-    if (slash != std::string::npos)
-        name = name.substr(slash + 1);
-    return "/sys/class/block/" + name + "/device";
+    return std::strerror(error);
 }
+
+// Which device a descriptor reaches: the kernel's disk sequence number, new
+// for every disk attached since boot, where there is one; else the device
+// number, or for a file its inode.
+struct DeviceKey {
+    int kind = 0;
+    uint64_t a = 0;
+    uint64_t b = 0;
+    bool operator==(const DeviceKey& o) const { return kind == o.kind && a == o.a && b == o.b; }
+    bool operator!=(const DeviceKey& o) const { return !(*this == o); }
+};
+
+DeviceKey KeyOf(int fd)
+{
+#ifdef BLKGETDISKSEQ
+    uint64_t sequence = 0;
+    if (::ioctl(fd, BLKGETDISKSEQ, &sequence) == 0)
+        return {1, sequence, 0};
+#endif
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return {};
+    if (S_ISBLK(st.st_mode))
+        return {2, static_cast<uint64_t>(st.st_rdev), 0};
+    return {3, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::string sysfsFolderOf(uint64_t rdev)
+{
+    return "/sys/dev/block/" + std::to_string(major(rdev)) + ":" + std::to_string(minor(rdev));
+}
+
+// Whether the path names the block device rdev.
+bool isDevice(const std::string& path, uint64_t rdev)
+{
+    struct stat st{};
+    return !path.empty() && path[0] == '/' && ::stat(path.c_str(), &st) == 0 && S_ISBLK(st.st_mode)
+           && static_cast<uint64_t>(st.st_rdev) == rdev;
+}
+
+// What uses the whole device rdev, as the rest of a refusal; empty when
+// nothing does. Its partitions may be in use.
+std::string wholeDeviceUse(uint64_t rdev, const std::string& sysfs)
+{
+    const std::string number = std::to_string(major(rdev)) + ":" + std::to_string(minor(rdev));
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(mounts, line)) {
+        // id parent major:minor root mount-point options ... - type source ...
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mountPoint, field;
+        fields >> id >> parent >> device >> root >> mountPoint;
+        while (fields >> field && field != "-") {
+        }
+        std::string type, source;
+        fields >> type >> source;
+        if (device == number || isDevice(source, rdev))
+            return "holds a mounted file system on its whole device (mounted on " + mountPoint + ")";
+    }
+    std::ifstream swaps("/proc/swaps");
+    std::getline(swaps, line);   // the heading
+    while (std::getline(swaps, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        if (isDevice(name, rdev))
+            return "is in use as swap space";
+    }
+    if (DIR* holders = ::opendir((sysfs + "/holders").c_str())) {
+        std::string holder;
+        while (const dirent* e = ::readdir(holders)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+                holder = e->d_name;
+                break;
+            }
+        }
+        ::closedir(holders);
+        if (!holder.empty())
+            return "is in use by " + holder + " on its whole device";
+    }
+    return {};
+}
+
+}  // namespace
+
+// A device the layer has admitted. Its transfers run one at a time: they share
+// the buffer and the kept descriptor.
+struct BlockDriveLayer::Device {
+    ~Device()
+    {
+        dropWriter();
+        std::free(buffer);
+    }
+
+    bool inRange(int64_t offset, size_t count) const
+    {
+        return offset >= 0 && offset % 512 == 0 && count % 512 == 0 && count <= size
+               && static_cast<uint64_t>(offset) <= size - count;
+    }
+
+    uint8_t* bufferFor(size_t count)
+    {
+        if (count > bufferSize || !buffer) {
+            std::free(buffer);
+            buffer = nullptr;
+            bufferSize = 0;
+            void* p = nullptr;
+            const size_t want = count < kAlign ? kAlign : count;
+            if (::posix_memalign(&p, kAlign, want) != 0)
+                return nullptr;
+            buffer = p;
+            bufferSize = want;
+        }
+        return static_cast<uint8_t*>(buffer);
+    }
+
+    // Opens the kept descriptor for writing, making sure it reaches the
+    // device that was admitted.
+    bool openWriter(std::string& why)
+    {
+        if (writeFd >= 0)
+            return true;
+        const int fd = ::open(path.c_str(), O_RDWR | O_DIRECT | O_SYNC | O_CLOEXEC);
+        if (fd < 0) {
+            why = "cannot open " + path + " for reading and writing: " + errorText(errno);
+            return false;
+        }
+        if (KeyOf(fd) != key) {
+            ::close(fd);
+            why = path + " changed while it was being opened";
+            return false;
+        }
+        writeFd = fd;
+        return true;
+    }
+
+    void dropWriter()
+    {
+        if (writeFd >= 0)
+            ::close(writeFd);
+        writeFd = -1;
+    }
+
+    void readIdentity()
+    {
+        identityRead = true;
+        struct stat st{};
+        if (identityFolder.empty() || ::stat(identityFolder.c_str(), &st) != 0)
+            return;
+        model = trim(readSmallFile(identityFolder + "/model"));
+        serial = trim(readSmallFile(identityFolder + "/serial"));
+        if (serial.empty()) {
+            // VPD page 80h: four header bytes, then the serial text.
+            const std::string vpd = readSmallFile(identityFolder + "/vpd_pg80");
+            if (vpd.size() > 4)
+                serial = trim(vpd.substr(4));
+        }
+        identityKnown = true;
+    }
+
+    std::mutex mutex;
+    std::string path;
+    unsigned mode = 0;
+    uint64_t rdev = 0;
+    DeviceKey key;
+    uint64_t size = 0;
+    std::string identityFolder;
+    int writeFd = -1;
+    void* buffer = nullptr;
+    size_t bufferSize = 0;
+    bool identifyUnavailable = false;
+    bool identityRead = false;
+    bool identityKnown = false;
+    std::string model;
+    std::string serial;
+};
+
+namespace {
 
 class BlockDrive : public Drive {
 public:
-    BlockDrive(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    BlockDrive(std::shared_ptr<BlockDriveLayer::Device> device, int fd) : m_device(std::move(device)), m_fd(fd) {}
     ~BlockDrive() override { ::close(m_fd); }
 
     bool readAt(int64_t offset, void* buffer, size_t count) override
     {
-        if (offset < 0 || offset % 512 || count % 512)
+        BlockDriveLayer::Device& d = *m_device;
+        std::lock_guard<std::mutex> lock(d.mutex);
+        if (!d.inRange(offset, count))
             return false;
-        AlignedBuffer bounce(count);
-        if (!bounce.data)
+        uint8_t* bounce = d.bufferFor(count);
+        if (!bounce)
             return false;
-        const ssize_t n = ::pread(m_fd, bounce.data, count, offset);
-        if (n < 0 || static_cast<size_t>(n) != count)
+        const int fd = d.writeFd >= 0 ? d.writeFd : m_fd;
+        const ssize_t n = ::pread(fd, bounce, count, offset);
+        if (n < 0 || static_cast<size_t>(n) != count) {
+            d.dropWriter();
             return false;
-        std::memcpy(buffer, bounce.data, count);
+        }
+        std::memcpy(buffer, bounce, count);
         return true;
     }
 
     bool writeAt(int64_t offset, const void* buffer, size_t count) override
     {
-        if (offset < 0 || offset % 512 || count % 512)
+        BlockDriveLayer::Device& d = *m_device;
+        std::lock_guard<std::mutex> lock(d.mutex);
+        std::string why;
+        if (!d.inRange(offset, count) || !d.openWriter(why))
             return false;
-        AlignedBuffer bounce(count);
-        if (!bounce.data)
+        uint8_t* bounce = d.bufferFor(count);
+        if (!bounce)
             return false;
-        std::memcpy(bounce.data, buffer, count);
-        const ssize_t n = ::pwrite(m_fd, bounce.data, count, offset);
-        return n >= 0 && static_cast<size_t>(n) == count;
+        std::memcpy(bounce, buffer, count);
+        const ssize_t n = ::pwrite(d.writeFd, bounce, count, offset);
+        if (n < 0 || static_cast<size_t>(n) != count) {
+            d.dropWriter();
+            return false;
+        }
+        return true;
     }
 
     bool ataIdentify(std::array<uint8_t, 512>& out) override
     {
+        BlockDriveLayer::Device& d = *m_device;
+        std::lock_guard<std::mutex> lock(d.mutex);
+        // A device that cannot answer is not asked again until it changes.
+        if (d.identifyUnavailable)
+            return false;
+        uint8_t* data = d.bufferFor(512);
+        if (!data)
+            return false;
         // ATA PASS-THROUGH (16), PIO data-in, IDENTIFY DEVICE.
         uint8_t cdb[16] = {};
         cdb[0] = 0x85;
@@ -104,49 +284,41 @@ public:
         cdb[13] = 0xA0;         // device
         cdb[14] = 0xEC;         // IDENTIFY DEVICE
         uint8_t sense[32] = {};
-        AlignedBuffer data(512);
-        if (!data.data)
-            return false;
         sg_io_hdr_t io{};
         io.interface_id = 'S';
         io.dxfer_direction = SG_DXFER_FROM_DEV;
         io.cmd_len = sizeof cdb;
         io.cmdp = cdb;
         io.dxfer_len = 512;
-        io.dxferp = data.data;
+        io.dxferp = data;
         io.mx_sb_len = sizeof sense;
         io.sbp = sense;
         io.timeout = 10000;
-        if (ioctl(m_fd, SG_IO, &io) < 0)
+        if (::ioctl(m_fd, SG_IO, &io) < 0
+            || ((io.info & SG_INFO_OK_MASK) != SG_INFO_OK && io.masked_status != 0)) {
+            d.identifyUnavailable = true;
             return false;
-        if ((io.info & SG_INFO_OK_MASK) != SG_INFO_OK && io.masked_status != 0)
-            return false;
-        std::memcpy(out.data(), data.data, 512);
+        }
+        std::memcpy(out.data(), data, 512);
         return true;
     }
 
     bool queryProperty(std::string& model, std::string& serial) override
     {
-        const std::string dev = sysfsDevice(m_path);
-        if (dev.empty())
+        BlockDriveLayer::Device& d = *m_device;
+        std::lock_guard<std::mutex> lock(d.mutex);
+        if (!d.identityRead)
+            d.readIdentity();
+        if (!d.identityKnown)
             return false;
-        struct stat st{};
-        if (::stat(dev.c_str(), &st) != 0)
-            return false;
-        model = trim(readSmallFile(dev + "/model"));
-        serial = trim(readSmallFile(dev + "/serial"));
-        if (serial.empty()) {
-            // VPD page 80h: four header bytes, then the serial text.
-            const std::string vpd = readSmallFile(dev + "/vpd_pg80");
-            if (vpd.size() > 4)
-                serial = trim(vpd.substr(4));
-        }
+        model = d.model;
+        serial = d.serial;
         return true;
     }
 
 private:
-    int m_fd;
-    std::string m_path;
+    std::shared_ptr<BlockDriveLayer::Device> m_device;
+    int m_fd;   // read-only, for this handle's identity and reads
 };
 
 }  // namespace
@@ -166,6 +338,8 @@ std::vector<std::string> SplitDriveList(const std::string& list)
 
 BlockDriveLayer::BlockDriveLayer(std::vector<std::string> paths) : m_paths(std::move(paths)) {}
 
+BlockDriveLayer::~BlockDriveLayer() = default;
+
 std::string BlockDriveLayer::drivePath(int number)
 {
     if (number < 0 || number >= static_cast<int>(m_paths.size()) || number >= kMaxDrives)
@@ -173,24 +347,149 @@ std::string BlockDriveLayer::drivePath(int number)
     return m_paths[number];
 }
 
+bool BlockDriveLayer::named(const std::string& path) const
+{
+    for (const auto& p : m_paths)
+        if (p == path)
+            return true;
+    return false;
+}
+
+std::string BlockDriveLayer::refusalOf(const std::string& path, unsigned mode, uint64_t rdev)
+{
+    if (S_ISREG(mode))
+        return path + " is a regular file, not a disk";
+    if (S_ISDIR(mode))
+        return path + " is a directory, not a disk";
+    if (S_ISCHR(mode))
+        return path + " is a character device, not a disk";
+    if (!S_ISBLK(mode))
+        return path + " is not a disk";
+    const std::string sysfs = sysfsFolderOf(rdev);
+    struct stat st{};
+    if (::stat(sysfs.c_str(), &st) != 0)
+        return "cannot tell whether " + path + " is a whole disk: " + sysfs + " is missing";
+    if (::access((sysfs + "/partition").c_str(), F_OK) == 0)
+        return path + " is a partition, not a whole disk";
+    const std::string use = wholeDeviceUse(rdev, sysfs);
+    if (!use.empty())
+        return path + " " + use;
+    return {};
+}
+
+bool BlockDriveLayer::sizeOf(int fd, uint64_t& bytes)
+{
+    return ::ioctl(fd, BLKGETSIZE64, &bytes) == 0;
+}
+
+std::string BlockDriveLayer::identityFolderOf(const std::string& path)
+{
+    // /dev/sdb -> /sys/class/block/sdb/device
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return {};
+    std::string name(resolved);
+    const auto slash = name.rfind('/');
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    return "/sys/class/block/" + name + "/device";
+}
+
+std::shared_ptr<BlockDriveLayer::Device> BlockDriveLayer::admit(const std::string& path, int& readFd,
+                                                                std::string& why)
+{
+    readFd = -1;
+    auto forget = [&] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_devices.erase(path);
+    };
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = "cannot open " + path + ": " + errorText(errno);
+        forget();
+        return nullptr;
+    }
+    std::shared_ptr<Device> known;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_devices.find(path);
+        if (it != m_devices.end())
+            known = it->second;
+    }
+    // Nothing that fails the examination is ever opened.
+    const bool sameNode = known && known->mode == st.st_mode && known->rdev == static_cast<uint64_t>(st.st_rdev);
+    if (!sameNode) {
+        why = refusalOf(path, st.st_mode, st.st_rdev);
+        if (!why.empty()) {
+            forget();
+            return nullptr;
+        }
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot open " + path + ": " + errorText(errno);
+        return nullptr;
+    }
+    const DeviceKey key = KeyOf(fd);
+    if (sameNode && known->key == key) {
+        readFd = fd;
+        return known;
+    }
+    // Another device in the place of a known one: examined again.
+    if (sameNode) {
+        why = refusalOf(path, st.st_mode, st.st_rdev);
+        if (!why.empty()) {
+            ::close(fd);
+            forget();
+            return nullptr;
+        }
+    }
+    auto fresh = std::make_shared<Device>();
+    fresh->path = path;
+    fresh->mode = st.st_mode;
+    fresh->rdev = st.st_rdev;
+    fresh->key = key;
+    if (!sizeOf(fd, fresh->size) || fresh->size == 0) {
+        why = fresh->size == 0 ? path + " holds no medium" : "cannot tell the size of " + path;
+        ::close(fd);
+        forget();
+        return nullptr;
+    }
+    fresh->identityFolder = identityFolderOf(path);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_devices[path] = fresh;
+    }
+    readFd = fd;
+    return fresh;
+}
+
 std::unique_ptr<Drive> BlockDriveLayer::open(const std::string& path)
 {
     // Only the devices the user named are ever opened.
-    bool named = false;
-    for (const auto& p : m_paths)
-        named = named || p == path;
-    if (!named)
+    if (!named(path))
         return nullptr;
-    const int fd = ::open(path.c_str(), O_RDWR | O_DIRECT | O_SYNC | O_CLOEXEC);
-    if (fd < 0)
+    int fd = -1;
+    std::string why;
+    std::shared_ptr<Device> device = admit(path, fd, why);
+    if (!device)
         return nullptr;
-    return std::make_unique<BlockDrive>(fd, path);
+    return std::make_unique<BlockDrive>(std::move(device), fd);
 }
 
 void BlockDriveLayer::reenumerate()
 {
+    std::map<std::string, std::shared_ptr<Device>> known;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        known.swap(m_devices);
+    }
+    for (auto& entry : known) {
+        std::lock_guard<std::mutex> lock(entry.second->mutex);
+        entry.second->dropWriter();
+    }
     for (const auto& p : m_paths) {
-        const std::string dev = sysfsDevice(p);
+        const std::string dev = identityFolderOf(p);
         if (dev.empty())
             continue;
         std::ofstream rescan(dev + "/rescan");
@@ -203,12 +502,19 @@ std::vector<std::string> BlockDriveLayer::checkAccess()
 {
     std::vector<std::string> problems;
     for (const auto& p : m_paths) {
-        const int fd = ::open(p.c_str(), O_RDWR | O_DIRECT | O_SYNC | O_CLOEXEC);
-        if (fd < 0) {
-            problems.push_back("cannot open " + p + " for reading and writing: " + std::strerror(errno));
+        int fd = -1;
+        std::string why;
+        std::shared_ptr<Device> device = admit(p, fd, why);
+        if (!device) {
+            problems.push_back(why);
             continue;
         }
         ::close(fd);
+        // Discovery writes to every named drive: the descriptor for writing
+        // is opened now and kept.
+        std::lock_guard<std::mutex> lock(device->mutex);
+        if (!device->openWriter(why))
+            problems.push_back(why);
     }
     return problems;
 }

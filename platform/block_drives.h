@@ -2,7 +2,25 @@
 // Real block devices, used only when the user names them. Transfers are
 // positioned and unbuffered (O_DIRECT) so that a command sector really reaches
 // the controller and its answer really comes back from it.
+//
+// Only what the protocol can speak to is taken: a whole-disk block device
+// whose whole device no file system, swap area or other block layer uses
+// (partitions may be mounted: the protocol's sectors lie before the first
+// one). Anything else is refused before it is opened, and no transfer reaches
+// past the device's end.
+//
+// The layer keeps an idle system quiet. A drive is opened read-only to
+// identify it and to read; the first write opens the device for writing, and
+// that descriptor stays open across the controller code's opens and closes
+// (closing a device opened for writing makes udev probe it again). It is
+// dropped when a transfer on it fails, when the device at the path changes,
+// on re-enumeration and when the layer goes. Each device has one aligned
+// transfer buffer, and its model and serial from sysfs are read once.
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,17 +31,43 @@ namespace platform {
 class BlockDriveLayer : public DriveLayer {
 public:
     explicit BlockDriveLayer(std::vector<std::string> paths);
+    ~BlockDriveLayer() override;
+    BlockDriveLayer(const BlockDriveLayer&) = delete;
+    BlockDriveLayer& operator=(const BlockDriveLayer&) = delete;
 
     std::string drivePath(int number) override;
     std::unique_ptr<Drive> open(const std::string& path) override;
+    // Drops every kept descriptor and identity, then asks the kernel to
+    // rescan the devices.
     void reenumerate() override;
 
-    // Tries every named device for reading and writing; returns one line per
-    // device that cannot be opened, saying why.
+    // Examines every named device and opens it for reading and writing;
+    // returns one line per device that cannot be used, naming it and saying
+    // why. A refused path is neither read nor written.
     std::vector<std::string> checkAccess();
 
+    // One device the layer knows, and its kept state.
+    struct Device;
+
+protected:
+    // The seam for tests, which stand regular files in for devices; nothing
+    // a user sets reaches it. Why a path that stat describes cannot be used
+    // (empty: it can); called before the path is opened.
+    virtual std::string refusalOf(const std::string& path, unsigned mode, uint64_t rdev);
+    // The size in bytes of an opened device; false when it cannot be told.
+    virtual bool sizeOf(int fd, uint64_t& bytes);
+    // The folder that holds the device's model and serial files.
+    virtual std::string identityFolderOf(const std::string& path);
+
 private:
+    // The device at a path, examined when it is new there, with a fresh
+    // read-only descriptor of it in readFd; nullptr with the reason in why.
+    std::shared_ptr<Device> admit(const std::string& path, int& readFd, std::string& why);
+    bool named(const std::string& path) const;
+
     std::vector<std::string> m_paths;
+    std::mutex m_mutex;
+    std::map<std::string, std::shared_ptr<Device>> m_devices;
 };
 
 // Splits a comma-separated list of device paths, dropping empty entries.

@@ -32,7 +32,9 @@ public:
     // The path of drive number n (0 to 15); empty when the layer has no such
     // drive number at all.
     virtual std::string drivePath(int number) = 0;
-    // Opens a drive for reading and writing; nullptr when it cannot be opened.
+    // Opens a drive whose handle reads and writes (a layer may reach the
+    // device for writing only once a write comes); nullptr when it cannot be
+    // opened.
     virtual std::unique_ptr<Drive> open(const std::string& path) = 0;
     // Asks the system to look again for the devices behind the drives.
     virtual void reenumerate() = 0;

@@ -39,6 +39,44 @@ private:
 // The order in which the host writes the four wake-up kinds.
 constexpr int kWakeOrder[4] = {2, 3, 0, 1};
 
+constexpr char kPathPrefix[] = "\\\\.\\PhysicalDrive";
+constexpr size_t kPrefixLength = sizeof kPathPrefix - 1;
+
+// The drive paths, made once: the monitoring cycle asks for them every few
+// seconds.
+const std::array<std::string, platform::kMaxDrives>& DrivePaths()
+{
+    static const std::array<std::string, platform::kMaxDrives> paths = [] {
+        std::array<std::string, platform::kMaxDrives> p;
+        for (int n = 0; n < platform::kMaxDrives; ++n)
+            p[n] = kPathPrefix + std::to_string(n);
+        return p;
+    }();
+    return paths;
+}
+
+// The drive number a path names, in exactly the form pathOf gives (no sign,
+// no leading zero); -1 for any other path.
+int NumberOfPath(const std::string& path)
+{
+    if (path.size() <= kPrefixLength || path.size() > kPrefixLength + 2
+        || path.compare(0, kPrefixLength, kPathPrefix) != 0)
+        return -1;
+    if (path[kPrefixLength] == '0' && path.size() > kPrefixLength + 1)
+        return -1;
+    int number = 0;
+    for (size_t i = kPrefixLength; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9')
+            return -1;
+        number = number * 10 + (path[i] - '0');
+    }
+    return number;
+}
+
+// Where a command's parameters lie in its sector.
+constexpr size_t kParametersAt = 12;
+constexpr size_t kParametersEnd = 506;
+
 }  // namespace
 
 bool ParseWakeUpSector(const Sector& s, int& kind)
@@ -147,13 +185,50 @@ void SimEnclosure::tick()
 std::vector<SimCommandRecord> SimEnclosure::commandLog() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return {m_log.begin(), m_log.end()};
+    std::vector<SimCommandRecord> out;
+    out.reserve(m_log.size());
+    for (const LoggedCommand& c : m_log) {
+        SimCommandRecord r;
+        r.drive = c.drive;
+        r.lba = c.lba;
+        r.answered = c.answered;
+        std::memcpy(r.sector.data(), c.head.data(), c.head.size());
+        std::memcpy(r.sector.data() + kParametersAt, c.parameters.data(), c.parameters.size());
+        kvc::PutLe16(&r.sector[kParametersEnd], c.word506);
+        kvc::PutLe32(&r.sector[508], kvc::SectorCrc32(r.sector.data(), 127));
+        r.sequence = kvc::Le32(&r.sector[4]);
+        r.cls = r.sector[9];
+        r.sub = r.sector[10];
+        out.push_back(r);
+    }
+    return out;
 }
 
 void SimEnclosure::clearCommandLog()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_log.clear();
+    m_logParameterBytes = 0;
+}
+
+void SimEnclosure::logCommand(int number, uint64_t lba, const Sector& plain, bool answered)
+{
+    size_t end = kParametersEnd;
+    while (end > kParametersAt && plain[end - 1] == 0)
+        --end;
+    LoggedCommand c;
+    c.drive = number;
+    c.lba = static_cast<int64_t>(lba);
+    c.answered = answered;
+    std::memcpy(c.head.data(), plain.data(), c.head.size());
+    c.word506 = kvc::Le16(&plain[kParametersEnd]);
+    c.parameters.assign(reinterpret_cast<const char*>(plain.data() + kParametersAt), end - kParametersAt);
+    m_logParameterBytes += c.parameters.size();
+    m_log.push_back(std::move(c));
+    while (m_log.size() > kLogLimit || m_logParameterBytes > kLogParameterBytes) {
+        m_logParameterBytes -= m_log.front().parameters.size();
+        m_log.pop_front();
+    }
 }
 
 void SimEnclosure::resetCounters()
@@ -183,31 +258,27 @@ uint64_t SimEnclosure::totalWrites() const
 
 std::string SimEnclosure::pathOf(int number)
 {
-    char path[32];
-    std::snprintf(path, sizeof path, "\\\\.\\PhysicalDrive%d", number);
-    return path;
+    if (number >= 0 && number < platform::kMaxDrives)
+        return DrivePaths()[number];
+    return kPathPrefix + std::to_string(number);
 }
 
 std::string SimEnclosure::drivePath(int number)
 {
     if (number < 0 || number >= platform::kMaxDrives)
         return {};
-    return pathOf(number);
+    return DrivePaths()[number];
 }
 
 std::unique_ptr<platform::Drive> SimEnclosure::open(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     tick();
-    for (int n = 0; n < static_cast<int>(m_drives.size()) && n < platform::kMaxDrives; ++n) {
-        if (pathOf(n) != path)
-            continue;
-        if (!usable(n) || m_drives[n].failOpen)
-            return nullptr;
-        ++m_drives[n].opens;
-        return std::make_unique<SimDriveHandle>(*this, n);
-    }
-    return nullptr;
+    const int n = NumberOfPath(path);
+    if (n < 0 || n >= platform::kMaxDrives || !usable(n) || m_drives[n].failOpen)
+        return nullptr;
+    ++m_drives[n].opens;
+    return std::make_unique<SimDriveHandle>(*this, n);
 }
 
 void SimEnclosure::reenumerate()
@@ -338,24 +409,17 @@ void SimEnclosure::onSectorWritten(int number, uint64_t lba, const Sector& data)
         || kvc::Le32(&plain[508]) != kvc::SectorCrc32(plain.data(), 127))
         return;  // ordinary data, such as the host restoring the sector
 
-    SimCommandRecord rec;
-    rec.drive = number;
-    rec.lba = static_cast<int64_t>(lba);
-    rec.sequence = kvc::Le32(&plain[4]);
-    rec.cls = plain[9];
-    rec.sub = plain[10];
-    rec.sector = plain;
     Sector reply;
-    rec.answered = m_controllers[d.controller].execute(plain, reply);
-    m_log.push_back(rec);
-    if (m_log.size() > kLogLimit)
-        m_log.pop_front();
-    if (!rec.answered)
+    const bool answered = m_controllers[d.controller].execute(plain, reply);
+    logCommand(number, lba, plain, answered);
+    if (!answered)
         return;
     Sector wire;
     kvc::ScrambleSector(reply.data(), wire.data(), 512);
     d.sectors[lba] = wire;
-    const bool configured = rec.cls == 3 && (rec.sub == 4 || rec.sub == 6) && reply[11] == 0;
+    const uint8_t cls = plain[9];
+    const uint8_t sub = plain[10];
+    const bool configured = cls == 3 && (sub == 4 || sub == 6) && reply[11] == 0;
     if (configured && m_onConfigurationChanged)
         m_onConfigurationChanged();
 }

@@ -53,6 +53,8 @@ public:
     void setTimeline(std::vector<SimAction> actions);
     void tick();
 
+    // The newest commands, each with its whole sector rebuilt from what the
+    // log keeps.
     std::vector<SimCommandRecord> commandLog() const;
     void clearCommandLog();
     void resetCounters();
@@ -79,16 +81,34 @@ public:
     bool queryProperty(int number, std::string& model, std::string& serial);
 
     static std::string pathOf(int number);
+    // The log keeps at most this many commands, and of their parameters at
+    // most kLogParameterBytes in all; the oldest go first.
     static constexpr size_t kLogLimit = 4096;
+    static constexpr size_t kLogParameterBytes = 256 * 1024;
 
 private:
+    // A command as the log keeps it, in a long run: the sector's first 12
+    // bytes and its word at 506, and its parameter bytes up to the last one
+    // that is not zero (a string, so that the few bytes of most commands need
+    // no allocation). The CRC is computed again when the sector is rebuilt.
+    struct LoggedCommand {
+        int drive = -1;
+        int64_t lba = 0;
+        bool answered = false;
+        std::array<uint8_t, 12> head{};
+        uint16_t word506 = 0;
+        std::string parameters;
+    };
+
     bool usable(int number) const;
     void onSectorWritten(int number, uint64_t lba, const Sector& data);
+    void logCommand(int number, uint64_t lba, const Sector& plain, bool answered);
 
     mutable std::recursive_mutex m_mutex;
     std::deque<SimController> m_controllers;  // deques keep references stable
     std::deque<SimDrive> m_drives;
-    std::deque<SimCommandRecord> m_log;   // the newest kLogLimit commands
+    std::deque<LoggedCommand> m_log;
+    size_t m_logParameterBytes = 0;
     int m_reenumerations = 0;
     std::vector<SimAction> m_timeline;
     size_t m_nextAction = 0;

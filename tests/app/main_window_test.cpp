@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMovie>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -23,6 +22,7 @@
 #include "shell/skin_button.h"
 #include "simulator/scenario.h"
 #include "status/raid_disk_page.h"
+#include "app/strip_animation.h"
 #include "tests/app/main_window_fixture.h"
 
 namespace {
@@ -115,9 +115,9 @@ TEST_F(MainWindowTest, WidgetsStandWhereTheSkinPutsThem)
         {"about", w.aboutButton(), QRect(679, 26, 20, 20)},
         {"mute", w.muteButton(), QRect(691, 64, 30, 30)},
         {"rebuild text", w.rebuildStatusLabel(), QRect(328, 508, 155, 50)},
-        {"centre animation", w.centreLabel(), QRect(323, 512, 164, 48)},
-        {"left animation", w.leftLabel(), QRect(105, 504, 208, 43)},
-        {"right animation", w.rightLabel(), QRect(493, 504, 208, 43)},
+        {"centre animation", w.centreAnimation(), QRect(323, 512, 164, 48)},
+        {"left animation", w.leftAnimation(), QRect(105, 504, 208, 43)},
+        {"right animation", w.rightAnimation(), QRect(493, 504, 208, 43)},
         {"RAID tab", w.tabButton(10), QRect(46, 118, 101, 66)},
         {"event tab", w.tabButton(11), QRect(46, 184, 101, 66)},
         {"configuration tab", w.tabButton(12), QRect(46, 250, 101, 66)},
@@ -272,9 +272,9 @@ TEST_F(MainWindowTest, WithoutAControllerTheWindowIsIdle)
     EXPECT_EQ(w.controllerCount(), 0);
     EXPECT_FALSE(w.isMuteButtonShown());
     EXPECT_FALSE(w.isRebuildDisplayOn());
-    EXPECT_TRUE(Shown(w.centreLabel()));
-    EXPECT_EQ(w.centreMovie()->state(), QMovie::Running);
-    EXPECT_FALSE(Shown(w.leftLabel()));
+    EXPECT_TRUE(Shown(w.centreAnimation()));
+    EXPECT_EQ(w.centreAnimation()->state(), StripAnimation::Paused);   // on, resting: the window is not shown
+    EXPECT_FALSE(Shown(w.leftAnimation()));
     EXPECT_FALSE(Shown(w.rebuildStatusLabel()));
     w.slotSetMute();
     EXPECT_TRUE(enclosure.commandLog().empty());
@@ -315,10 +315,10 @@ TEST_F(MainWindowTest, TheRebuildStripNamesLevelControllerDiskAndProgress)
             EXPECT_FALSE(text.contains(QLatin1String("Disk"))) << text.toStdString();
         }
         EXPECT_TRUE(Shown(w.rebuildStatusLabel()));
-        EXPECT_TRUE(Shown(w.leftLabel()));
-        EXPECT_TRUE(Shown(w.rightLabel()));
-        EXPECT_FALSE(Shown(w.centreLabel()));
-        EXPECT_EQ(w.leftMovie()->fileName(), g_imagesDir + QLatin1String("speed_left.gif"));
+        EXPECT_TRUE(Shown(w.leftAnimation()));
+        EXPECT_TRUE(Shown(w.rightAnimation()));
+        EXPECT_FALSE(Shown(w.centreAnimation()));
+        EXPECT_EQ(w.leftAnimation()->fileName(), g_imagesDir + QLatin1String("speed_left.gif"));
         close();
         platform::setDriveLayer(&enclosure);
     }
@@ -333,9 +333,9 @@ TEST_F(MainWindowTest, TheSelectionSwitchesTheRebuildStrip)
     // The controller item: idle animation, no text.
     w.slotUpdateSelectedInfo(Selection(1, 0, 0x7F));
     EXPECT_FALSE(w.isRebuildDisplayOn());
-    EXPECT_TRUE(Shown(w.centreLabel()));
-    EXPECT_EQ(w.centreMovie()->state(), QMovie::Running);
-    EXPECT_FALSE(Shown(w.leftLabel()));
+    EXPECT_TRUE(Shown(w.centreAnimation()));
+    EXPECT_EQ(w.centreAnimation()->state(), StripAnimation::Paused);   // on, resting: the window is not shown
+    EXPECT_FALSE(Shown(w.leftAnimation()));
     EXPECT_FALSE(Shown(w.rebuildStatusLabel()));
     EXPECT_TRUE(w.rebuildStatusLabel()->text().isEmpty());
 
@@ -345,11 +345,88 @@ TEST_F(MainWindowTest, TheSelectionSwitchesTheRebuildStrip)
     EXPECT_TRUE(w.rebuildStatusLabel()->text().contains(QLatin1String("Disk3 (42%)")));
     w.slotUpdateSelectedInfo(Selection(2, 0, 0));
     EXPECT_TRUE(w.isRebuildDisplayOn());
-    EXPECT_FALSE(Shown(w.centreLabel()));
+    EXPECT_FALSE(Shown(w.centreAnimation()));
 
     // A stand-alone disk item: off again.
     w.slotUpdateSelectedInfo(Selection(5, 0, 0));
     EXPECT_FALSE(w.isRebuildDisplayOn());
+}
+
+TEST_F(MainWindowTest, TheStripsAnimationsRestWhileNobodyCanSeeThem)
+{
+    load(RebuildingRaid(1, 4, 2));
+    KVRaidMgrDlg& w = open();
+    StripAnimation* left = w.leftAnimation();
+    StripAnimation* right = w.rightAnimation();
+    StripAnimation* centre = w.centreAnimation();
+    ASSERT_TRUE(w.isRebuildDisplayOn());
+    EXPECT_EQ(left->state(), StripAnimation::Paused);   // not shown yet
+
+    w.show();
+    EXPECT_EQ(left->state(), StripAnimation::Running);
+    EXPECT_EQ(right->state(), StripAnimation::Running);
+    EXPECT_EQ(centre->state(), StripAnimation::NotRunning);
+    ASSERT_GT(left->frameCount(), 4);
+    ASSERT_TRUE(left->jumpToFrame(3));
+    ASSERT_TRUE(right->jumpToFrame(4));
+    const QString text = w.rebuildStatusLabel()->text();
+
+    auto expectStripAsBefore = [&](StripAnimation::State running) {
+        EXPECT_EQ(left->state(), running);
+        EXPECT_EQ(right->state(), running);
+        EXPECT_EQ(centre->state(), StripAnimation::NotRunning);
+        EXPECT_EQ(left->currentFrameNumber(), 3);
+        EXPECT_EQ(right->currentFrameNumber(), 4);
+        EXPECT_TRUE(Shown(left));
+        EXPECT_TRUE(Shown(right));
+        EXPECT_FALSE(Shown(centre));
+        EXPECT_TRUE(Shown(w.rebuildStatusLabel()));
+        EXPECT_EQ(w.rebuildStatusLabel()->text(), text);
+        EXPECT_TRUE(w.isRebuildDisplayOn());
+    };
+    {
+        SCOPED_TRACE("hidden into the tray");
+        w.slotTrayIconHideWnd();
+        expectStripAsBefore(StripAnimation::Paused);
+        w.slotTrayIconShowWnd();
+        expectStripAsBefore(StripAnimation::Running);
+    }
+    {
+        SCOPED_TRACE("minimised");
+        w.showMinimized();
+        ASSERT_TRUE(w.isMinimized());
+        expectStripAsBefore(StripAnimation::Paused);
+        w.showNormal();
+        expectStripAsBefore(StripAnimation::Running);
+    }
+
+    // A strip switched while hidden starts resting, and runs once shown.
+    w.hide();
+    w.slotUpdateSelectedInfo(Selection(1, 0, 0x7F));
+    EXPECT_FALSE(w.isRebuildDisplayOn());
+    EXPECT_EQ(centre->state(), StripAnimation::Paused);
+    EXPECT_EQ(left->state(), StripAnimation::NotRunning);
+    w.show();
+    EXPECT_EQ(centre->state(), StripAnimation::Running);
+    EXPECT_EQ(left->state(), StripAnimation::NotRunning);
+}
+
+TEST_F(MainWindowTest, AnAnimationFrameIsTheBackgroundUnderItWithTheFrameOver)
+{
+    load(sim::DemoScenarioJson());
+    KVRaidMgrDlg& w = open();
+    w.show();
+    StripAnimation* centre = w.centreAnimation();
+    ASSERT_EQ(centre->state(), StripAnimation::Running);
+    ASSERT_TRUE(centre->jumpToFrame(0));
+    QImage gif;
+    ASSERT_TRUE(gif.load(centre->fileName()));
+    // The frame covers the rectangle; the window's own picture is not
+    // painted under it.
+    EXPECT_TRUE(centre->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage shown = centre->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), gif.size());
+    EXPECT_EQ(shown, gif.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(MainWindowTest, TheWindowsOwnTextsAreTranslated)

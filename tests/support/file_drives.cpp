@@ -1,0 +1,230 @@
+#include "tests/support/file_drives.h"
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+FileBackedDrives::FileBackedDrives(std::vector<std::string> files, std::string identityRoot)
+    : BlockDriveLayer(std::move(files)), m_identityRoot(std::move(identityRoot))
+{
+}
+
+std::string FileBackedDrives::refusalOf(const std::string& path, unsigned mode, uint64_t)
+{
+    return S_ISREG(mode) ? std::string() : path + " is not a regular file";
+}
+
+bool FileBackedDrives::sizeOf(int fd, uint64_t& bytes)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    bytes = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+std::string FileBackedDrives::identityFolderOf(const std::string& path)
+{
+    if (m_identityRoot.empty())
+        return {};
+    return m_identityRoot + "/" + path.substr(path.rfind('/') + 1);
+}
+
+namespace {
+
+class BridgedDrive : public platform::Drive {
+public:
+    BridgedDrive(std::unique_ptr<platform::Drive> inner, std::unique_ptr<platform::Drive> chip,
+                 ChipOnMedia::Medium medium, bool& failNextRead)
+        : m_inner(std::move(inner)), m_chip(std::move(chip)), m_medium(std::move(medium)), m_failNextRead(failNextRead)
+    {
+    }
+
+    bool readAt(int64_t offset, void* buffer, size_t count) override
+    {
+        if (m_chip && within(offset, count))
+            m_chip->readAt(offset, m_medium.bytes + offset, count);
+        if (!m_failNextRead || m_medium.path.empty())
+            return m_inner->readAt(offset, buffer, count);
+        m_failNextRead = false;
+        // Nothing touches the mapping while the file is cut.
+        const bool cut = ::truncate(m_medium.path.c_str(), 0) == 0;
+        const bool ok = m_inner->readAt(offset, buffer, count);
+        const bool restored = ::truncate(m_medium.path.c_str(), static_cast<off_t>(m_medium.size)) == 0;
+        return ok && cut && restored;
+    }
+
+    bool writeAt(int64_t offset, const void* buffer, size_t count) override
+    {
+        const bool ok = m_inner->writeAt(offset, buffer, count);
+        // The chip sees what reached the medium.
+        if (ok && m_chip && within(offset, count))
+            m_chip->writeAt(offset, m_medium.bytes + offset, count);
+        return ok;
+    }
+
+    bool ataIdentify(std::array<uint8_t, 512>& out) override { return m_inner->ataIdentify(out); }
+    bool queryProperty(std::string& model, std::string& serial) override
+    {
+        return m_inner->queryProperty(model, serial);
+    }
+
+private:
+    bool within(int64_t offset, size_t count) const
+    {
+        return m_medium.bytes && offset >= 0 && count <= m_medium.size
+               && static_cast<size_t>(offset) <= m_medium.size - count;
+    }
+
+    std::unique_ptr<platform::Drive> m_inner;
+    std::unique_ptr<platform::Drive> m_chip;
+    ChipOnMedia::Medium m_medium;
+    bool& m_failNextRead;
+};
+
+}  // namespace
+
+ChipOnMedia::ChipOnMedia(platform::DriveLayer& inner, sim::SimEnclosure& chip, const std::vector<std::string>& media)
+    : m_inner(inner), m_chip(chip)
+{
+    for (const std::string& path : media) {
+        Medium m;
+        m.path = path;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct stat st{};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (p != MAP_FAILED) {
+                m.bytes = static_cast<uint8_t*>(p);
+                m.size = static_cast<size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        m_ready = m_ready && m.bytes;
+        if (!m.bytes)
+            m.path.clear();
+        m_media.push_back(m);
+    }
+}
+
+ChipOnMedia::~ChipOnMedia()
+{
+    for (const Medium& m : m_media)
+        if (m.bytes)
+            ::munmap(m.bytes, m.size);
+}
+
+std::string ChipOnMedia::drivePath(int number)
+{
+    return m_inner.drivePath(number);
+}
+
+std::unique_ptr<platform::Drive> ChipOnMedia::open(const std::string& path)
+{
+    auto inner = m_inner.open(path);
+    if (!inner)
+        return nullptr;
+    int number = -1;
+    for (int n = 0; n < platform::kMaxDrives && number < 0; ++n)
+        if (m_inner.drivePath(n) == path)
+            number = n;
+    Medium medium;
+    if (number >= 0 && number < static_cast<int>(m_media.size()))
+        medium = m_media[number];
+    auto chip = number >= 0 ? m_chip.open(sim::SimEnclosure::pathOf(number)) : nullptr;
+    return std::make_unique<BridgedDrive>(std::move(inner), std::move(chip), medium, m_failNextRead);
+}
+
+void ChipOnMedia::reenumerate()
+{
+    m_inner.reenumerate();
+    m_chip.reenumerate();
+}
+
+bool MakeSparseFile(const std::string& path, uint64_t bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::ftruncate(fd, static_cast<off_t>(bytes)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+FileEvents::FileEvents(const std::vector<std::string>& paths)
+{
+    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    for (const std::string& p : paths) {
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, p.c_str(), IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+}
+
+FileEvents::~FileEvents()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FileEvents::Counts FileEvents::take()
+{
+    Counts counts;
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t n = m_fd >= 0 ? ::read(m_fd, buffer, sizeof buffer) : -1;
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            counts.opens += (e->mask & IN_OPEN) ? 1 : 0;
+            counts.closesAfterWrite += (e->mask & IN_CLOSE_WRITE) ? 1 : 0;
+            counts.closesAfterRead += (e->mask & IN_CLOSE_NOWRITE) ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+    return counts;
+}
+
+std::vector<int> OpenDescriptorModes(const std::string& path)
+{
+    std::vector<int> modes;
+    char wanted[PATH_MAX];
+    if (!::realpath(path.c_str(), wanted))
+        return modes;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return modes;
+    while (const dirent* e = ::readdir(fds)) {
+        if (e->d_name[0] == '.')
+            continue;
+        char target[PATH_MAX] = {};
+        const std::string link = std::string("/proc/self/fd/") + e->d_name;
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0 || std::string(target, static_cast<size_t>(n)) != wanted)
+            continue;
+        std::ifstream info(std::string("/proc/self/fdinfo/") + e->d_name);
+        std::string key;
+        while (info >> key) {
+            if (key == "flags:") {
+                std::string octal;
+                info >> octal;
+                modes.push_back(static_cast<int>(std::stol(octal, nullptr, 8)) & O_ACCMODE);
+                break;
+            }
+        }
+    }
+    ::closedir(fds);
+    return modes;
+}

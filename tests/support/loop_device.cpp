@@ -1,0 +1,179 @@
+#include "tests/support/loop_device.h"
+
+#include <fcntl.h>
+#include <linux/blkpg.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+std::string errorText()
+{
+    return std::strerror(errno);
+}
+
+bool partitionIoctl(int fd, int op, int number, int64_t start, int64_t length)
+{
+    blkpg_partition part{};
+    part.start = start;
+    part.length = length;
+    part.pno = number;
+    blkpg_ioctl_arg arg{};
+    arg.op = op;
+    arg.datalen = sizeof part;
+    arg.data = &part;
+    return ::ioctl(fd, BLKPG, &arg) == 0;
+}
+
+}  // namespace
+
+LoopDevice::~LoopDevice()
+{
+    if (m_fd < 0)
+        return;
+    for (int number : m_partitions)
+        partitionIoctl(m_fd, BLKPG_DEL_PARTITION, number, 0, 0);
+    ::ioctl(m_fd, LOOP_CLR_FD, 0);
+    ::close(m_fd);
+}
+
+bool LoopDevice::attach(const std::string& file, std::string& why)
+{
+    if (m_fd >= 0) {
+        why = "already attached";
+        return false;
+    }
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    if (control < 0) {
+        why = "no loop devices here (/dev/loop-control: " + errorText() + ")";
+        return false;
+    }
+    const int backing = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (backing < 0) {
+        why = "cannot open " + file + ": " + errorText();
+        ::close(control);
+        return false;
+    }
+    // Another process may take the free device first: try again.
+    for (int attempt = 0; attempt < 20 && m_fd < 0; ++attempt) {
+        const int n = ::ioctl(control, LOOP_CTL_GET_FREE);
+        if (n < 0) {
+            why = "no free loop device: " + errorText();
+            break;
+        }
+        const std::string path = "/dev/loop" + std::to_string(n);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            why = "cannot open " + path + ": " + errorText();
+            break;
+        }
+        loop_config config{};
+        config.fd = static_cast<uint32_t>(backing);
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;   // gone with the last descriptor, even after a crash
+        if (::ioctl(fd, LOOP_CONFIGURE, &config) == 0) {
+            m_fd = fd;
+            m_path = path;
+        } else {
+            why = "cannot attach " + path + ": " + errorText();
+            const bool taken = errno == EBUSY;
+            ::close(fd);
+            if (!taken)
+                break;
+        }
+    }
+    ::close(backing);
+    ::close(control);
+    return m_fd >= 0;
+}
+
+bool LoopDevice::addPartition(int number, int64_t start, int64_t length, std::string& partition, std::string& why)
+{
+    if (m_fd < 0) {
+        why = "no loop device";
+        return false;
+    }
+    if (!partitionIoctl(m_fd, BLKPG_ADD_PARTITION, number, start, length)) {
+        why = "cannot add a partition to " + m_path + ": " + errorText();
+        return false;
+    }
+    m_partitions.push_back(number);
+    partition = m_path + "p" + std::to_string(number);
+    struct stat st{};
+    if (::stat(partition.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) {
+        why = "no device node " + partition + " appeared";
+        return false;
+    }
+    return true;
+}
+
+ReadOnlyMount::~ReadOnlyMount()
+{
+    if (!m_folder.empty())
+        ::umount2(m_folder.c_str(), MNT_DETACH);
+}
+
+bool ReadOnlyMount::mount(const std::string& device, const std::string& folder, const std::string& type,
+                          std::string& why)
+{
+    if (::mount(device.c_str(), folder.c_str(), type.c_str(), MS_RDONLY, nullptr) != 0) {
+        why = "cannot mount " + device + ": " + errorText();
+        return false;
+    }
+    m_folder = folder;
+    return true;
+}
+
+bool MakeExt4(const std::string& file, std::string& why)
+{
+    std::string program;
+    for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/"}) {
+        const std::string candidate = std::string(folder) + "mkfs.ext4";
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            program = candidate;
+            break;
+        }
+    }
+    if (program.empty()) {
+        why = "no mkfs.ext4 here";
+        return false;
+    }
+    // Everything initialised now, so that nothing is written once mounted.
+    std::vector<std::string> args = {program, "-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", file};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        why = "cannot run " + program;
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = program + " failed";
+        return false;
+    }
+    return true;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Real block devices for tests, over temporary files: a loop device, its
+// partitions and a read-only mount of it. Where this machine cannot make them
+// (not root, no loop support, no mkfs), the calls say why, so that the test
+// can skip with that message. Everything made is undone on destruction, on
+// every path.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class LoopDevice {
+public:
+    LoopDevice() = default;
+    ~LoopDevice();
+    LoopDevice(const LoopDevice&) = delete;
+    LoopDevice& operator=(const LoopDevice&) = delete;
+
+    // Attaches the file to a free loop device; false with the reason.
+    bool attach(const std::string& file, std::string& why);
+    const std::string& path() const { return m_path; }
+
+    // Adds partition number over [start, start + length) bytes and returns
+    // its device path in partition; false with the reason.
+    bool addPartition(int number, int64_t start, int64_t length, std::string& partition, std::string& why);
+
+private:
+    int m_fd = -1;
+    std::string m_path;
+    std::vector<int> m_partitions;
+};
+
+// A read-only mount, undone on destruction.
+class ReadOnlyMount {
+public:
+    ReadOnlyMount() = default;
+    ~ReadOnlyMount();
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+
+    bool mount(const std::string& device, const std::string& folder, const std::string& type, std::string& why);
+
+private:
+    std::string m_folder;
+};
+
+// Makes an ext4 file system in the file with mkfs.ext4; false with the reason.
+bool MakeExt4(const std::string& file, std::string& why);
+
+// The bytes of a file, for comparing before and after.
+std::string FileBytes(const std::string& path);
