@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <limits>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QStringList>
 
 #include "shell/disk_chart.h"
 #include "shell/process_objects.h"
@@ -72,6 +74,8 @@ QString BadMark(bool bad)
 int SetUpSegment(DiskChart* chart, int line, int x, int width, const QBrush& brush, const QColor* outline,
                  int penWidth, int penStyle, const QString& label, const QString& toolTip)
 {
+    // The text keeps clear of the outline.
+    chart->setFont(MapFont(7, label, width - 6));
     chart->setShape(DiskChart::Rectangle, ShapeOf(width), false);
     chart->setBrush(brush, false);
     if (outline) {
@@ -107,6 +111,22 @@ int SetUpUnreleased(DiskChart* chart, int column, int line, int x, int width, ui
 }
 
 }  // namespace
+
+QFont MapFont(int points, const QString& text, int room)
+{
+    QFont font(QStringLiteral("Verdana"), points);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int stretch : {QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+        font.setStretch(stretch);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        if (widest <= room)
+            break;
+    }
+    return font;
+}
 
 QBrush UnreleasedBrush()
 {
@@ -180,6 +200,9 @@ void SetUpDiskTile(DiskChart* tile, int line, const DISK_PORT& disk, int port, u
     const QString number = QString::number(port + 1);
     const QString shown = CapacityText(capacity);
     const QString model = FieldText(disk.szModel, 41);
+    const QString label = QStringLiteral("%1%2\n%3").arg(word, number, shown);
+    // Right of the icon, clear of the edge.
+    tile->setFont(MapFont(7, label, kTileWidth - 38));
     tile->setShape(DiskChart::Rectangle, ShapeOf(kTileWidth), false);
     QLinearGradient gradient(0, 0, 0, 100);
     gradient.setColorAt(0, QColor(QStringLiteral("#616161")));
@@ -189,7 +212,7 @@ void SetUpDiskTile(DiskChart* tile, int line, const DISK_PORT& disk, int port, u
     tile->setBrush(QBrush(gradient), false);
     tile->setColor(Qt::white, false);
     const QString icon = bad ? QStringLiteral("AbnormalDisk.png") : QStringLiteral("NormalDisk.png");
-    tile->setPixmapText(QPixmap(SkinImagePath(icon)), QStringLiteral("%1%2\n%3").arg(word, number, shown), false);
+    tile->setPixmapText(QPixmap(SkinImagePath(icon)), label, false);
     tile->setChartToolTip(bad ? QStringLiteral("%1%2 (%3)\n%4\n%5").arg(word, number, Word(TEXT_BAD), model, shown)
                               : QStringLiteral("%1%2\n%3\n%4").arg(word, number, model, shown));
     tile->setGeometry(OnLine(kTileX, kTileWidth, line));

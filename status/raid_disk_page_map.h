@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include <QBrush>
+#include <QFont>
 #include <QString>
 
 #include "controller/records.h"
@@ -26,6 +27,11 @@ constexpr int kMinimumWidth = 52;
 constexpr uint8_t kNoSpareRaid = 0xFF;
 // Colour table index of a spare area that serves no present RAID.
 constexpr int kNoRaidColour = 5;
+
+// The map's texts: the page's "Verdana", narrowed so that a legend row
+// fits; narrowed further, as far as needed, for text that must fit room
+// pixels (a label in a segment of the minimum width).
+QFont MapFont(int points, const QString& text = QString(), int room = 0);
 
 // The free space: grey dots.
 QBrush UnreleasedBrush();

@@ -49,6 +49,7 @@ void ShowLegendRow(DiskChart* box, QLabel* label, int i, const QBrush& brush, co
     box->setBrush(brush, false);
     box->setGeometry(390, 160 + 20 * i, 15, 15);
     box->setVisible(true);
+    label->setFont(diskmap::MapFont(8));
     label->setText(text);
     label->setGeometry(408, 158 + 20 * i, 170, 20);
     label->setVisible(true);
