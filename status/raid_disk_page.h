@@ -110,7 +110,13 @@ private:
     void fillRaidTable(uint8_t controller, uint8_t slot);
     void fillDiskTable(uint8_t controller, uint8_t port, uint8_t type);
 
-    // --- disk map (raid_disk_page_map.cpp)
+    // --- disk map (raid_disk_page_map.cpp, _map_raid.cpp, _map_disk.cpp)
+    // Each view draws from the page's copy of the records on the charts the
+    // constructor made, after every chart has been hidden.
+    void hideDiskMap();
+    void drawControllerMap(const CONTROLLER_PORT_INFO& info);
+    void drawRaidMap(const CONTROLLER_PORT_INFO& info, uint8_t slot);
+    void drawDiskPie(const CONTROLLER_PORT_INFO& info, uint8_t port, uint8_t type);
 
     // --- pop-up windows (raid_disk_page_popups.cpp)
     // Creates the two windows, hidden and not shown.

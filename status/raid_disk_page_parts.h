@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "controller/kvraid_api.h"
+#include "texts/shared_texts.h"
 
 // Background of the tree, the table and every chart of the page.
 inline QColor PageColour()
@@ -53,4 +54,15 @@ inline QString CapacityText(uint32_t units)
     QString text;
     g_api.FormatCapacity(false, units, text);
     return text;
+}
+
+// The name of a RAID's level: level 1 over four or more members is RAID 10;
+// a code outside the table has no name.
+inline QString RaidLevelText(uint8_t level, uint8_t memberCount)
+{
+    if (level == LEVEL_RAID1 && memberCount > 3)
+        return SharedText(g_szRaidLevel[LEVEL_RAID10]);
+    if (level < kRaidLevelCount)
+        return SharedText(g_szRaidLevel[level]);
+    return QString();
 }

@@ -197,11 +197,7 @@ void RaidDiskPage::fillRaidTable(uint8_t controller, uint8_t slot)
     const uint8_t status = raid.nStatus;
     const int members = std::min<int>(raid.nMemberCount, 5);
 
-    QString levelText;
-    if (level == LEVEL_RAID1 && raid.nMemberCount > 3)
-        levelText = SharedText(g_szRaidLevel[LEVEL_RAID10]);
-    else if (level < kRaidLevelCount)
-        levelText = SharedText(g_szRaidLevel[level]);
+    const QString levelText = RaidLevelText(level, raid.nMemberCount);
 
     // Status 6 and codes beyond the table have no name and no colour.
     QString statusText;

@@ -60,7 +60,8 @@ TEST_F(StatusInMainWindow, TheDemoEnclosureAtStart)
         {"splitter", p->splitterLabel(), QRect(171, 34, 9, 333), true},
         {"identify button", p->identifyButton(), QRect(180, 34, 407, 25), true},
         {"table", p->infoTable(), QRect(180, 59, 406, 80), true},
-        {"map 0,0", p->mapChart(0, 0), QRect(180, 144, 100, 40), false},
+        // The RAID view draws the first member's tile on the first line.
+        {"map 0,0", p->mapChart(0, 0), QRect(180, 144, 100, 40), true},
         {"map 4,1", p->mapChart(4, 1), QRect(285, 324, 110, 40), false},
         {"map 2,2", p->mapChart(2, 2), QRect(395, 234, 110, 40), false},
         {"map 1,3", p->mapChart(1, 3), QRect(505, 189, 44, 40), false},
