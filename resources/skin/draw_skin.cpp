@@ -1350,6 +1350,46 @@ void DrawStatusPageParts(const QImage& main)
     Save(splitter, QStringLiteral("splitter.bmp"));
 }
 
+// ---------------------------------------------------------------- configuration pages
+
+void DrawConfigurationPageParts()
+{
+    // The mark of a RAID chosen for deletion, 16 x 16: a red bin with its
+    // lid lifted.
+    QImage img = NewImage(16, 16);
+    QPainter p(&img);
+    Prepare(p);
+    const QColor outline = kError.darker(150);
+    QPainterPath bin;
+    bin.moveTo(3.4, 5.6);
+    bin.lineTo(12.6, 5.6);
+    bin.lineTo(11.6, 15.1);
+    bin.lineTo(4.4, 15.1);
+    bin.closeSubpath();
+    QLinearGradient body(QPointF(3.4, 0), QPointF(12.6, 0));
+    body.setColorAt(0, kError.lighter(125));
+    body.setColorAt(1, kError.darker(110));
+    p.setPen(QPen(outline, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(body);
+    p.drawPath(bin);
+    p.setPen(QPen(Alpha(Qt::white, 215), 1.1, Qt::SolidLine, Qt::RoundCap));
+    for (qreal x : {6.1, 8.0, 9.9})
+        p.drawLine(QPointF(x, 7.6), QPointF(x, 13.2));
+    // The lid, tilted off the bin, with its handle.
+    p.save();
+    p.translate(8, 4.2);
+    p.rotate(-14);
+    p.setPen(QPen(outline, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kError);
+    p.drawRoundedRect(QRectF(-6.2, -1.1, 12.4, 2.2), 0.8, 0.8);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(outline, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawRoundedRect(QRectF(-2, -3.2, 4, 2.1), 0.8, 0.8);
+    p.restore();
+    p.end();
+    Save(img, QStringLiteral("Delete.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1392,5 +1432,6 @@ int main(int argc, char** argv)
 
     DrawSmallIcons();
     DrawStatusPageParts(main);
+    DrawConfigurationPageParts();
     return g_failures == 0 ? 0 : 1;
 }

@@ -63,6 +63,8 @@ const SkinImage kSkin[] = {
     {"Controller.png", 16, 16},       {"NormalRaid.png", 16, 16},      {"NormalRaid_Aes.png", 16, 16},
     {"NormalRaid_AesFail.png", 16, 16}, {"AbnormalRaid.png", 16, 16},  {"AdvancedInfo.png", 16, 16},
     {"NormalDisk.png", 28, 28},       {"AbnormalDisk.png", 28, 28},    {"splitter.bmp", 9, 333},
+    // The configuration pages.
+    {"Delete.png", 16, 16},
 };
 
 QString ResourcePath(const char* name)
