@@ -100,6 +100,8 @@ ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t cont
     configureRaidGroup->setGeometry(10, 76, 160, h - 183);
     configureRaidGroup->setAlignment(Qt::AlignHCenter);
     QVBoxLayout* radioLayout = new QVBoxLayout(configureRaidGroup);
+    // Narrow margins leave the longest level name its room in every language.
+    radioLayout->setContentsMargins(6, 6, 2, 6);
     buildRaidTypeRadios(radioLayout);
     // Nothing is checked yet, so no slot runs before its widgets exist.
     fillRaidTypeRadios(nCurrentController, -1);
