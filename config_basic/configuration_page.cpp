@@ -1,20 +1,433 @@
 #include "config_basic/configuration_page.h"
 
+#include <cstring>
+
+#include <QFont>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "controller/kvraid_api.h"
+#include "shell/disk_chart.h"
+#include "shell/message_box.h"
 #include "shell/page_background.h"
 #include "shell/selection.h"
+#include "texts/shared_texts.h"
+
+namespace {
+
+// The shipped page background; used when the picture is missing.
+constexpr int kDefaultWidth = 609;
+constexpr int kDefaultHeight = 391;
+
+constexpr int kColumnWidths[kRaidListHeaderCount] = {32, 116, 83, 83, 82};
+
+// The radios placed in the group, in this order; RAID 3, CLONE and RAID 10
+// are never offered and never shown.
+constexpr int kPlacedTypes[] = {LEVEL_RAID0, LEVEL_RAID1, LEVEL_LARGE, LEVEL_RAID5, LEVEL_DELETE_ALL};
+
+const char* const kControllerLabelStyle =
+    "border: 2px solid white;border-radius: 4px;padding: 2px;color: white;background-color: "
+    "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, stop: 0.5 #505050, stop: 0.6 #434343, "
+    "stop:1 #656565);";
+const char* const kRadioStyle = "QRadioButton:hover {color: white; background-color: blue;}";
+const char* const kLineEditStyle =
+    "QLineEdit:enabled {border: 2px solid black; border-radius: 2px;}"
+    "QLineEdit:focus {border: 2px solid blue; border-radius: 2px;}"
+    "QLineEdit:disabled {border: 2px solid gray; border-radius: 2px; background-color: #CEDEDC;}";
+const char* const kHeaderStyle =
+    " QHeaderView::section { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, "
+    "stop: 0.5 #505050, stop: 0.6 #434343, stop:1 #656565); color: white; padding-left: 4px; "
+    "border: 1px solid #6c6c6c;}";
+
+QFont ButtonFont()
+{
+    QFont f(QStringLiteral("Verdana"), 9);
+    f.setBold(true);
+    return f;
+}
+
+// Which offered levels the number of free disks allows.
+bool LevelAllowed(int level, int freeDisks)
+{
+    if (freeDisks <= 1)
+        return false;
+    if (freeDisks == 2)
+        return level != LEVEL_RAID3 && level != LEVEL_RAID5 && level != LEVEL_RAID10;
+    if (freeDisks == 3)
+        return level != LEVEL_RAID10;
+    return level != LEVEL_RAID1;
+}
+
+}  // namespace
 
 ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t controller, QWidget* parent)
-    : QWidget(parent), m_pageBackground(pageBackground), m_controller(controller < kMaxControllers ? controller : 0)
+    : QWidget(parent), pagePicture(pageBackground), nCurrentController(controller < kMaxControllers ? controller : 0)
 {
-    ApplyPageBackground(this, m_pageBackground);
+    std::memset(&newVolume, 0, sizeof newVolume);
+    if (g_api.HasController()) {
+        nControllerCount = g_api.CopyControllerCache(controllerTable);
+    } else {
+        std::memset(controllerTable, 0, sizeof controllerTable);
+        nControllerCount = 0;
+    }
+    ApplyPageBackground(this, pagePicture);
+    const bool havePicture = pagePicture && !pagePicture->isNull();
+    const int w = havePicture ? pagePicture->width() : kDefaultWidth;
+    const int h = havePicture ? pagePicture->height() : kDefaultHeight;
+
+    titleLabel = new QLabel(QStringLiteral("<h3><font face=Verdana color=%1>%2</font></h3>")
+                                .arg(QStringLiteral("black"), SharedText(g_szCommonText[TEXT_BASIC_CONFIG])),
+                            this);
+    titleLabel->setGeometry(35, 8, 300, 24);
+    titleLabel->show();
+
+    controllerLabel = new QLabel(this);
+    controllerLabel->setGeometry(10, 43, 160, 25);
+    controllerLabel->setStyleSheet(QString::fromLatin1(kControllerLabelStyle));
+    controllerLabel->setAlignment(Qt::AlignCenter);
+    controllerLabel->setFont(ButtonFont());
+    updateControllerLabel();
+    controllerLabel->show();
+
+    QGroupBox* configureRaidGroup = new QGroupBox(SharedText(g_szCommonText[TEXT_CONFIGURE_RAID]), this);
+    configureRaidGroup->setGeometry(10, 76, 160, h - 183);
+    configureRaidGroup->setAlignment(Qt::AlignHCenter);
+    QVBoxLayout* radioLayout = new QVBoxLayout(configureRaidGroup);
+    // Narrow margins leave the longest level name its room in every language.
+    radioLayout->setContentsMargins(6, 6, 2, 6);
+    buildRaidTypeRadios(radioLayout);
+    // Nothing is checked yet, so no slot runs before its widgets exist.
+    fillRaidTypeRadios(nCurrentController, -1);
+    configureRaidGroup->show();
+
+    passwordGroupBox = new QGroupBox(SharedText(g_szCommonText[TEXT_SUPPORT_PASSWORD]), this);
+    passwordGroupBox->setGeometry(10, h - 100, 160, 65);
+    passwordGroupBox->setCheckable(true);
+    passwordGroupBox->setChecked(false);
+    passwordGroupBox->setEnabled(false);
+    passwordGroupBox->setAlignment(Qt::AlignHCenter);
+    QVBoxLayout* passwordLayout = new QVBoxLayout(passwordGroupBox);
+    passwordLineEdit = new QLineEdit(passwordGroupBox);
+    passwordLineEdit->setStyleSheet(QString::fromLatin1(kLineEditStyle));
+    passwordLineEdit->setEchoMode(QLineEdit::Password);
+    passwordLineEdit->setMaxLength(8);
+    connect(passwordLineEdit, &QLineEdit::textEdited, this, &ConfigurationPage::slotPasswordChanged);
+    passwordLayout->addWidget(passwordLineEdit);
+    passwordLayout->addStretch();
+    connect(passwordGroupBox, &QGroupBox::toggled, this, &ConfigurationPage::slotPasswordGroupBoxTriggered);
+    passwordGroupBox->show();
+
+    buildDiskMap();
+
+    raidTable = new QTableWidget(this);
+    raidTable->setGeometry(180, 45, w - 211, 73);
+    raidTable->setColumnCount(kRaidListHeaderCount);
+    QStringList headers;
+    for (int i = 0; i < kRaidListHeaderCount; ++i)
+        headers << SharedText(g_szRaidListHeader[i]);
+    raidTable->setHorizontalHeaderLabels(headers);
+    nTableWidth = 0;
+    for (int i = 0; i < kRaidListHeaderCount; ++i) {
+        raidTable->setColumnWidth(i, kColumnWidths[i]);
+        nTableWidth += kColumnWidths[i];
+    }
+    raidTable->verticalHeader()->hide();
+    // Rows as low as the text allows, so that a RAID and the preview row
+    // both fit under the header.
+    raidTable->verticalHeader()->setMinimumSectionSize(18);
+    raidTable->verticalHeader()->setDefaultSectionSize(20);
+    raidTable->horizontalHeader()->setStyleSheet(QString::fromLatin1(kHeaderStyle));
+    raidTable->setStyleSheet(QStringLiteral("background-color: #CEDEDC"));
+    refreshRaidView(true, nCurrentController, -1, false);
+    raidTable->show();
+
+    applyButton = makeButton(g_szButtonText[0], g_szButtonText[4], QRect(w - 190, h - 22, 80, 22));
+    connect(applyButton, &QPushButton::clicked, this, &ConfigurationPage::slotConfigureRaid);
+    applyButton->show();
+    cancelButton = makeButton(g_szButtonText[1], g_szButtonText[5], QRect(w - 100, h - 22, 80, 22));
+    connect(cancelButton, &QPushButton::clicked, this, &ConfigurationPage::slotCancel);
+    cancelButton->show();
+}
+
+QPushButton* ConfigurationPage::makeButton(const char* text, const char* toolTip, const QRect& place)
+{
+    QPushButton* button = new QPushButton(SharedText(text), this);
+    button->setGeometry(place);
+    button->setFont(ButtonFont());
+    button->setEnabled(false);
+    button->setToolTip(SharedText(toolTip));
+    return button;
+}
+
+void ConfigurationPage::buildRaidTypeRadios(QVBoxLayout* layout)
+{
+    QWidget* group = layout->parentWidget();
+    for (int code = 0; code < kRaidTypeCount; ++code) {
+        QRadioButton* radio = new QRadioButton(SharedText(g_szRaidLevel[code]), group);
+        radio->setStyleSheet(QString::fromLatin1(kRadioStyle));
+        radio->hide();
+        connect(radio, &QRadioButton::toggled, this, &ConfigurationPage::slotSelectRaid);
+        raidTypeRadios[code] = radio;
+    }
+    for (int code : kPlacedTypes)
+        layout->addWidget(raidTypeRadios[code]);
+    layout->addStretch();
+}
+
+void ConfigurationPage::uncheckRaidTypeRadios()
+{
+    // An exclusive radio cannot be unchecked on its own.
+    for (QRadioButton* radio : raidTypeRadios) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+}
+
+void ConfigurationPage::fillRaidTypeRadios(uint8_t controller, int preferredType)
+{
+    uncheckRaidTypeRadios();
+    for (QRadioButton* radio : raidTypeRadios) {
+        radio->setEnabled(false);
+        radio->hide();
+    }
+
+    uint8_t offered[4] = {};
+    int offeredCount = g_api.GetSupportedRaidLevels(controller, offered);
+    if (offeredCount > 4)
+        offeredCount = 4;
+    for (int i = 0; i < offeredCount; ++i) {
+        if (offered[i] < kDeleteAll)
+            raidTypeRadios[offered[i]]->show();
+    }
+    raidTypeRadios[kDeleteAll]->show();
+    if (!g_api.HasController() || controller >= kMaxControllers)
+        return;
+
+    const KVC61X_CONTROLLER_INFO& record = controllerTable[controller];
+    const int freeDisks = g_api.ListFreeDisks(record, nullptr);
+    const int raids = g_api.GetRaidPorts(record.portInfo, nullptr);
+    bool checked = false;
+    for (int i = 0; i < offeredCount; ++i) {
+        const int level = offered[i];
+        if (level >= kDeleteAll || !LevelAllowed(level, freeDisks))
+            continue;
+        raidTypeRadios[level]->setEnabled(true);
+        if (!checked && level == preferredType) {
+            checked = true;
+            // Runs slotSelectRaid at once.
+            raidTypeRadios[level]->setChecked(true);
+        }
+    }
+    uint8_t hasPassword = 0;
+    if (raids > 0 && g_api.CheckRaidPasswords(record.portInfo, nullptr, 0, &hasPassword, nullptr)) {
+        raidTypeRadios[kDeleteAll]->setEnabled(true);
+        if (preferredType == kDeleteAll && !checked)
+            raidTypeRadios[kDeleteAll]->setChecked(true);
+    }
+}
+
+void ConfigurationPage::buildDiskMap()
+{
+    static constexpr int kColumnX[kDiskMapColumns] = {180, 285, 395, 505, 549};
+    static constexpr int kColumnWidth[kDiskMapColumns] = {100, 110, 110, 44, 30};
+    for (int row = 0; row < kPortCount; ++row) {
+        for (int column = 0; column < kDiskMapColumns; ++column) {
+            DiskChart* chart = new DiskChart(QColor(206, 222, 220), this);
+            chart->setGeometry(kColumnX[column], 130 + 45 * row, kColumnWidth[column], 40);
+            chart->hide();
+            diskCharts[row * kDiskMapColumns + column] = chart;
+        }
+    }
+}
+
+int ConfigurationPage::currentRaidType() const
+{
+    for (int code = 0; code < kRaidTypeCount; ++code) {
+        const QRadioButton* radio = raidTypeRadios[code];
+        if (radio && radio->isEnabled() && radio->isChecked())
+            return code;
+    }
+    return -1;
+}
+
+void ConfigurationPage::resetAfterApply()
+{
+    uncheckRaidTypeRadios();
+    for (QRadioButton* radio : raidTypeRadios)
+        radio->setEnabled(false);
+    passwordLineEdit->clear();
+    passwordGroupBox->setChecked(false);
+    passwordGroupBox->setEnabled(false);
+    setApplyAndCancelEnabled(false);
+}
+
+void ConfigurationPage::refreshRaidView(bool currentLayout, uint8_t controller, int raidType, bool deleteAll)
+{
+    if (g_api.HasController()) {
+        fillRaidTable(currentLayout, controller, raidType, deleteAll);
+        updateDiskChart(currentLayout, controller, raidType, deleteAll);
+        return;
+    }
+    emptyRaidTable();
+    HideDiskMap(diskCharts);
+}
+
+void ConfigurationPage::setApplyAndCancelEnabled(bool enabled)
+{
+    applyButton->setEnabled(enabled);
+    cancelButton->setEnabled(enabled);
+}
+
+void ConfigurationPage::resetView()
+{
+    refreshRaidView(true, nCurrentController, -1, false);
+    passwordLineEdit->clear();
+    passwordGroupBox->setChecked(false);
+    passwordGroupBox->setEnabled(false);
+    setApplyAndCancelEnabled(false);
+}
+
+void ConfigurationPage::updateControllerLabel()
+{
+    if (g_api.HasController())
+        controllerLabel->setText(QStringLiteral("%1 %2").arg(SharedText(g_szCommonText[TEXT_CONTROLLER]),
+                                                             QString::number(nCurrentController + 1)));
+    else
+        controllerLabel->setText(SharedText(g_szCommonText[TEXT_NO_CONTROLLER]));
+    controllerLabel->update();
+}
+
+bool ConfigurationPage::checkRaidPasswords(bool* hasPassword) const
+{
+    uint8_t has = 0;
+    const bool same = g_api.CheckRaidPasswords(controllerRecord().portInfo, nullptr, 0, &has, nullptr);
+    if (hasPassword)
+        *hasPassword = same && has != 0;
+    return same;
+}
+
+void ConfigurationPage::slotSelectRaid(bool checked)
+{
+    if (!checked)
+        return;
+    passwordLineEdit->clear();
+    const int type = currentRaidType();
+    if (type >= 0 && type < kDeleteAll) {
+        passwordGroupBox->setEnabled(true);
+        passwordGroupBox->setChecked(false);
+        refreshRaidView(false, nCurrentController, type, false);
+        setApplyAndCancelEnabled(true);
+    } else if (type == kDeleteAll) {
+        bool hasPassword = false;
+        if (!checkRaidPasswords(&hasPassword))
+            return;
+        if (hasPassword) {
+            passwordGroupBox->setEnabled(true);
+            passwordGroupBox->setChecked(true);
+            setApplyAndCancelEnabled(false);
+        } else {
+            passwordGroupBox->setChecked(false);
+            passwordGroupBox->setEnabled(false);
+            setApplyAndCancelEnabled(true);
+        }
+        refreshRaidView(true, nCurrentController, -1, true);
+    }
+}
+
+void ConfigurationPage::slotConfigureRaid()
+{
+}
+
+void ConfigurationPage::slotCancel()
+{
+    fillRaidTypeRadios(nCurrentController, -1);
+    resetView();
 }
 
 void ConfigurationPage::slotRefreshGUIData()
 {
+    nControllerCount = g_api.CopyControllerCache(controllerTable);
+    if (g_api.IsConfiguring()) {
+        // The first refresh that finds a controller after a job ends it.
+        if (!g_api.HasController() && nControllerCount == 0)
+            return;
+        g_api.SetConfiguring(false);
+    }
+    const int type = currentRaidType();
+    fillRaidTypeRadios(nCurrentController, type);
+    // A choice still possible has been checked again and redrawn.
+    if (type < 0 || currentRaidType() != type)
+        resetView();
+    updateControllerLabel();
 }
 
 void ConfigurationPage::slotUpdateSelectedInfo(QByteArray currentItem)
 {
-    if (const std::optional<int> controller = ControllerFromSelection(currentItem))
-        m_controller = static_cast<uint8_t>(*controller);
+    const std::optional<int> controller = ControllerFromSelection(currentItem);
+    if (!controller || *controller == nCurrentController)
+        return;
+    nCurrentController = static_cast<uint8_t>(*controller);
+    fillRaidTypeRadios(nCurrentController, -1);
+    refreshRaidView(true, nCurrentController, -1, false);
+    updateControllerLabel();
+    passwordLineEdit->clear();
+    passwordGroupBox->setChecked(false);
+    passwordGroupBox->setEnabled(false);
+    setApplyAndCancelEnabled(false);
+}
+
+void ConfigurationPage::slotUpdateFinish(bool bSuccess, int nConfigureType)
+{
+    Q_UNUSED(bSuccess);
+    Q_UNUSED(nConfigureType);
+}
+
+void ConfigurationPage::slotPasswordChanged(QString szPassword)
+{
+    if (szPassword.isEmpty()) {
+        setApplyAndCancelEnabled(false);
+        return;
+    }
+    for (const QChar c : szPassword) {
+        if (!IsPasswordChar(c)) {
+            ShowMessageBox(QMessageBox::Warning, this, SharedText(g_szCommonText[TEXT_BASIC_CONFIG]),
+                           QStringLiteral("%1\n{%2}").arg(SharedText(g_szConfigMessage[2]),
+                                                          QString::fromLatin1(g_szPasswordChars)),
+                           QMessageBox::Ok, QMessageBox::NoButton);
+            passwordLineEdit->clear();
+            return;
+        }
+    }
+    if (!applyButton->isEnabled())
+        setApplyAndCancelEnabled(true);
+}
+
+void ConfigurationPage::slotPasswordGroupBoxTriggered(bool bChecked)
+{
+    const int type = currentRaidType();
+    if (type >= 0 && type < kDeleteAll) {
+        if (bChecked) {
+            setApplyAndCancelEnabled(false);
+        } else {
+            passwordLineEdit->clear();
+            setApplyAndCancelEnabled(true);
+        }
+        return;
+    }
+    if (type == kDeleteAll && !bChecked) {
+        bool hasPassword = false;
+        if (checkRaidPasswords(&hasPassword) && hasPassword) {
+            passwordGroupBox->setChecked(true);
+            ShowMessageBox(QMessageBox::Warning, this, SharedText(g_szCommonText[TEXT_BASIC_CONFIG]),
+                           SharedText(g_szConfigMessage[1]), QMessageBox::Ok, QMessageBox::NoButton);
+        }
+    }
 }

@@ -1,25 +1,52 @@
 #pragma once
-// ConfigurationPage: the basic RAID configuration page of the basic stack.
-// Its choices, table, disk map and worker come later; the page follows the
-// selected controller.
+// ConfigurationPage: the "Basic RAID Configuration" page of the basic stack.
+// The user chooses one RAID level to build over every free disk of the shown
+// controller, or DELETE ALL RAID, with the optional RAID password; the RAID
+// table and the disk map show the controller's RAIDs and disks, the RAID the
+// chosen level would build, or the RAIDs marked for deletion. The page works
+// only from its own copy of the controller cache, taken when it is built and
+// on every refresh.
+//
+// One file per concern:
+//   configuration_page.cpp        construction, the level choice, the
+//                                 password rules, selection and refresh
+//   configuration_page_table.cpp  the RAID table
+//   configuration_page_map.cpp    the disk map
 
 #include <cstdint>
 
 #include <QByteArray>
+#include <QString>
 #include <QWidget>
 
 #include "controller/records.h"
+#include "shell/config_disk_map.h"
 
+class DiskChart;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPixmap;
+class QPushButton;
+class QRadioButton;
+class QRect;
+class QTableWidget;
+class QVBoxLayout;
 
 class ConfigurationPage : public QWidget {
     Q_OBJECT
 
 public:
-    // pageBackground belongs to the main window and outlives the page.
+    // The choices, indexed by the RAID level code; the last is DELETE ALL RAID.
+    static constexpr int kRaidTypeCount = 8;
+    static constexpr int kDeleteAll = LEVEL_DELETE_ALL;
+
+    // pageBackground belongs to the main window and outlives the page; its
+    // size places the widgets anchored to the right and bottom. controller 0
+    // to 3.
     ConfigurationPage(const QPixmap* pageBackground, uint8_t controller, QWidget* parent = nullptr);
 
-    uint8_t controller() const { return m_controller; }
+    uint8_t controller() const { return nCurrentController; }
 
 signals:
     // The pointers are valid during the emission only.
@@ -27,10 +54,59 @@ signals:
                              unsigned char nConfigureType);
 
 public slots:
+    void slotSelectRaid(bool);
+    void slotConfigureRaid();
+    void slotCancel();
     void slotRefreshGUIData();
     void slotUpdateSelectedInfo(QByteArray currentItem);
+    void slotUpdateFinish(bool bSuccess, int nConfigureType);
+    void slotPasswordChanged(QString szPassword);
+    void slotPasswordGroupBoxTriggered(bool bChecked);
 
 private:
-    const QPixmap* m_pageBackground;
-    uint8_t m_controller;
+    friend class ConfigurationPageProbe;   // the tests' view of the widgets
+
+    void buildRaidTypeRadios(QVBoxLayout* layout);
+    void fillRaidTypeRadios(uint8_t controller, int preferredType);
+    void buildDiskMap();
+    // The view arguments: the present layout or the preview of raidType, and
+    // the present RAIDs marked for deletion.
+    void fillRaidTable(bool currentLayout, uint8_t controller, int raidType, bool deleteAll);
+    int currentRaidType() const;
+    void resetAfterApply();
+    void refreshRaidView(bool currentLayout, uint8_t controller, int raidType, bool deleteAll);
+    void updateDiskChart(bool currentLayout, uint8_t controller, int raidType, bool deleteAll);
+
+    // Apply and Cancel, disabled.
+    QPushButton* makeButton(const char* text, const char* toolTip, const QRect& place);
+    // The shared steps of the slots.
+    const KVC61X_CONTROLLER_INFO& controllerRecord() const { return controllerTable[nCurrentController]; }
+    void copyControllerCache();
+    void setApplyAndCancelEnabled(bool enabled);
+    // No level chosen: present layout, no password, Apply and Cancel off.
+    void resetView();
+    void uncheckRaidTypeRadios();
+    void updateControllerLabel();
+    // Whether the present RAIDs may be deleted together; hasPassword tells
+    // whether they carry a password.
+    bool checkRaidPasswords(bool* hasPassword) const;
+    void emptyRaidTable();
+    void fitRaidTableColumns(int target);
+    void addPreviewRow();
+
+    const QPixmap* pagePicture;
+    QLabel* titleLabel = nullptr;
+    QRadioButton* raidTypeRadios[kRaidTypeCount] = {};
+    QTableWidget* raidTable = nullptr;
+    QPushButton* applyButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QLabel* controllerLabel = nullptr;
+    QGroupBox* passwordGroupBox = nullptr;
+    QLineEdit* passwordLineEdit = nullptr;
+    int32_t nControllerCount = 0;
+    KVC61X_CONTROLLER_INFO controllerTable[kMaxControllers];
+    RAID_VOLUME newVolume;
+    uint8_t nCurrentController;
+    int32_t nTableWidth = 0;
+    DiskChart* diskCharts[kDiskMapCharts] = {};
 };

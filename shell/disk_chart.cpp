@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
+#include <QTextDocument>
 
 DiskChart::DiskChart(const QColor& background, QWidget* parent)
     : QWidget(parent),
@@ -97,7 +98,10 @@ void DiskChart::setPath(const QPainterPath& path, bool repaint)
 
 void DiskChart::setChartToolTip(const QString& text)
 {
-    setToolTip(text);
+    // Tool tips take text that looks like markup as rich text; names and
+    // models from a controller are shown literally.
+    m_toolTip = text;
+    setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text);
 }
 
 void DiskChart::mousePressEvent(QMouseEvent* event)

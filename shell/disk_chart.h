@@ -32,6 +32,7 @@ public:
     // Keeps at most three slices; a count of 0 or less leaves none.
     void setPieSlices(const int* starts, const int* spans, const QBrush* brushes, int count, bool repaint);
     void setPath(const QPainterPath& path, bool repaint);
+    // The tool tip shows the text as it is, even when it looks like markup.
     void setChartToolTip(const QString& text);
 
     const QPainterPath& path() const { return m_path; }
@@ -50,6 +51,7 @@ public:
     const QBrush& sliceBrush(int i) const { return m_sliceBrushes[i]; }
     bool isClickable() const { return m_clickable; }
     int id() const { return m_id; }
+    QString chartToolTip() const { return m_toolTip; }
 
 signals:
     // Sent on a press with any mouse button on a clickable chart. A press is
@@ -69,6 +71,7 @@ private:
     QRect m_rect;
     QPixmap m_icon;
     QString m_text;
+    QString m_toolTip;
     int m_penWidth = 2;
     int m_penStyle = Qt::SolidLine;
     QColor m_color;

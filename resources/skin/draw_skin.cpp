@@ -1558,19 +1558,6 @@ void SaveDrawn(QSize size, const QString& name, const std::function<void(QPainte
     Save(img, name);
 }
 
-// The mark of a RAID chosen for deletion.
-void DrawListIcons()
-{
-    SaveDrawn(QSize(16, 16), QStringLiteral("Delete.png"), [](QPainter& p) {
-        p.setPen(QPen(kError, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Alpha(kError, 40));
-        p.drawRoundedRect(QRectF(3.5, 4.5, 9, 10), 1.5, 1.5);
-        p.drawLine(QPointF(2, 3), QPointF(14, 3));
-        p.drawLine(QPointF(6.5, 1.5), QPointF(9.5, 1.5));
-        p.drawLine(QPointF(6.5, 7), QPointF(6.5, 12));
-        p.drawLine(QPointF(9.5, 7), QPointF(9.5, 12));
-    });
-}
 
 void DrawPackagePictures(const QImage& main, const QImage& message, const QImage& about)
 {
@@ -1580,7 +1567,6 @@ void DrawPackagePictures(const QImage& main, const QImage& message, const QImage
     DrawInfoWindows();
     DrawAboutPictures(about, message);
     DrawGreenTab(main);
-    DrawListIcons();
 
     SaveDrawn(QSize(32, 32), QStringLiteral("Raidlogo.ico"), [](QPainter& p) { DrawLogo(p, QRectF(0, 0, 32, 32)); });
 }
@@ -1747,6 +1733,46 @@ void DrawSetupPictures(const QString& folder)
     g_outDir = managerFolder;
 }
 
+// ---------------------------------------------------------------- configuration pages
+
+void DrawConfigurationPageParts()
+{
+    // The mark of a RAID chosen for deletion, 16 x 16: a red bin with its
+    // lid lifted.
+    QImage img = NewImage(16, 16);
+    QPainter p(&img);
+    Prepare(p);
+    const QColor outline = kError.darker(150);
+    QPainterPath bin;
+    bin.moveTo(3.4, 5.6);
+    bin.lineTo(12.6, 5.6);
+    bin.lineTo(11.6, 15.1);
+    bin.lineTo(4.4, 15.1);
+    bin.closeSubpath();
+    QLinearGradient body(QPointF(3.4, 0), QPointF(12.6, 0));
+    body.setColorAt(0, kError.lighter(125));
+    body.setColorAt(1, kError.darker(110));
+    p.setPen(QPen(outline, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(body);
+    p.drawPath(bin);
+    p.setPen(QPen(Alpha(Qt::white, 215), 1.1, Qt::SolidLine, Qt::RoundCap));
+    for (qreal x : {6.1, 8.0, 9.9})
+        p.drawLine(QPointF(x, 7.6), QPointF(x, 13.2));
+    // The lid, tilted off the bin, with its handle.
+    p.save();
+    p.translate(8, 4.2);
+    p.rotate(-14);
+    p.setPen(QPen(outline, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kError);
+    p.drawRoundedRect(QRectF(-6.2, -1.1, 12.4, 2.2), 0.8, 0.8);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(outline, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawRoundedRect(QRectF(-2, -3.2, 4, 2.1), 0.8, 0.8);
+    p.restore();
+    p.end();
+    Save(img, QStringLiteral("Delete.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1791,6 +1817,7 @@ int main(int argc, char** argv)
 
     DrawSmallIcons();
     DrawStatusPageParts(main);
+    DrawConfigurationPageParts();
 
     DrawPackagePictures(main, message, about);
     if (argc > 2) {

@@ -131,7 +131,7 @@
     </message>
     <message>
         <source>No RAID!</source>
-        <translation>RAID がありません!</translation>
+        <translation>RAID がありません</translation>
     </message>
     <message>
         <source>Spare</source>

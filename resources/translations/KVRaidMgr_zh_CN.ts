@@ -119,7 +119,7 @@
     </message>
     <message>
         <source>Configure RAID</source>
-        <translation>配置 RAID</translation>
+        <translation>RAID 配置</translation>
     </message>
     <message>
         <source>Support Password</source>
@@ -127,7 +127,7 @@
     </message>
     <message>
         <source>New Volume</source>
-        <translation>新卷</translation>
+        <translation>新建卷</translation>
     </message>
     <message>
         <source>No RAID!</source>
@@ -135,7 +135,7 @@
     </message>
     <message>
         <source>Spare</source>
-        <translation>备用</translation>
+        <translation>备用盘</translation>
     </message>
     <message>
         <source>One button Backup Settings</source>

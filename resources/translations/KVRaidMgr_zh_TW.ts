@@ -91,7 +91,7 @@
     </message>
     <message>
         <source>Basic RAID Configuration</source>
-        <translation>基本 RAID 設定</translation>
+        <translation>基本 RAID 組態</translation>
     </message>
     <message>
         <source>SMART Information</source>
@@ -119,7 +119,7 @@
     </message>
     <message>
         <source>Configure RAID</source>
-        <translation>設定 RAID</translation>
+        <translation>RAID 組態</translation>
     </message>
     <message>
         <source>Support Password</source>
@@ -135,7 +135,7 @@
     </message>
     <message>
         <source>Spare</source>
-        <translation>備援</translation>
+        <translation>備用</translation>
     </message>
     <message>
         <source>One button Backup Settings</source>
@@ -183,11 +183,11 @@
     </message>
     <message>
         <source>Apply the specified RAID configuration...</source>
-        <translation>套用指定的 RAID 設定...</translation>
+        <translation>套用指定的 RAID 組態...</translation>
     </message>
     <message>
         <source>Cancel the specified RAID configuration...</source>
-        <translation>取消指定的 RAID 設定...</translation>
+        <translation>取消指定的 RAID 組態...</translation>
     </message>
     <message>
         <source>The previous RAID Configuration has not finished yet.

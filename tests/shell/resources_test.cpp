@@ -71,7 +71,9 @@ const SkinImage kSkin[] = {
     {"RaidGUI_gray.bmp", 796, 575},   {"subpage_bg_gray.bmp", 609, 391}, {"AdvInfoGUI.bmp", 541, 392},
     {"AdvInfoGUI_mask.bmp", 541, 392}, {"SmartInfoGUI.bmp", 541, 392}, {"AdvInfoButton_normal.bmp", 59, 20},
     {"AdvInfoButton_click.bmp", 59, 20}, {"AdvInfoButton_rollover.bmp", 59, 20}, {"AboutDlg.bmp", 381, 344},
-    {"message_about.bmp", 229, 45},   {"green_tab.bmp", 101, 66},      {"Delete.png", 16, 16},
+    {"message_about.bmp", 229, 45},   {"green_tab.bmp", 101, 66},
+    // The configuration pages.
+    {"Delete.png", 16, 16},
 };
 
 QString ResourcePath(const char* name)

@@ -1,0 +1,168 @@
+// The RAID table: one row per present RAID of the shown controller; the
+// preview adds the RAID the chosen level would build, in blue; DELETE ALL
+// RAID shows the rows in red with the delete icon.
+
+#include <cstring>
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QIcon>
+#include <QStringList>
+#include <QTableWidget>
+
+#include "config_basic/configuration_page.h"
+#include "controller/kvraid_api.h"
+#include "shell/process_objects.h"
+#include "texts/shared_texts.h"
+
+namespace {
+
+// A failed preview fits its rows to this width rather than to the table's.
+constexpr int kFailedPreviewWidth = 399;
+
+constexpr int kMemberEntries = 5;
+
+QString RaidNameText(const RAID_PORT& raid)
+{
+    QString name;
+    g_api.CharsToString(raid.szName, name, sizeof raid.szName);
+    return name;
+}
+
+QString CapacityText(uint32_t units)
+{
+    QString text;
+    g_api.FormatCapacity(false, units, text);
+    return text;
+}
+
+// The name of a level code; empty for a code outside the table.
+QString LevelText(int level)
+{
+    return level >= 0 && level < LEVEL_DELETE_ALL ? SharedText(g_szRaidLevel[level]) : QString();
+}
+
+// "D1, D3, ..." for the member ports, skipping a port outside the disks.
+QString DiskListText(const uint8_t* ports, int count)
+{
+    QStringList disks;
+    for (int i = 0; i < count; ++i) {
+        if (ports[i] < kPortCount)
+            disks << QStringLiteral("D%1").arg(ports[i] + 1);
+    }
+    return disks.join(QStringLiteral(", "));
+}
+
+// The present member entries of a RAID, in member order; a member count
+// beyond the entries reads only the entries there are.
+QString RaidDisksText(const RAID_PORT& raid)
+{
+    uint8_t ports[kMemberEntries];
+    int n = 0;
+    const int count = raid.nMemberCount < kMemberEntries ? raid.nMemberCount : kMemberEntries;
+    for (int j = 0; j < count; ++j) {
+        const RAID_MEMBER member = raid.member[j];
+        if (member.nByte0 == 1)
+            ports[n++] = member.nPort;
+    }
+    return DiskListText(ports, n);
+}
+
+// Adds a row of five centred, enabled-only items in the colour.
+int AddRow(QTableWidget* table, const QString (&texts)[kRaidListHeaderCount], const QColor& colour)
+{
+    const int row = table->rowCount();
+    table->insertRow(row);
+    for (int column = 0; column < kRaidListHeaderCount; ++column) {
+        QTableWidgetItem* item = new QTableWidgetItem(texts[column]);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setForeground(QBrush(colour));
+        table->setItem(row, column, item);
+    }
+    return row;
+}
+
+}  // namespace
+
+void ConfigurationPage::emptyRaidTable()
+{
+    raidTable->clearContents();
+    raidTable->setRowCount(0);
+}
+
+void ConfigurationPage::fitRaidTableColumns(int target)
+{
+    raidTable->resizeColumnsToContents();
+    int sum = 0;
+    for (int column = 0; column < kRaidListHeaderCount; ++column)
+        sum += raidTable->columnWidth(column);
+    if (sum >= target)
+        return;
+    const int extra = (target - sum) / 2;
+    if (extra < 1) {
+        raidTable->setColumnWidth(1, raidTable->columnWidth(1) + target - sum);
+    } else {
+        raidTable->setColumnWidth(1, raidTable->columnWidth(1) + extra);
+        raidTable->setColumnWidth(4, raidTable->columnWidth(4) + target - sum - extra);
+    }
+}
+
+void ConfigurationPage::fillRaidTable(bool currentLayout, uint8_t controller, int raidType, bool deleteAll)
+{
+    emptyRaidTable();
+    if (controller >= kMaxControllers)
+        return;
+    const KVC61X_CONTROLLER_INFO& record = controllerTable[controller];
+    const bool marked = currentLayout && deleteAll;
+    const QColor colour = marked ? QColor(Qt::red) : QColor(Qt::black);
+    const QIcon deleteIcon = marked ? QIcon(SkinImagePath(QStringLiteral("Delete.png"))) : QIcon();
+
+    for (int slot = 0; slot < kRaidSlotCount; ++slot) {
+        const RAID_PORT& raid = record.portInfo.raid[slot];
+        if (raid.nPresence != RAID_PRESENT)
+            continue;
+        // The controller reports a RAID 10 as a RAID 1 of more members.
+        const int level = raid.nLevel == LEVEL_RAID1 && raid.nMemberCount > 3 ? int(LEVEL_RAID10) : int(raid.nLevel);
+        const QString texts[kRaidListHeaderCount] = {
+            QStringLiteral("%1.").arg(raidTable->rowCount() + 1), RaidNameText(raid), LevelText(level),
+            CapacityText(raid.nCapacity), RaidDisksText(raid)};
+        const int row = AddRow(raidTable, texts, colour);
+        if (marked)
+            raidTable->item(row, 0)->setIcon(deleteIcon);
+    }
+
+    if (currentLayout) {
+        if (raidTable->rowCount() == 0) {
+            const QString texts[kRaidListHeaderCount] = {QString(), SharedText(g_szCommonText[TEXT_NO_RAID]),
+                                                         QString(), QString(), QString()};
+            AddRow(raidTable, texts, Qt::black);
+            return;
+        }
+        fitRaidTableColumns(nTableWidth);
+        return;
+    }
+
+    std::memset(&newVolume, 0, sizeof newVolume);
+    if (raidType >= 0 && g_api.PrepareBasicRaidVolume(record, uint32_t(raidType), newVolume)) {
+        addPreviewRow();
+        return;
+    }
+    // What a failed preparation left behind is no volume to draw or apply.
+    std::memset(&newVolume, 0, sizeof newVolume);
+    if (raidTable->rowCount() > 0)
+        fitRaidTableColumns(kFailedPreviewWidth);
+}
+
+void ConfigurationPage::addPreviewRow()
+{
+    uint8_t ports[kMemberEntries];
+    const int count = newVolume.nMemberCount < kMemberEntries ? newVolume.nMemberCount : kMemberEntries;
+    std::memcpy(ports, newVolume.memberPort, size_t(count));
+    const QString texts[kRaidListHeaderCount] = {
+        QStringLiteral("%1.").arg(raidTable->rowCount() + 1), SharedText(g_szCommonText[TEXT_NEW_VOLUME]),
+        LevelText(newVolume.nLevel), CapacityText(newVolume.nTotalCapacity), DiskListText(ports, count)};
+    const int row = AddRow(raidTable, texts, Qt::blue);
+    fitRaidTableColumns(nTableWidth);
+    raidTable->scrollToItem(raidTable->item(row, 0));
+}

@@ -1,0 +1,161 @@
+#include "tests/config_basic/config_page_fixture.h"
+
+#include <cstring>
+
+#include <QBrush>
+#include <QGradient>
+#include <QRadioButton>
+
+#include "controller/kvraid_api.h"
+#include "shell/disk_chart.h"
+#include "shell/process_objects.h"
+#include "shell/raid_colours.h"
+
+namespace {
+
+void ResetApi()
+{
+    KVC61X_CONTROLLER_INFO zero;
+    std::memset(&zero, 0, sizeof zero);
+    for (int c = 0; c < kMaxControllers; ++c)
+        g_api.StoreController(c, zero, 0);
+    g_api.SetHasController(false);
+    g_api.SetConfiguring(false);
+}
+
+QString FillName(const QBrush& brush)
+{
+    if (brush.style() == Qt::LinearGradientPattern && brush.gradient()) {
+        const QGradientStops stops = brush.gradient()->stops();
+        if (stops.size() == 4 && stops.first().second == QColor(0x61, 0x61, 0x61))
+            return QStringLiteral("disk");
+        if (stops.size() == 2 && stops.last().second == QColor(QStringLiteral("cornsilk"))) {
+            for (int i = 0; i < kRaidColourCount; ++i) {
+                if (stops.first().second == RaidColour(i))
+                    return QStringLiteral("raid%1").arg(i);
+            }
+        }
+        return QStringLiteral("?");
+    }
+    if (brush.style() == Qt::DiagCrossPattern) {
+        for (int i = 0; i < kRaidColourCount; ++i) {
+            if (brush.color() == RaidColour(i))
+                return QStringLiteral("mark%1").arg(i);
+        }
+    }
+    if (brush.style() == Qt::Dense3Pattern && brush.color() == QColor(160, 160, 160))
+        return QStringLiteral("free");
+    if (brush.style() == Qt::Dense5Pattern && brush.color() == QColor(Qt::red))
+        return QStringLiteral("new");
+    return QStringLiteral("?");
+}
+
+}  // namespace
+
+void ConfigPageTest::SetUp()
+{
+    RegisterShellResources();
+    g_imagesDir = QStringLiteral(KV_BUILD_IMAGES_DIR "/");
+    ResetApi();
+    background.fill(Qt::white);
+    SetMessageBoxAsker([this](const MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return QMessageBox::Ok;
+    });
+}
+
+void ConfigPageTest::TearDown()
+{
+    page.reset();
+    SetMessageBoxAsker({});
+    ResetApi();
+}
+
+void ConfigPageTest::install(const std::vector<KVC61X_CONTROLLER_INFO>& controllers)
+{
+    ResetApi();
+    const int count = int(controllers.size());
+    for (int c = 0; c < count; ++c)
+        g_api.StoreController(c, controllers[c], count);
+    g_api.SetHasController(count > 0);
+}
+
+ConfigurationPage& ConfigPageTest::build(uint8_t controller)
+{
+    page = std::make_unique<ConfigurationPage>(&background, controller);
+    return *page;
+}
+
+QString ConfigPageTest::shownTypes()
+{
+    QStringList codes;
+    for (int code = 0; code < ConfigurationPage::kRaidTypeCount; ++code) {
+        if (!probe().radio(code)->isHidden())
+            codes << QString::number(code);
+    }
+    return codes.join(QLatin1Char(' '));
+}
+
+QString ConfigPageTest::enabledTypes()
+{
+    QStringList codes;
+    for (int code = 0; code < ConfigurationPage::kRaidTypeCount; ++code) {
+        if (probe().radio(code)->isEnabled())
+            codes << QString::number(code);
+    }
+    return codes.join(QLatin1Char(' '));
+}
+
+KVC61X_CONTROLLER_INFO FreeDisks(int freeDisks, uint32_t capability)
+{
+    KVC61X_CONTROLLER_INFO c = EmptyController();
+    c.systemInfo.nCapability = capability;
+    for (int port = 0; port < freeDisks; ++port)
+        SetDisk(c, port, "Free disk", DISK_SINGLE, 1000);
+    return c;
+}
+
+void AddMirror(KVC61X_CONTROLLER_INFO& c, int slot, int firstPort, int secondPort, const char* password,
+               uint8_t reserve)
+{
+    const QByteArray name = "Mirror" + QByteArray::number(slot);
+    SetRaid(c, slot, name.constData(), "ID", uint8_t(slot + 1), RAID_NORMAL, LEVEL_RAID1, 600);
+    RAID_PORT& raid = c.portInfo.raid[slot];
+    std::strncpy(reinterpret_cast<char*>(raid.password), password, sizeof raid.password);
+    raid.nRaidFlag = reserve;
+    int entry = 0;
+    for (int port : {firstPort, secondPort}) {
+        SetDisk(c, port, "Member disk", DISK_RAID_PAGES, 1000);
+        SetPage(c, port, 0, PAGE_MEMBER, uint8_t(slot), uint8_t(entry), name.constData(), "ID");
+        SetMember(c, slot, entry, uint8_t(port), 0, 600);
+        ++entry;
+    }
+}
+
+void SetMemberStart(KVC61X_CONTROLLER_INFO& c, int slot, int entry, uint32_t start)
+{
+    c.portInfo.raid[slot].member[entry].nStart = start;
+}
+
+QStringList DescribeMap(ConfigurationPage& page, bool tips)
+{
+    ConfigurationPageProbe probe(page);
+    QStringList lines;
+    for (int port = 0; port < kPortCount; ++port) {
+        for (int column = 0; column < kDiskMapColumns; ++column) {
+            const DiskChart* chart = probe.chart(port, column);
+            if (chart->isHidden())
+                continue;
+            const QRect g = chart->geometry();
+            QString line = QStringLiteral("%1.%2 %3,%4 %5x%6 %7 '%8'")
+                               .arg(QString::number(port), QString::number(column), QString::number(g.x()),
+                                    QString::number(g.y()), QString::number(g.width()), QString::number(g.height()),
+                                    FillName(chart->brush()),
+                                    chart->text().replace(QLatin1Char('\n'), QLatin1Char('/')));
+            if (tips)
+                line += QStringLiteral(" | ") + chart->chartToolTip().replace(QLatin1Char('\n'), QLatin1Char('/'));
+            lines << line;
+        }
+    }
+    return lines;
+}
