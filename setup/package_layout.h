@@ -10,7 +10,7 @@
 #include "setup/setup_info.h"
 
 // The manager's skin images and icons, all in its "Images" folder.
-constexpr int kImageCount = 104;
+constexpr int kImageCount = 109;
 extern const char* const kImageList[kImageCount];
 
 // The setup program, by this fixed name, and the service installer.

@@ -53,7 +53,12 @@ TEST_F(PackageTest, HoldsTheInstallerTheManagerAndEveryImage)
     QStringList present = QDir(kPackage + "/Application/Images").entryList(QDir::Files);
     present.sort();
     EXPECT_EQ(present, images);
-    EXPECT_EQ(present.size(), 104);
+    // The list names every picture the manager loads, beyond the 104 of the
+    // original list: an installed manager must not lack any.
+    EXPECT_EQ(present.size(), 109);
+    QStringList drawn = QDir(QStringLiteral(KV_SOURCE_IMAGES_DIR)).entryList(QDir::Files);
+    drawn.sort();
+    EXPECT_EQ(present, drawn);
     EXPECT_EQ(QDir(kPackage).entryList(QDir::Files, QDir::Name),
               QStringList({"setup", "setup.ini", "setupCHS.dll", "setupCHT.dll", "setupDEU.dll", "setupENU.dll",
                            "setupJPN.dll"}));
