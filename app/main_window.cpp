@@ -208,7 +208,7 @@ void KVRaidMgrDlg::buildWindowButtons()
         QRect(QPoint(W - m_images[IMG_MUTE].width() - 75, 64), m_images[IMG_MUTE].size()));
     m_pMinimizeButton->setToolTip(tr("Minimize window"));
     m_pCloseButton->setToolTip(tr("Close window"));
-    m_pAboutButton->setToolTip(QStringLiteral("%1 %2 ...").arg(tr("About"), AppName));
+    m_pAboutButton->setToolTip(tr("About %1 ...", "tool tip; %1 is the product name").arg(AppName));
     m_pMuteButton->setToolTip(tr("Turn off the buzzer"));
 
     connect(m_pMinimizeButton, &QAbstractButton::clicked, this, &QWidget::showMinimized);

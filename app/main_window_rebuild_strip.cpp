@@ -131,20 +131,20 @@ void KVRaidMgrDlg::updateRebuildStatus(bool on)
     else if (level < kRaidLevelCount)
         levelName = SharedText(g_szRaidLevel[level]);
 
-    QString text = QStringLiteral("<font color=blue>%1 ").arg(statusName);
-    text += QStringLiteral("%1").arg(levelName);
+    // Whole phrases, so that a language can order the words its own way.
+    QString text = QStringLiteral("<font color=blue>");
+    text += tr("%1 %2", "rebuild strip: RAID state, then RAID level").arg(statusName, levelName);
     text += QStringLiteral("<br>");
-    text += QStringLiteral("%1%2, P%3")
-                .arg(SharedText(g_szCommonText[TEXT_CONTROLLER]), QString::number(c + 1),
-                     QString::number(raid.nRaidLabel));
+    text += tr("Controller%1, P%2", "rebuild strip: controller number, then RAID number")
+                .arg(QString::number(c + 1), QString::number(raid.nRaidLabel));
     text += QStringLiteral("<br>");
     // The rebuild mark names the member being rebuilt; a mark that names no
     // member entry leaves the disk out.
     const uint8_t mark = raid.nRebuildState;
     if (mark < members && mark < 5) {
         const uint8_t port = raid.member[mark].nPort;
-        text += QStringLiteral("%1%2 (%3%)")
-                    .arg(SharedText(g_szCommonText[TEXT_DISK]), QString::number(port + 1), QString::number(percent));
+        text += tr("Disk%1 (%2%)", "rebuild strip: disk number, then percentage")
+                    .arg(QString::number(port + 1), QString::number(percent));
     } else {
         text += QStringLiteral("(%1%)").arg(percent);
     }

@@ -16,7 +16,7 @@
 void KVRaidMgrDlg::createTrayIcon()
 {
     m_pAboutAction = new QAction(QIcon(g_imagesDir + QStringLiteral("tray_about.png")),
-                                 QStringLiteral("%1 %2").arg(tr("&About"), AppName), this);
+                                 tr("&About %1", "tray menu; %1 is the product name").arg(AppName), this);
     connect(m_pAboutAction, &QAction::triggered, this, &KVRaidMgrDlg::slotShowAboutDlg);
     m_pOpenWindowAction = new QAction(QIcon(g_imagesDir + QStringLiteral("tray_show.png")), tr("&Open window"), this);
     connect(m_pOpenWindowAction, &QAction::triggered, this, &KVRaidMgrDlg::slotTrayIconShowWnd);

@@ -4,9 +4,7 @@
 #include <string>
 
 #include <QApplication>
-#include <QFile>
 #include <QLocale>
-#include <QTranslator>
 
 #include "app/main_window.h"
 #include "app/tray_query.h"
@@ -16,17 +14,6 @@
 #include "notification/smtp.h"
 #include "platform/user_paths.h"
 #include "shell/process_objects.h"
-
-QString TranslationFileFor(const QString& localeName)
-{
-    const QString key = (localeName == QLatin1String("zh_TW") || localeName == QLatin1String("zh_CN"))
-                            ? localeName
-                            : localeName.left(2);
-    const QString path = QStringLiteral(":/translations/KVRaidMgr_%1.qm").arg(key);
-    if (QFile::exists(path))
-        return path;
-    return QStringLiteral(":/translations/KVRaidMgr_en.qm");
-}
 
 bool StartsHidden(const QStringList& arguments)
 {
@@ -57,9 +44,7 @@ int RunManager(const QStringList& arguments, const QString& programFolder,
     const int found = g_api.ScanControllers();
     g_api.SetHasController(found > 0);
 
-    QTranslator translator;
-    (void)translator.load(TranslationFileFor(QLocale::system().name()));
-    QCoreApplication::installTranslator(&translator);
+    const ManagerTranslators translators(QLocale::system().name());
 
     g_api.SetStartVisible(true);
     if (StartsHidden(arguments))
@@ -76,6 +61,5 @@ int RunManager(const QStringList& arguments, const QString& programFolder,
         // lock as it goes.
     }
     app::UninstallTrayQuery();
-    QCoreApplication::removeTranslator(&translator);
     return rc;
 }

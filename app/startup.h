@@ -6,9 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-// The translation file for a system locale name such as "zh_TW": the file of
-// the locale's key when the resources hold one, else the English file.
-QString TranslationFileFor(const QString& localeName);
+#include "app/translations.h"
 
 // Whether the command line (program name first) asks for a hidden start.
 bool StartsHidden(const QStringList& arguments);

@@ -118,6 +118,10 @@ enum Phrase {
     SPARE_DELETED = 17,
 };
 
+// Codes 1 and 2 are whole sentences of their own.
+const char* const kControllerPlugged = QT_TRANSLATE_NOOP("CKVRaidAPI", "Plug in a new RAID controller.");
+const char* const kControllerUnplugged = QT_TRANSLATE_NOOP("CKVRaidAPI", "Unplug the existing RAID controller.");
+
 const char kControllerFormat[] = "[%1 %2: %3]\n%4 (%5)";
 const char kRaidFormat[] = "[%1 %2: %3]\n%4 %5";
 const char kDiskFormat[] = "[%1 %2: %3, %4 %5: %6]\n%7";
@@ -170,9 +174,9 @@ QString EventText(const EVENT_LOG_INFO& e, bool translate)
 
     switch (e.nCode) {
     case 1:
-        return QStringLiteral("Plug in a new RAID controller.");
+        return word(kControllerPlugged);
     case 2:
-        return QStringLiteral("Unplug the existing RAID controller.");
+        return word(kControllerUnplugged);
     case 3:
         return member(MEMBER_PLUGGED, STATE_NORMAL);
     case 4:

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -151,4 +152,24 @@ QString EngineTranslationFile(const QString& abbreviation)
         if (abbreviation == QLatin1String(t.abbreviation))
             return QStringLiteral(":/setup/translations/KVRaidMgr_%1.qm").arg(QLatin1String(t.name));
     return QStringLiteral(":/setup/translations/KVRaidMgr_en.qm");
+}
+
+QString QtTranslationFile(const QString& abbreviation)
+{
+    QString code;
+    if (abbreviation == QLatin1String("CHS"))
+        code = QStringLiteral("zh_CN");
+    else if (abbreviation == QLatin1String("CHT"))
+        code = QStringLiteral("zh_TW");
+    else if (abbreviation == QLatin1String("ENU") || abbreviation.isEmpty())
+        return QString();
+    else {
+        const QLocale::Language language =
+            QLocale::codeToLanguage(abbreviation.toLower(), QLocale::ISO639Part2T);
+        if (language == QLocale::AnyLanguage || language == QLocale::C || language == QLocale::English)
+            return QString();
+        code = QLocale::languageToCode(language, QLocale::ISO639Part1);
+    }
+    const QString path = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_%1.qm").arg(code);
+    return QFileInfo::exists(path) ? path : QString();
 }

@@ -60,3 +60,8 @@ std::optional<SetupLanguage> LoadLanguageLibrary(const QString& modulePath, cons
 // The compiled translation of the engine's own messages that goes with an
 // abbreviation; English for the languages without one.
 QString EngineTranslationFile(const QString& abbreviation);
+
+// Qt's own translation (standard buttons of the message boxes) in the
+// language of an abbreviation, from Qt's translations folder; empty for
+// English and for a language Qt has none of.
+QString QtTranslationFile(const QString& abbreviation);

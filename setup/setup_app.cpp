@@ -62,6 +62,8 @@ CSetupApp::~CSetupApp()
 {
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
 }
 
 int CSetupApp::Run()
@@ -71,7 +73,8 @@ int CSetupApp::Run()
 }
 
 // The engine's own messages speak the language of the wizard's texts; the
-// languages without a translation of them get English.
+// languages without a translation of them get English. Qt's own texts (the
+// message boxes' Yes and No) follow the same language.
 void CSetupApp::UseEngineTranslation(const QString& abbreviation)
 {
     if (!QCoreApplication::instance())
@@ -81,6 +84,12 @@ void CSetupApp::UseEngineTranslation(const QString& abbreviation)
     m_translator = std::make_unique<QTranslator>();
     if (m_translator->load(EngineTranslationFile(abbreviation)))
         QCoreApplication::installTranslator(m_translator.get());
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    m_qtTranslator = std::make_unique<QTranslator>();
+    const QString qtFile = QtTranslationFile(abbreviation);
+    if (!qtFile.isEmpty() && m_qtTranslator->load(qtFile))
+        QCoreApplication::installTranslator(m_qtTranslator.get());
 }
 
 bool CSetupApp::InitInstance()

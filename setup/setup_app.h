@@ -102,6 +102,7 @@ private:
 
     std::optional<SetupLanguage> m_language;
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     ApplicationMaker m_makeApplication;
     DialogRunner m_runDialog;
     pid_t m_ownPid;

@@ -4,8 +4,10 @@
 #include <QEnterEvent>
 #include <QFont>
 #include <QIcon>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 SkinButton::SkinButton(QWidget* parent) : QAbstractButton(parent)
 {
@@ -24,6 +26,7 @@ SkinButton::SkinButton(const QPixmap* normal, const QPixmap* click, const QPixma
       m_id(id)
 {
     init();
+    setShortcut(QKeySequence::mnemonic(text));
 }
 
 void SkinButton::init()
@@ -48,6 +51,7 @@ void SkinButton::setPixmaps(const QPixmap* normal, const QPixmap* click, const Q
 void SkinButton::setText(const QString& text)
 {
     m_text = text;
+    setShortcut(QKeySequence::mnemonic(text));
 }
 
 void SkinButton::setPressed(bool pressed)
@@ -108,7 +112,12 @@ void SkinButton::drawButton(QPainter* painter)
     if (!m_text.isEmpty()) {
         painter->setFont(font());
         painter->setPen(palette().color(QPalette::ButtonText));
-        painter->drawText(QRect(0, 0, width(), height()), Qt::AlignCenter, m_text);
+        // Captions come from the translations, with their mnemonics ("&Apply",
+        // "適用(&A)"): the "&" marks a key, never shows itself.
+        const int mnemonic =
+            style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) ? Qt::TextShowMnemonic
+                                                                              : Qt::TextHideMnemonic;
+        painter->drawText(QRect(0, 0, width(), height()), Qt::AlignCenter | mnemonic, m_text);
     }
 }
 

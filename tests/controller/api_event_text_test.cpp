@@ -171,10 +171,13 @@ TEST(EventTexts, TheDisplayTextIsTranslatedAndTheSourceStaysEnglish)
     api.BuildEventText(Event(28, "12.9 V"), display, source);
     EXPECT_EQ(display, "[<Controller> 1: 77]\n<The voltage is abnormal.> (12.9 V)");
 
-    // The controller texts of codes 1 and 2 are never translated.
+    // The controller texts of codes 1 and 2 are translated like the others.
     api.BuildEventText(Event(1), display, source);
-    EXPECT_EQ(display, "Plug in a new RAID controller.");
-    EXPECT_EQ(source, display);
+    EXPECT_EQ(display, "<Plug in a new RAID controller.>");
+    EXPECT_EQ(source, "Plug in a new RAID controller.");
+    api.BuildEventText(Event(2), display, source);
+    EXPECT_EQ(display, "<Unplug the existing RAID controller.>");
+    EXPECT_EQ(source, "Unplug the existing RAID controller.");
     QCoreApplication::removeTranslator(&translator);
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QEnterEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -129,6 +130,34 @@ TEST_F(SkinButtonTest, PaintsItsImageAndCentredCaptionOrNothing)
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 60; ++x)
             ASSERT_EQ(empty.pixel(x, y), empty.pixel(0, 0));
+}
+
+TEST_F(SkinButtonTest, CaptionMnemonicIsAKeyNeverALiteralAmpersand)
+{
+    QPixmap white = Solid(Qt::white, QSize(90, 30));
+    auto grab = [&white](const QString& caption) {
+        SkinButton b(&white, &white, &white, caption, -1, false);
+        b.resize(90, 30);
+        return b.grab().toImage();
+    };
+    // With the "&" left out of the drawing, "&Apply" and "Apply" differ at
+    // most by the underline below one letter; a drawn "&" would shift the
+    // whole word.
+    const QImage marked = grab(QStringLiteral("&Apply"));
+    const QImage plain = grab(QStringLiteral("Apply"));
+    int rowsThatDiffer = 0;
+    for (int y = 0; y < 30; ++y) {
+        bool differs = false;
+        for (int x = 0; x < 90; ++x)
+            differs = differs || marked.pixel(x, y) != plain.pixel(x, y);
+        rowsThatDiffer += differs ? 1 : 0;
+    }
+    EXPECT_LE(rowsThatDiffer, 2);
+
+    SkinButton b(&white, &white, &white, QStringLiteral("&Apply"), -1, false);
+    EXPECT_EQ(b.shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+    b.setText(QStringLiteral("OK"));
+    EXPECT_TRUE(b.shortcut().isEmpty());
 }
 
 TEST_F(SkinButtonTest, ShapedButtonKeepsItsClickImageAndItsSize)
