@@ -67,6 +67,10 @@ const SkinImage kSkin[] = {
     {"NormalDisk.png", 28, 28},       {"AbnormalDisk.png", 28, 28},    {"splitter.bmp", 9, 333},
     // The mail page.
     {"selectEvents_normal.png", 30, 26}, {"clearEvents_normal.png", 30, 26},
+    // The SMART and system information windows.
+    {"AdvInfoGUI.bmp", 541, 392},     {"AdvInfoGUI_mask.bmp", 541, 392},
+    {"AdvInfoButton_normal.bmp", 59, 20}, {"AdvInfoButton_click.bmp", 59, 20},
+    {"AdvInfoButton_rollover.bmp", 59, 20},
 };
 
 QString ResourcePath(const char* name)
@@ -103,6 +107,7 @@ TEST(Skin, MasksKeepTheBlackPartAndCutTheCorners)
         {"messageGUI_mask.bmp", QPoint(167, 132), QPoint(0, 0)},
         {"aboutGUI_mask.bmp", QPoint(190, 170), QPoint(380, 343)},
         {"TabButton_mask.bmp", QPoint(100, 33), QPoint(0, 0)},
+        {"AdvInfoGUI_mask.bmp", QPoint(270, 196), QPoint(540, 0)},
     };
     for (const auto& c : cases) {
         const QRegion region(QBitmap::fromPixmap(QPixmap(ResourcePath(c.mask))));
