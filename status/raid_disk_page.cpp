@@ -16,6 +16,7 @@
 #include "shell/disk_chart.h"
 #include "shell/page_background.h"
 #include "shell/process_objects.h"
+#include "status/controller_tree.h"
 #include "status/raid_disk_page_parts.h"
 #include "texts/shared_texts.h"
 
@@ -24,10 +25,6 @@ namespace {
 // The shipped page background; used when the picture is missing.
 constexpr int kDefaultWidth = 609;
 constexpr int kDefaultHeight = 391;
-
-const char* const kTreeStyle =
-    "QTreeWidget {background-color: #CEDEDC;}"
-    "QTreeWidget:pressed, QTreeWidget:!pressed {selection-background-color: blue; selection-color: white;}";
 
 const char* const kIdentifyButtonStyle =
     "QPushButton:enabled { border: 2px solid white; border-radius: 4px; color: white; "
@@ -73,10 +70,7 @@ RaidDiskPage::RaidDiskPage(const QPixmap* pageBackground, uint8_t controller, ui
     m_pTitleLabel->show();
 
     m_pTreeWidget = new QTreeWidget(this);
-    m_pTreeWidget->header()->hide();
-    m_pTreeWidget->setColumnWidth(0, 305);
-    m_pTreeWidget->setStyleSheet(QString::fromLatin1(kTreeStyle));
-    m_pTreeWidget->setAnimated(true);
+    SetUpControllerTree(m_pTreeWidget);
     connect(m_pTreeWidget, &QTreeWidget::itemSelectionChanged, this, &RaidDiskPage::slotUpdateData);
 
     m_pSplitterLabel = new QLabel(this);
