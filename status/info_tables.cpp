@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 
 #include "texts/shared_texts.h"
@@ -12,10 +13,14 @@ const char* const kSmartHeaderStyle =
     "stop: 0.5 #505050, stop: 0.6 #434343, stop:1 #656565); color: white;  padding-left: 4px; "
     "border: 1px solid #6c6c6c; }";
 
+namespace {
+
 const char* const kReadingsHeadingStyle =
     "border: 2px solid white;border-radius: 4px;padding: 2px;color: white;background-color: "
     "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, stop: 0.5 #505050, stop: 0.6 #434343, "
     "stop:1 #656565);";
+
+}  // namespace
 
 void EmptyTable(QTableWidget* table)
 {
@@ -68,6 +73,16 @@ void AppendSmartRows(QTableWidget* table, const SMART_ATTRIBUTE (&entries)[kSmar
         table->setItem(row, 3, SmartCell(QString::number(entry.nThreshold), font, Qt::black, true));
         table->setItem(row, 4, SmartCell(QString::number(entry.nWorst), font, Qt::black, true));
     }
+}
+
+QLabel* NewReadingsHeading(QWidget* parent, const QRect& geometry)
+{
+    QLabel* label = new QLabel(parent);
+    label->setStyleSheet(QString::fromLatin1(kReadingsHeadingStyle));
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(geometry);
+    label->show();
+    return label;
 }
 
 void SetUpReadingsTable(QTableWidget* table, int valueWidth)

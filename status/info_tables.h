@@ -11,12 +11,13 @@
 #include "controller/records.h"
 
 class QFont;
+class QLabel;
+class QRect;
+class QWidget;
 class QTableWidget;
 
-// The dark bar of the SMART tables' column headers and of the readings'
-// heading labels.
+// The dark bar of the SMART tables' column headers.
 extern const char* const kSmartHeaderStyle;
-extern const char* const kReadingsHeadingStyle;
 
 // Clears every cell, then removes the rows from the last to the first; the
 // column headers stay.
@@ -31,6 +32,10 @@ void SetUpSmartTable(QTableWidget* table, const QStringList& headers, int lastWi
 // unknown id give no row; an id the disk reports twice gives two rows. The
 // cells carry font and no item flags.
 void AppendSmartRows(QTableWidget* table, const SMART_ATTRIBUTE (&entries)[kSmartEntries], const QFont& font);
+
+// The shown, empty heading above the readings: white centred text on the
+// dark bar, at geometry.
+QLabel* NewReadingsHeading(QWidget* parent, const QRect& geometry);
 
 // Two columns without headers or grid; widths 170 and valueWidth.
 void SetUpReadingsTable(QTableWidget* table, int valueWidth);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <QBrush>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
 #include <QPixmap>
@@ -16,15 +15,12 @@
 #include "shell/page_background.h"
 #include "status/controller_tree.h"
 #include "status/info_tables.h"
+#include "status/page_common.h"
 #include "status/raid_disk_page_parts.h"
 #include "status/selection_record.h"
 #include "texts/shared_texts.h"
 
 namespace {
-
-// The shipped page background; used when the picture is missing.
-constexpr int kDefaultWidth = 609;
-constexpr int kDefaultHeight = 391;
 
 // The handle's picture named by a path relative to the working folder. The
 // selector "handle" names no widget type, so the rule matches nothing and no
@@ -42,22 +38,12 @@ RaidDiskAdvPage::RaidDiskAdvPage(const QPixmap* background, uint8_t controller, 
     : QWidget(parent), m_pageBackground(background)
 {
     m_bSuppressSignal = true;
-    if (g_api.HasController()) {
-        m_nControllerCount = g_api.CopyControllerCache(m_controllerInfo);
-    } else {
-        std::memset(m_controllerInfo, 0, sizeof m_controllerInfo);
-        m_nControllerCount = 0;
-    }
+    m_nControllerCount = FirstCacheCopy(m_controllerInfo);
     ApplyPageBackground(this, m_pageBackground);
-    const bool haveBackground = m_pageBackground && !m_pageBackground->isNull();
-    const int w = haveBackground ? m_pageBackground->width() : kDefaultWidth;
-    const int h = haveBackground ? m_pageBackground->height() : kDefaultHeight;
+    const int w = PageLayoutSize(m_pageBackground).width();
+    const int h = PageLayoutSize(m_pageBackground).height();
 
-    m_pTitleLabel = new QLabel(QStringLiteral("<h3><font face=Verdana color=%1>%2</font></h3>")
-                                   .arg(QStringLiteral("black"), SharedText(g_szCommonText[TEXT_SMART_INFO])),
-                               this);
-    m_pTitleLabel->setGeometry(35, 8, 300, 24);
-    m_pTitleLabel->show();
+    m_pTitleLabel = NewTitleLabel(this, g_szCommonText[TEXT_SMART_INFO], QRect(35, 8, 300, 24));
 
     m_pSplitter = new QSplitter(this);
     m_pTreeWidget = new QTreeWidget;

@@ -8,12 +8,8 @@
 #include "controller/kvraid_api.h"
 #include "shell/page_background.h"
 #include "status/info_tables.h"
+#include "status/page_common.h"
 #include "texts/shared_texts.h"
-
-namespace {
-// The shipped page background's width; used when the picture is missing.
-constexpr int kDefaultWidth = 609;
-}  // namespace
 
 SysInfoPage::SysInfoPage(QWidget* parent) : QWidget(parent)
 {
@@ -23,19 +19,10 @@ SysInfoPage::SysInfoPage(const QPixmap* background, uint8_t controller, QWidget*
     : QWidget(parent), m_pageBackground(background), m_nControllerID(controller)
 {
     ApplyPageBackground(this, m_pageBackground);
-    const int w = m_pageBackground && !m_pageBackground->isNull() ? m_pageBackground->width() : kDefaultWidth;
+    const int w = PageLayoutSize(m_pageBackground).width();
 
-    m_pTitleLabel = new QLabel(QStringLiteral("<h3><font face=Verdana color=%1>%2</font></h3>")
-                                   .arg(QStringLiteral("black"), SharedText(g_szCommonText[TEXT_SYSTEM_INFO])),
-                               this);
-    m_pTitleLabel->setGeometry(35, 8, 300, 24);
-    m_pTitleLabel->show();
-
-    m_pControllerLabel = new QLabel(this);
-    m_pControllerLabel->setStyleSheet(QString::fromLatin1(kReadingsHeadingStyle));
-    m_pControllerLabel->setAlignment(Qt::AlignCenter);
-    m_pControllerLabel->setGeometry(20, 45, w - 60, 25);
-    m_pControllerLabel->show();
+    m_pTitleLabel = NewTitleLabel(this, g_szCommonText[TEXT_SYSTEM_INFO], QRect(35, 8, 300, 24));
+    m_pControllerLabel = NewReadingsHeading(this, QRect(20, 45, w - 60, 25));
 
     m_pSystemTable = new QTableWidget(this);
     SetUpReadingsTable(m_pSystemTable, 200);

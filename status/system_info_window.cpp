@@ -7,6 +7,7 @@
 #include <QTableWidget>
 
 #include "status/info_tables.h"
+#include "status/page_common.h"
 #include "texts/shared_texts.h"
 
 SystemInfoWindow::SystemInfoWindow(QWidget* parent) : AdvInfoWindow(parent)
@@ -14,17 +15,8 @@ SystemInfoWindow::SystemInfoWindow(QWidget* parent) : AdvInfoWindow(parent)
     std::memset(m_systemInfo, 0, sizeof m_systemInfo);
     const int left = (skinWidth() - 400) / 2;
 
-    m_pTitleLabel = new QLabel(QStringLiteral("<h3><font face=Verdana color=%1>%2</font></h3>")
-                                   .arg(QStringLiteral("black"), SharedText(g_szCommonText[TEXT_SYSTEM_INFO])),
-                               this);
-    m_pTitleLabel->setGeometry(90, 55, 200, 25);
-    m_pTitleLabel->show();
-
-    m_pControllerLabel = new QLabel(this);
-    m_pControllerLabel->setStyleSheet(QString::fromLatin1(kReadingsHeadingStyle));
-    m_pControllerLabel->setAlignment(Qt::AlignCenter);
-    m_pControllerLabel->setGeometry(left, 90, 400, 25);
-    m_pControllerLabel->show();
+    m_pTitleLabel = NewTitleLabel(this, g_szCommonText[TEXT_SYSTEM_INFO], QRect(90, 55, 200, 25));
+    m_pControllerLabel = NewReadingsHeading(this, QRect(left, 90, 400, 25));
 
     m_pSystemTable = new QTableWidget(this);
     SetUpReadingsTable(m_pSystemTable, 225);

@@ -823,6 +823,24 @@ constexpr int kMsgW = 335;
 constexpr int kMsgH = 264;
 constexpr int kMsgHeader = 46;
 
+// The dark header band of a pop-up window over the top of its shape, with
+// the accent line under it.
+void FillPopupHeader(QPainter& p, const QPainterPath& shape, qreal width, qreal height)
+{
+    p.save();
+    p.setClipPath(shape);
+    QLinearGradient head(QPointF(0, 0), QPointF(0, height));
+    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
+    head.setColorAt(1, kBodyBottom);
+    p.fillRect(QRectF(0, 0, width, height), head);
+    QLinearGradient line(QPointF(0, 0), QPointF(width, 0));
+    line.setColorAt(0, Alpha(kAccent, 0));
+    line.setColorAt(0.5, Alpha(kAccent, 220));
+    line.setColorAt(1, Alpha(kAccent, 0));
+    p.fillRect(QRectF(0, height, width, 1.5), line);
+    p.restore();
+}
+
 QImage DrawMessageBackground()
 {
     QImage img = NewImage(kMsgW, kMsgH, kEdge);
@@ -830,18 +848,7 @@ QImage DrawMessageBackground()
     Prepare(p);
     const QPainterPath shape = Rounded(QRectF(0, 0, kMsgW, kMsgH), 14);
     p.fillPath(shape, kPanel);
-    p.save();
-    p.setClipPath(shape);
-    QLinearGradient head(QPointF(0, 0), QPointF(0, kMsgHeader));
-    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
-    head.setColorAt(1, kBodyBottom);
-    p.fillRect(QRectF(0, 0, kMsgW, kMsgHeader), head);
-    QLinearGradient line(QPointF(0, 0), QPointF(kMsgW, 0));
-    line.setColorAt(0, Alpha(kAccent, 0));
-    line.setColorAt(0.5, Alpha(kAccent, 220));
-    line.setColorAt(1, Alpha(kAccent, 0));
-    p.fillRect(QRectF(0, kMsgHeader, kMsgW, 1.5), line);
-    p.restore();
+    FillPopupHeader(p, shape, kMsgW, kMsgHeader);
     DrawLogo(p, QRectF(14, 11, 24, 24));
 
     // The text field.
@@ -1432,18 +1439,7 @@ QImage DrawAdvInfoBackground()
     Prepare(p);
     const QPainterPath shape = AdvInfoShape();
     p.fillPath(shape, kPanel);
-    p.save();
-    p.setClipPath(shape);
-    QLinearGradient head(QPointF(0, 0), QPointF(kAdvW, kAdvHeader));
-    head.setColorAt(0, QColor(0x27, 0x3c, 0x53));
-    head.setColorAt(1, kBodyBottom);
-    p.fillRect(QRectF(0, 0, kAdvW, kAdvHeader), head);
-    QLinearGradient line(QPointF(0, 0), QPointF(kAdvW, 0));
-    line.setColorAt(0, Alpha(kAccent, 0));
-    line.setColorAt(0.5, Alpha(kAccent, 220));
-    line.setColorAt(1, Alpha(kAccent, 0));
-    p.fillRect(QRectF(0, kAdvHeader, kAdvW, 1.5), line);
-    p.restore();
+    FillPopupHeader(p, shape, kAdvW, kAdvHeader);
     DrawLogo(p, QRectF(14, 8, 24, 24));
     // Three status lights on the right of the header, as on the enclosure.
     for (int i = 0; i < 3; ++i) {
