@@ -16,18 +16,12 @@
 #include "shell/disk_chart.h"
 #include "shell/page_background.h"
 #include "shell/process_objects.h"
+#include "status/controller_tree.h"
+#include "status/page_common.h"
 #include "status/raid_disk_page_parts.h"
 #include "texts/shared_texts.h"
 
 namespace {
-
-// The shipped page background; used when the picture is missing.
-constexpr int kDefaultWidth = 609;
-constexpr int kDefaultHeight = 391;
-
-const char* const kTreeStyle =
-    "QTreeWidget {background-color: #CEDEDC;}"
-    "QTreeWidget:pressed, QTreeWidget:!pressed {selection-background-color: blue; selection-color: white;}";
 
 const char* const kIdentifyButtonStyle =
     "QPushButton:enabled { border: 2px solid white; border-radius: 4px; color: white; "
@@ -55,28 +49,15 @@ RaidDiskPage::RaidDiskPage(const QPixmap* pageBackground, uint8_t controller, ui
     : QWidget(parent), m_pageBackground(pageBackground)
 {
     m_bSuppressSignal = 1;
-    if (g_api.HasController()) {
-        m_nControllerCount = g_api.CopyControllerCache(m_controllerInfo);
-    } else {
-        std::memset(m_controllerInfo, 0, sizeof m_controllerInfo);
-        m_nControllerCount = 0;
-    }
+    m_nControllerCount = FirstCacheCopy(m_controllerInfo);
     ApplyPageBackground(this, m_pageBackground);
-    const bool haveBackground = m_pageBackground && !m_pageBackground->isNull();
-    const int w = haveBackground ? m_pageBackground->width() : kDefaultWidth;
-    const int h = haveBackground ? m_pageBackground->height() : kDefaultHeight;
+    const int w = PageLayoutSize(m_pageBackground).width();
+    const int h = PageLayoutSize(m_pageBackground).height();
 
-    m_pTitleLabel = new QLabel(QStringLiteral("<h3><font face=Verdana color=%1>%2</font></h3>")
-                                   .arg(QStringLiteral("black"), SharedText(g_szCommonText[TEXT_RAID_DISK_INFO])),
-                               this);
-    m_pTitleLabel->setGeometry(35, 8, 300, 24);
-    m_pTitleLabel->show();
+    m_pTitleLabel = NewTitleLabel(this, g_szCommonText[TEXT_RAID_DISK_INFO], QRect(35, 8, 300, 24));
 
     m_pTreeWidget = new QTreeWidget(this);
-    m_pTreeWidget->header()->hide();
-    m_pTreeWidget->setColumnWidth(0, 305);
-    m_pTreeWidget->setStyleSheet(QString::fromLatin1(kTreeStyle));
-    m_pTreeWidget->setAnimated(true);
+    SetUpControllerTree(m_pTreeWidget);
     connect(m_pTreeWidget, &QTreeWidget::itemSelectionChanged, this, &RaidDiskPage::slotUpdateData);
 
     m_pSplitterLabel = new QLabel(this);

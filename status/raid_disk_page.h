@@ -97,10 +97,6 @@ public slots:
 
 private:
     // --- tree (raid_disk_page_tree.cpp)
-    // Puts an item with its record under parent (top level for none) and
-    // selects it when it carries the record sought and nothing is selected yet.
-    QTreeWidgetItem* addTreeItem(QTreeWidgetItem* parent, QTreeWidgetItem* item, const QByteArray& record,
-                                 const QByteArray& sought, bool& selected);
     void addControllerItems(int controller, const QByteArray& sought, bool& selected);
     void showNoControllerContent();
 

@@ -828,24 +828,31 @@ constexpr int kMsgW = 335;
 constexpr int kMsgH = 264;
 constexpr int kMsgHeader = 46;
 
+// The dark header band of a pop-up window over the top of its shape, with
+// the accent line under it.
+void FillPopupHeader(QPainter& p, const QPainterPath& shape, qreal width, qreal height)
+{
+    p.save();
+    p.setClipPath(shape);
+    QLinearGradient head(QPointF(0, 0), QPointF(0, height));
+    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
+    head.setColorAt(1, kBodyBottom);
+    p.fillRect(QRectF(0, 0, width, height), head);
+    QLinearGradient line(QPointF(0, 0), QPointF(width, 0));
+    line.setColorAt(0, Alpha(kAccent, 0));
+    line.setColorAt(0.5, Alpha(kAccent, 220));
+    line.setColorAt(1, Alpha(kAccent, 0));
+    p.fillRect(QRectF(0, height, width, 1.5), line);
+    p.restore();
+}
+
 // A pop-up window's light body with its dark header and the accent line
 // under it, rounded by 14 pixels.
 void FillPopupPanel(QPainter& p, int w, int h, int header)
 {
     const QPainterPath shape = Rounded(QRectF(0, 0, w, h), 14);
     p.fillPath(shape, kPanel);
-    p.save();
-    p.setClipPath(shape);
-    QLinearGradient head(QPointF(0, 0), QPointF(0, header));
-    head.setColorAt(0, QColor(0x26, 0x3a, 0x50));
-    head.setColorAt(1, kBodyBottom);
-    p.fillRect(QRectF(0, 0, w, header), head);
-    QLinearGradient line(QPointF(0, 0), QPointF(w, 0));
-    line.setColorAt(0, Alpha(kAccent, 0));
-    line.setColorAt(0.5, Alpha(kAccent, 220));
-    line.setColorAt(1, Alpha(kAccent, 0));
-    p.fillRect(QRectF(0, header, w, 1.5), line);
-    p.restore();
+    FillPopupHeader(p, shape, w, header);
 }
 
 QImage DrawMessageBackground()
@@ -1361,10 +1368,9 @@ QImage Greyed(const QImage& src)
 constexpr int kInfoW = 541;
 constexpr int kInfoH = 392;
 constexpr int kInfoHeader = 44;
-const QRect kInfoButton((kInfoW - 59) / 2, kInfoH - 32, 59, 20);
 
-// The information windows (advanced information, SMART): a header with the
-// logo, a light body for the table and the OK button at the bottom.
+// An information window's picture: a header with the logo, a light body for
+// the table and room for the OK button at the bottom.
 QImage DrawInfoBackground(const QString& caption)
 {
     QImage img = NewImage(kInfoW, kInfoH, kEdge);
@@ -1481,12 +1487,10 @@ void DrawStatusPageParts(const QImage& main)
     Save(splitter, QStringLiteral("splitter.bmp"));
 }
 
-void DrawInfoWindows()
+// The installation also carries a SMART window picture of its own; the
+// manager's windows draw theirs from the advanced information skin.
+void DrawSmartInfoPicture()
 {
-    const QImage info = DrawInfoBackground(QString());
-    Save(info, QStringLiteral("AdvInfoGUI.bmp"));
-    Save(MaskOf(info.size(), Rounded(QRectF(0, 0, kInfoW, kInfoH), 14)), QStringLiteral("AdvInfoGUI_mask.bmp"));
-    DrawPillButton(info, kInfoButton, QStringLiteral("AdvInfoButton"));
     Save(DrawInfoBackground(QStringLiteral("S.M.A.R.T.")), QStringLiteral("SmartInfoGUI.bmp"));
 }
 
@@ -1564,7 +1568,7 @@ void DrawPackagePictures(const QImage& main, const QImage& message, const QImage
     const QImage grey = Greyed(main);
     Save(grey, QStringLiteral("RaidGUI_gray.bmp"));
     Save(Crop(grey, kPageRect), QStringLiteral("subpage_bg_gray.bmp"));
-    DrawInfoWindows();
+    DrawSmartInfoPicture();
     DrawAboutPictures(about, message);
     DrawGreenTab(main);
 
@@ -1773,6 +1777,111 @@ void DrawConfigurationPageParts()
     Save(img, QStringLiteral("Delete.png"));
 }
 
+
+
+// ---------------------------------------------------------------- advanced information windows
+
+// The SMART and the system information windows share one skin: a dark
+// header with the product mark, and a white card that holds the title, the
+// table and the OK button. Titles and captions are the windows' own texts.
+constexpr int kAdvW = 541;
+constexpr int kAdvH = 392;
+constexpr int kAdvHeader = 40;
+const QRect kAdvButton(241, 307, 59, 20);
+
+QPainterPath AdvInfoShape()
+{
+    return Rounded(QRectF(0, 0, kAdvW, kAdvH), 16);
+}
+
+QImage DrawAdvInfoBackground()
+{
+    QImage img = NewImage(kAdvW, kAdvH, kEdge);
+    QPainter p(&img);
+    Prepare(p);
+    const QPainterPath shape = AdvInfoShape();
+    p.fillPath(shape, kPanel);
+    FillPopupHeader(p, shape, kAdvW, kAdvHeader);
+    DrawLogo(p, QRectF(14, 8, 24, 24));
+    // Three status lights on the right of the header, as on the enclosure.
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(i == 0 ? kGood : Alpha(kTextMuted, 120));
+        p.drawEllipse(QPointF(kAdvW - 54 + i * 14, kAdvHeader / 2.0), 3, 3);
+    }
+
+    // The card under title, table and button.
+    const QPainterPath card = Rounded(QRectF(36.5, 49.5, kAdvW - 73, 293), 10);
+    Shadow(p, card, 4, 60, QPointF(0, 1.5));
+    p.fillPath(card, Qt::white);
+    p.setPen(QPen(kPanelLine, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(card);
+
+    // A gauge badge before the title.
+    const QPointF centre(66, 67);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe4, 0xef, 0xfd));
+    p.drawEllipse(centre, 11, 11);
+    p.setPen(QPen(kAccentDeep, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(centre.x() - 7, centre.y() - 6, 14, 14), 200 * 16, -220 * 16);
+    p.drawLine(centre + QPointF(0, 1), centre + QPointF(4, -3.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccentDeep);
+    p.drawEllipse(centre + QPointF(0, 1), 1.8, 1.8);
+
+    // A quiet rule between the table and the button.
+    QLinearGradient rule(QPointF(54, 0), QPointF(486, 0));
+    rule.setColorAt(0, Alpha(kPanelLine, 0));
+    rule.setColorAt(0.5, kPanelLine);
+    rule.setColorAt(1, Alpha(kPanelLine, 0));
+    p.fillRect(QRectF(54, 302, 432, 1), rule);
+
+    p.setPen(QPen(Alpha(Qt::white, 40), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(Rounded(QRectF(0.5, 0.5, kAdvW - 1, kAdvH - 1), 15.5));
+    p.end();
+    return img;
+}
+
+// Captionless pill of the OK button; the window writes its caption over it.
+void DrawAdvInfoButtons(const QImage& bg)
+{
+    static const char* suffix[3] = {"normal", "click", "rollover"};
+    for (int state = 0; state < 3; ++state) {
+        QImage img = Crop(bg, kAdvButton);
+        QPainter p(&img);
+        Prepare(p);
+        const QPainterPath pill = Rounded(QRectF(0.5, 0.5, 58, 19), 9.5);
+        QLinearGradient g(QPointF(0, 0), QPointF(0, 20));
+        QColor border;
+        if (state == 0) {
+            g.setColorAt(0, QColor(0xf7, 0xfa, 0xfc));
+            g.setColorAt(1, QColor(0xdf, 0xe8, 0xee));
+            border = QColor(0x9d, 0xb0, 0xbf);
+        } else if (state == 2) {
+            g.setColorAt(0, QColor(0xee, 0xf8, 0xfd));
+            g.setColorAt(1, QColor(0xcf, 0xe9, 0xf5));
+            border = kAccentDeep;
+        } else {
+            g.setColorAt(0, QColor(0xbf, 0xdc, 0xee));
+            g.setColorAt(1, QColor(0xd6, 0xea, 0xf5));
+            border = kAccentDeep.darker(130);
+        }
+        p.fillPath(pill, g);
+        p.setPen(QPen(border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(pill);
+        if (state != 1) {
+            p.setPen(QPen(Alpha(Qt::white, 180), 1));
+            p.drawLine(QPointF(9, 1.5), QPointF(50, 1.5));
+        }
+        p.end();
+        Save(img, QStringLiteral("AdvInfoButton_%1.bmp").arg(QString::fromLatin1(suffix[state])));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1828,5 +1937,10 @@ int main(int argc, char** argv)
         }
         DrawSetupPictures(setupFolder);
     }
+
+    const QImage advInfo = DrawAdvInfoBackground();
+    Save(advInfo, QStringLiteral("AdvInfoGUI.bmp"));
+    Save(MaskOf(advInfo.size(), AdvInfoShape()), QStringLiteral("AdvInfoGUI_mask.bmp"));
+    DrawAdvInfoButtons(advInfo);
     return g_failures == 0 ? 0 : 1;
 }

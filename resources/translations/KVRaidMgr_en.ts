@@ -976,6 +976,41 @@ Do you want to reboot the system now?</translation>
     </message>
 </context>
 <context>
+    <name>RaidDiskAdvPage</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Attribute Name</source>
+        <translation>Attribute Name</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Worst</translation>
+    </message>
+    <message>
+        <source>No SMART info for the controller</source>
+        <translation>No SMART info for the controller</translation>
+    </message>
+    <message>
+        <source>No SMART info for this RAID</source>
+        <translation>No SMART info for this RAID</translation>
+    </message>
+    <message>
+        <source>No SMART info for this disk</source>
+        <translation>No SMART info for this disk</translation>
+    </message>
+</context>
+<context>
     <name>RaidDiskPage</name>
     <message>
         <source>Information</source>
@@ -1231,6 +1266,29 @@ Please do it again when the previous Raid settings process has finished.</transl
     </message>
 </context>
 <context>
+    <name>SmartInfoWindow</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Attribute Name</source>
+        <translation>Attribute Name</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Worst</translation>
+    </message>
+</context>
+<context>
     <name>Smtp</name>
     <message>
         <source>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</source>
@@ -1323,6 +1381,60 @@ Please do it again when the previous Raid settings process has finished.</transl
     <message>
         <source>EMail Notification</source>
         <translation>EMail Notification</translation>
+    </message>
+</context>
+<context>
+    <name>SysInfoPage</name>
+    <message>
+        <source>No System Information</source>
+        <translation>No System Information</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Fan Speed</source>
+        <translation>Fan Speed</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>Voltage</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>Abnormal</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfoWindow</name>
+    <message>
+        <source>No System Information</source>
+        <translation>No System Information</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Fan Speed</source>
+        <translation>Fan Speed</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>Voltage</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>Abnormal</translation>
     </message>
 </context>
 </TS>

@@ -976,6 +976,41 @@ Do you want to reboot the system now?</source>
     </message>
 </context>
 <context>
+    <name>RaidDiskAdvPage</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Attribute Name</source>
+        <translation>屬性名稱</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>目前值</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>臨界值</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>最差值</translation>
+    </message>
+    <message>
+        <source>No SMART info for the controller</source>
+        <translation>控制器無 SMART 資訊</translation>
+    </message>
+    <message>
+        <source>No SMART info for this RAID</source>
+        <translation>此 RAID 無 SMART 資訊</translation>
+    </message>
+    <message>
+        <source>No SMART info for this disk</source>
+        <translation>此磁碟無 SMART 資訊</translation>
+    </message>
+</context>
+<context>
     <name>RaidDiskPage</name>
     <message>
         <source>Information</source>
@@ -1231,6 +1266,29 @@ Please do it again when the previous Raid settings process has finished.</source
     </message>
 </context>
 <context>
+    <name>SmartInfoWindow</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Attribute Name</source>
+        <translation>屬性名稱</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>目前值</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>臨界值</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>最差值</translation>
+    </message>
+</context>
+<context>
     <name>Smtp</name>
     <message>
         <source>The mail was not sent: the sender or a recipient address holds a line break, a control character, an angle bracket or a character outside ASCII.</source>
@@ -1323,6 +1381,60 @@ Please do it again when the previous Raid settings process has finished.</source
     <message>
         <source>EMail Notification</source>
         <translation>電子郵件通知</translation>
+    </message>
+</context>
+<context>
+    <name>SysInfoPage</name>
+    <message>
+        <source>No System Information</source>
+        <translation>無系統資訊</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>溫度</translation>
+    </message>
+    <message>
+        <source>Fan Speed</source>
+        <translation>風扇轉速</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>電壓</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>異常</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfoWindow</name>
+    <message>
+        <source>No System Information</source>
+        <translation>無系統資訊</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>溫度</translation>
+    </message>
+    <message>
+        <source>Fan Speed</source>
+        <translation>風扇轉速</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>電壓</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>異常</translation>
     </message>
 </context>
 </TS>

@@ -110,6 +110,7 @@ TEST(Skin, MasksKeepTheBlackPartAndCutTheCorners)
         {"messageGUI_mask.bmp", QPoint(167, 132), QPoint(0, 0)},
         {"aboutGUI_mask.bmp", QPoint(190, 170), QPoint(380, 343)},
         {"TabButton_mask.bmp", QPoint(100, 33), QPoint(0, 0)},
+        {"AdvInfoGUI_mask.bmp", QPoint(270, 196), QPoint(540, 0)},
     };
     for (const auto& c : cases) {
         const QRegion region(QBitmap::fromPixmap(QPixmap(ResourcePath(c.mask))));
