@@ -501,6 +501,14 @@ You could NOT uncheck it and should enter the password.</translation>
         <source>Access Page 1 RAID Info Sector Error</source>
         <translation>Access Page 1 RAID Info Sector Error</translation>
     </message>
+    <message>
+        <source>Plug in a new RAID controller.</source>
+        <translation>Plug in a new RAID controller.</translation>
+    </message>
+    <message>
+        <source>Unplug the existing RAID controller.</source>
+        <translation>Unplug the existing RAID controller.</translation>
+    </message>
 </context>
 <context>
     <name>EmailPage</name>
@@ -926,10 +934,6 @@ Please do it again when the previous firmware update has finished.</translation>
         <translation>Close window</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>About</translation>
-    </message>
-    <message>
         <source>Turn off the buzzer</source>
         <translation>Turn off the buzzer</translation>
     </message>
@@ -942,10 +946,6 @@ Please do it again when the previous firmware update has finished.</translation>
         <translation>Advanced mode</translation>
     </message>
     <message>
-        <source>&amp;About</source>
-        <translation>&amp;About</translation>
-    </message>
-    <message>
         <source>&amp;Open window</source>
         <translation>&amp;Open window</translation>
     </message>
@@ -956,6 +956,31 @@ Please do it again when the previous firmware update has finished.</translation>
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>About %1 ...</source>
+        <comment>tool tip; %1 is the product name</comment>
+        <translation>About %1 ...</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>rebuild strip: RAID state, then RAID level</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Controller%1, P%2</source>
+        <comment>rebuild strip: controller number, then RAID number</comment>
+        <translation>Controller%1, P%2</translation>
+    </message>
+    <message>
+        <source>Disk%1 (%2%)</source>
+        <comment>rebuild strip: disk number, then percentage</comment>
+        <translation>Disk%1 (%2%)</translation>
+    </message>
+    <message>
+        <source>&amp;About %1</source>
+        <comment>tray menu; %1 is the product name</comment>
+        <translation>&amp;About %1</translation>
     </message>
 </context>
 <context>

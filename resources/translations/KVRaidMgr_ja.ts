@@ -315,7 +315,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Start/Stop Count</source>
-        <translation>開始/停止回数</translation>
+        <translation>回転/停止回数</translation>
     </message>
     <message>
         <source>Reallocated sectors Count</source>
@@ -363,7 +363,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Write Error Rate (Multi Zone Error Rate)</source>
-        <translation>書き込みエラー レート (マルチゾーン エラー レート)</translation>
+        <translation>ライト エラー レート (マルチゾーン エラー レート)</translation>
     </message>
     <message>
         <source>Data Address Mark Errors</source>
@@ -395,7 +395,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source> is in BROKEN state.</source>
-        <translation> は破損 (BROKEN) 状態です。</translation>
+        <translation> は故障 (BROKEN) 状態です。</translation>
     </message>
     <message>
         <source> is in REBUILDING state.</source>
@@ -501,6 +501,14 @@ You could NOT uncheck it and should enter the password.</source>
         <source>Access Page 1 RAID Info Sector Error</source>
         <translation>ページ 1 の RAID 情報セクターのアクセス エラー</translation>
     </message>
+    <message>
+        <source>Plug in a new RAID controller.</source>
+        <translation>新しい RAID コントローラーが接続されました。</translation>
+    </message>
+    <message>
+        <source>Unplug the existing RAID controller.</source>
+        <translation>RAID コントローラーが取り外されました。</translation>
+    </message>
 </context>
 <context>
     <name>EmailPage</name>
@@ -578,7 +586,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>The fan speed is abnormal</source>
-        <translation>ファン速度の異常</translation>
+        <translation>ファン回転数の異常</translation>
     </message>
     <message>
         <source>Disk unplugged</source>
@@ -926,10 +934,6 @@ Please do it again when the previous firmware update has finished.</source>
         <translation>ウィンドウを閉じる</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>バージョン情報</translation>
-    </message>
-    <message>
         <source>Turn off the buzzer</source>
         <translation>ブザーを止める</translation>
     </message>
@@ -942,10 +946,6 @@ Please do it again when the previous firmware update has finished.</source>
         <translation>詳細モード</translation>
     </message>
     <message>
-        <source>&amp;About</source>
-        <translation>バージョン情報(&amp;A)</translation>
-    </message>
-    <message>
         <source>&amp;Open window</source>
         <translation>ウィンドウを開く(&amp;O)</translation>
     </message>
@@ -956,6 +956,31 @@ Please do it again when the previous firmware update has finished.</source>
     <message>
         <source>&amp;Quit</source>
         <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>About %1 ...</source>
+        <comment>tool tip; %1 is the product name</comment>
+        <translation>%1 のバージョン情報...</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>rebuild strip: RAID state, then RAID level</comment>
+        <translation>%2 %1</translation>
+    </message>
+    <message>
+        <source>Controller%1, P%2</source>
+        <comment>rebuild strip: controller number, then RAID number</comment>
+        <translation>コントローラー %1、P%2</translation>
+    </message>
+    <message>
+        <source>Disk%1 (%2%)</source>
+        <comment>rebuild strip: disk number, then percentage</comment>
+        <translation>ディスク %1 (%2%)</translation>
+    </message>
+    <message>
+        <source>&amp;About %1</source>
+        <comment>tray menu; %1 is the product name</comment>
+        <translation>%1 のバージョン情報(&amp;A)</translation>
     </message>
 </context>
 <context>
@@ -1202,19 +1227,19 @@ Please do it again when the previous Raid settings process has finished.</source
     </message>
     <message>
         <source>Fail to write the UninstallString registry key!</source>
-        <translation>the レジストリ キーを書き込めませんでした。</translation>
+        <translation>UninstallString レジストリ キーを書き込めませんでした。</translation>
     </message>
     <message>
         <source>Fail to write the DisplayName registry key!</source>
-        <translation>the レジストリ キーを書き込めませんでした。</translation>
+        <translation>DisplayName レジストリ キーを書き込めませんでした。</translation>
     </message>
     <message>
         <source>Fail to write the DisplayIcon registry key!</source>
-        <translation>the レジストリ キーを書き込めませんでした。</translation>
+        <translation>DisplayIcon レジストリ キーを書き込めませんでした。</translation>
     </message>
     <message>
         <source>Fail to write the DisplayVersion registry key!</source>
-        <translation>the レジストリ キーを書き込めませんでした。</translation>
+        <translation>DisplayVersion レジストリ キーを書き込めませんでした。</translation>
     </message>
     <message>
         <source>Fail to remove the registry key %1!

@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>Email Notification and Event Settings</source>
-        <translation>电子邮件通知和事件设置</translation>
+        <translation>邮件通知和事件设置</translation>
     </message>
     <message>
         <source>Advanced RAID Configuration</source>
@@ -183,11 +183,11 @@
     </message>
     <message>
         <source>Apply the specified RAID configuration...</source>
-        <translation>应用指定的 RAID 配置...</translation>
+        <translation>应用指定的 RAID 配置……</translation>
     </message>
     <message>
         <source>Cancel the specified RAID configuration...</source>
-        <translation>取消指定的 RAID 配置...</translation>
+        <translation>取消指定的 RAID 配置……</translation>
     </message>
     <message>
         <source>The previous RAID Configuration has not finished yet.
@@ -251,7 +251,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Broken</source>
-        <translation>损坏</translation>
+        <translation>失效</translation>
     </message>
     <message>
         <source>Degraded</source>
@@ -363,7 +363,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Write Error Rate (Multi Zone Error Rate)</source>
-        <translation>写入错误率 (多区域错误率)</translation>
+        <translation>写入错误率（多区域错误率）</translation>
     </message>
     <message>
         <source>Data Address Mark Errors</source>
@@ -387,19 +387,19 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source> is in NORMAL state.</source>
-        <translation> 处于正常 (NORMAL) 状态。</translation>
+        <translation> 处于正常（NORMAL）状态。</translation>
     </message>
     <message>
         <source> is in DEGRADED state.</source>
-        <translation> 处于降级 (DEGRADED) 状态。</translation>
+        <translation> 处于降级（DEGRADED）状态。</translation>
     </message>
     <message>
         <source> is in BROKEN state.</source>
-        <translation> 处于损坏 (BROKEN) 状态。</translation>
+        <translation> 处于失效（BROKEN）状态。</translation>
     </message>
     <message>
         <source> is in REBUILDING state.</source>
-        <translation> 正在重建 (REBUILDING)。</translation>
+        <translation> 正在重建（REBUILDING）。</translation>
     </message>
     <message>
         <source> is in Backup state.</source>
@@ -435,15 +435,15 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>has added a spare disk.</source>
-        <translation>已添加一个备用磁盘。</translation>
+        <translation>已添加一块备用盘。</translation>
     </message>
     <message>
         <source>The spare disk is deleted.</source>
-        <translation>备用磁盘已删除。</translation>
+        <translation>备用盘已删除。</translation>
     </message>
     <message>
         <source>This disk has the following error(s):</source>
-        <translation>此磁盘存在以下错误:</translation>
+        <translation>此磁盘存在以下错误：</translation>
     </message>
     <message>
         <source>Access Disk Signature Error</source>
@@ -479,27 +479,35 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Page 0 is NULL Member</source>
-        <translation>页 0 为空成员</translation>
+        <translation>第 0 页没有成员</translation>
     </message>
     <message>
         <source>Page 1 is NULL Member</source>
-        <translation>页 1 为空成员</translation>
+        <translation>第 1 页没有成员</translation>
     </message>
     <message>
         <source>Page 0 Damage Error</source>
-        <translation>页 0 损坏错误</translation>
+        <translation>第 0 页损坏错误</translation>
     </message>
     <message>
         <source>Page 1 Damage Error</source>
-        <translation>页 1 损坏错误</translation>
+        <translation>第 1 页损坏错误</translation>
     </message>
     <message>
         <source>Access Page 0 RAID Info Sector Error</source>
-        <translation>访问页 0 的 RAID 信息扇区错误</translation>
+        <translation>访问第 0 页的 RAID 信息扇区错误</translation>
     </message>
     <message>
         <source>Access Page 1 RAID Info Sector Error</source>
-        <translation>访问页 1 的 RAID 信息扇区错误</translation>
+        <translation>访问第 1 页的 RAID 信息扇区错误</translation>
+    </message>
+    <message>
+        <source>Plug in a new RAID controller.</source>
+        <translation>已插入新的 RAID 控制器。</translation>
+    </message>
+    <message>
+        <source>Unplug the existing RAID controller.</source>
+        <translation>RAID 控制器已拔出。</translation>
     </message>
 </context>
 <context>
@@ -926,10 +934,6 @@ Please do it again when the previous firmware update has finished.</source>
         <translation>关闭窗口</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>关于</translation>
-    </message>
-    <message>
         <source>Turn off the buzzer</source>
         <translation>关闭蜂鸣器</translation>
     </message>
@@ -940,10 +944,6 @@ Please do it again when the previous firmware update has finished.</source>
     <message>
         <source>Advanced mode</source>
         <translation>高级模式</translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation>关于(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Open window</source>
@@ -957,12 +957,37 @@ Please do it again when the previous firmware update has finished.</source>
         <source>&amp;Quit</source>
         <translation>退出(&amp;Q)</translation>
     </message>
+    <message>
+        <source>About %1 ...</source>
+        <comment>tool tip; %1 is the product name</comment>
+        <translation>关于 %1……</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>rebuild strip: RAID state, then RAID level</comment>
+        <translation>%2 %1</translation>
+    </message>
+    <message>
+        <source>Controller%1, P%2</source>
+        <comment>rebuild strip: controller number, then RAID number</comment>
+        <translation>控制器 %1，P%2</translation>
+    </message>
+    <message>
+        <source>Disk%1 (%2%)</source>
+        <comment>rebuild strip: disk number, then percentage</comment>
+        <translation>磁盘 %1（%2%）</translation>
+    </message>
+    <message>
+        <source>&amp;About %1</source>
+        <comment>tray menu; %1 is the product name</comment>
+        <translation>关于 %1(&amp;A)</translation>
+    </message>
 </context>
 <context>
     <name>ProgressMessage</name>
     <message>
         <source>Doing RAID Configuration need some time. Please wait...</source>
-        <translation>RAID 配置需要一些时间，请稍候...</translation>
+        <translation>RAID 配置需要一些时间，请稍候……</translation>
     </message>
     <message>
         <source>RAID Configuration fail! Please retry it.</source>
@@ -1202,19 +1227,19 @@ Please do it again when the previous Raid settings process has finished.</source
     </message>
     <message>
         <source>Fail to write the UninstallString registry key!</source>
-        <translation>无法写入 the 注册表项！</translation>
+        <translation>无法写入 UninstallString 注册表项！</translation>
     </message>
     <message>
         <source>Fail to write the DisplayName registry key!</source>
-        <translation>无法写入 the 注册表项！</translation>
+        <translation>无法写入 DisplayName 注册表项！</translation>
     </message>
     <message>
         <source>Fail to write the DisplayIcon registry key!</source>
-        <translation>无法写入 the 注册表项！</translation>
+        <translation>无法写入 DisplayIcon 注册表项！</translation>
     </message>
     <message>
         <source>Fail to write the DisplayVersion registry key!</source>
-        <translation>无法写入 the 注册表项！</translation>
+        <translation>无法写入 DisplayVersion 注册表项！</translation>
     </message>
     <message>
         <source>Fail to remove the registry key %1!

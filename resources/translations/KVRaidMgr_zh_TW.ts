@@ -71,7 +71,7 @@
     </message>
     <message>
         <source>Configuration</source>
-        <translation>設定</translation>
+        <translation>組態</translation>
     </message>
     <message>
         <source>Version</source>
@@ -103,7 +103,7 @@
     </message>
     <message>
         <source>Advanced RAID Configuration</source>
-        <translation>進階 RAID 設定</translation>
+        <translation>進階 RAID 組態</translation>
     </message>
     <message>
         <source>Firmware Information</source>
@@ -183,17 +183,17 @@
     </message>
     <message>
         <source>Apply the specified RAID configuration...</source>
-        <translation>套用指定的 RAID 組態...</translation>
+        <translation>套用指定的 RAID 組態……</translation>
     </message>
     <message>
         <source>Cancel the specified RAID configuration...</source>
-        <translation>取消指定的 RAID 組態...</translation>
+        <translation>取消指定的 RAID 組態……</translation>
     </message>
     <message>
         <source>The previous RAID Configuration has not finished yet.
 Please do it again when the previous RAID Configuration has finished.</source>
-        <translation>上一次的 RAID 設定尚未完成。
-請在上一次的 RAID 設定完成後再執行一次。</translation>
+        <translation>上一次的 RAID 組態作業尚未完成。
+請在上一次的 RAID 組態作業完成後再執行一次。</translation>
     </message>
     <message>
         <source>The deleted RAID(s) have the password.
@@ -207,7 +207,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Please enter the password of the deleted RAID(s) before doing the RAID configuration.</source>
-        <translation>進行 RAID 設定之前，請輸入要刪除之 RAID 的密碼。</translation>
+        <translation>進行 RAID 組態作業之前，請輸入要刪除之 RAID 的密碼。</translation>
     </message>
     <message>
         <source>The password is wrong. Please enter the correct password for the deleted RAID(s).</source>
@@ -363,7 +363,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Write Error Rate (Multi Zone Error Rate)</source>
-        <translation>寫入錯誤率 (多區域錯誤率)</translation>
+        <translation>寫入錯誤率（多區域錯誤率）</translation>
     </message>
     <message>
         <source>Data Address Mark Errors</source>
@@ -387,19 +387,19 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source> is in NORMAL state.</source>
-        <translation> 處於正常 (NORMAL) 狀態。</translation>
+        <translation> 處於正常（NORMAL）狀態。</translation>
     </message>
     <message>
         <source> is in DEGRADED state.</source>
-        <translation> 處於降級 (DEGRADED) 狀態。</translation>
+        <translation> 處於降級（DEGRADED）狀態。</translation>
     </message>
     <message>
         <source> is in BROKEN state.</source>
-        <translation> 處於損毀 (BROKEN) 狀態。</translation>
+        <translation> 處於損毀（BROKEN）狀態。</translation>
     </message>
     <message>
         <source> is in REBUILDING state.</source>
-        <translation> 正在重建 (REBUILDING)。</translation>
+        <translation> 正在重建（REBUILDING）。</translation>
     </message>
     <message>
         <source> is in Backup state.</source>
@@ -443,7 +443,7 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>This disk has the following error(s):</source>
-        <translation>此磁碟有下列錯誤:</translation>
+        <translation>此磁碟有下列錯誤：</translation>
     </message>
     <message>
         <source>Access Disk Signature Error</source>
@@ -475,31 +475,39 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
     <message>
         <source>Bad Sector Error</source>
-        <translation>壞軌錯誤</translation>
+        <translation>壞磁區錯誤</translation>
     </message>
     <message>
         <source>Page 0 is NULL Member</source>
-        <translation>頁 0 為空成員</translation>
+        <translation>第 0 頁沒有成員</translation>
     </message>
     <message>
         <source>Page 1 is NULL Member</source>
-        <translation>頁 1 為空成員</translation>
+        <translation>第 1 頁沒有成員</translation>
     </message>
     <message>
         <source>Page 0 Damage Error</source>
-        <translation>頁 0 損壞錯誤</translation>
+        <translation>第 0 頁損壞錯誤</translation>
     </message>
     <message>
         <source>Page 1 Damage Error</source>
-        <translation>頁 1 損壞錯誤</translation>
+        <translation>第 1 頁損壞錯誤</translation>
     </message>
     <message>
         <source>Access Page 0 RAID Info Sector Error</source>
-        <translation>存取頁 0 的 RAID 資訊磁區錯誤</translation>
+        <translation>存取第 0 頁的 RAID 資訊磁區錯誤</translation>
     </message>
     <message>
         <source>Access Page 1 RAID Info Sector Error</source>
-        <translation>存取頁 1 的 RAID 資訊磁區錯誤</translation>
+        <translation>存取第 1 頁的 RAID 資訊磁區錯誤</translation>
+    </message>
+    <message>
+        <source>Plug in a new RAID controller.</source>
+        <translation>已插入新的 RAID 控制器。</translation>
+    </message>
+    <message>
+        <source>Unplug the existing RAID controller.</source>
+        <translation>RAID 控制器已拔除。</translation>
     </message>
 </context>
 <context>
@@ -926,10 +934,6 @@ Please do it again when the previous firmware update has finished.</source>
         <translation>關閉視窗</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>關於</translation>
-    </message>
-    <message>
         <source>Turn off the buzzer</source>
         <translation>關閉蜂鳴器</translation>
     </message>
@@ -940,10 +944,6 @@ Please do it again when the previous firmware update has finished.</source>
     <message>
         <source>Advanced mode</source>
         <translation>進階模式</translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation>關於(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Open window</source>
@@ -957,21 +957,46 @@ Please do it again when the previous firmware update has finished.</source>
         <source>&amp;Quit</source>
         <translation>結束(&amp;Q)</translation>
     </message>
+    <message>
+        <source>About %1 ...</source>
+        <comment>tool tip; %1 is the product name</comment>
+        <translation>關於 %1……</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>rebuild strip: RAID state, then RAID level</comment>
+        <translation>%2 %1</translation>
+    </message>
+    <message>
+        <source>Controller%1, P%2</source>
+        <comment>rebuild strip: controller number, then RAID number</comment>
+        <translation>控制器 %1，P%2</translation>
+    </message>
+    <message>
+        <source>Disk%1 (%2%)</source>
+        <comment>rebuild strip: disk number, then percentage</comment>
+        <translation>磁碟 %1（%2%）</translation>
+    </message>
+    <message>
+        <source>&amp;About %1</source>
+        <comment>tray menu; %1 is the product name</comment>
+        <translation>關於 %1(&amp;A)</translation>
+    </message>
 </context>
 <context>
     <name>ProgressMessage</name>
     <message>
         <source>Doing RAID Configuration need some time. Please wait...</source>
-        <translation>RAID 設定需要一些時間，請稍候...</translation>
+        <translation>RAID 組態作業需要一些時間，請稍候……</translation>
     </message>
     <message>
         <source>RAID Configuration fail! Please retry it.</source>
-        <translation>RAID 設定失敗！請重試。</translation>
+        <translation>RAID 組態作業失敗！請重試。</translation>
     </message>
     <message>
         <source>The host controller doesn&apos;t detect the device change. Please reboot the system to make the RAID configuration take effect.
 Do you want to reboot the system now?</source>
-        <translation>主機控制器未偵測到裝置變更。請重新啟動系統，讓 RAID 設定生效。
+        <translation>主機控制器未偵測到裝置變更。請重新啟動系統，讓 RAID 組態生效。
 是否要立即重新啟動系統？</translation>
     </message>
 </context>
@@ -1202,19 +1227,19 @@ Please do it again when the previous Raid settings process has finished.</source
     </message>
     <message>
         <source>Fail to write the UninstallString registry key!</source>
-        <translation>無法寫入 the 登錄機碼！</translation>
+        <translation>無法寫入 UninstallString 登錄機碼！</translation>
     </message>
     <message>
         <source>Fail to write the DisplayName registry key!</source>
-        <translation>無法寫入 the 登錄機碼！</translation>
+        <translation>無法寫入 DisplayName 登錄機碼！</translation>
     </message>
     <message>
         <source>Fail to write the DisplayIcon registry key!</source>
-        <translation>無法寫入 the 登錄機碼！</translation>
+        <translation>無法寫入 DisplayIcon 登錄機碼！</translation>
     </message>
     <message>
         <source>Fail to write the DisplayVersion registry key!</source>
-        <translation>無法寫入 the 登錄機碼！</translation>
+        <translation>無法寫入 DisplayVersion 登錄機碼！</translation>
     </message>
     <message>
         <source>Fail to remove the registry key %1!

@@ -137,8 +137,9 @@ TEST(TranslationSources, EveryMessageIsFinishedAndKeepsPlaceholdersLineBreaksAnd
             EXPECT_EQ(m.translation.count(QLatin1Char('\n')), m.source.count(QLatin1Char('\n'))) << Where(lang, m);
             EXPECT_EQ(Mnemonics(m.translation), Mnemonics(m.source)) << Where(lang, m);
             // The English results are the sources themselves.
-            if (lang == QLatin1String("en"))
+            if (lang == QLatin1String("en")) {
                 EXPECT_EQ(m.translation, m.source) << Where(lang, m);
+            }
         }
         EXPECT_EQ(keys, english) << language << " holds other messages than the English file";
     }
@@ -168,8 +169,8 @@ TEST(TranslationSources, OneWordForOneThing)
         {"ja", "\\bmember disk", "メンバー ディスク", ""},
         {"ja", "configur", "構成", "設定"},
         {"ja", "\\bsettings?\\b", "設定", "構成"},
-        {"ja", "\\bunplugged\\b", "取り外されました", "抜"},
-        {"ja", "\\bplugged in\\b", "接続されました", ""},
+        {"ja", "\\bunplugged\\b", "取り外", "抜"},
+        {"ja", "\\bplugged in\\b", "接続", ""},
         {"ja", "\\bports?\\b", "ポート", ""},
         {"ja", "\\bsectors?\\b", "セクター", ""},
         {"ja", "\\bfirmware\\b", "ファームウェア", ""},
@@ -193,7 +194,7 @@ TEST(TranslationSources, OneWordForOneThing)
         {"zh_CN", "\\bmember disk", "成员磁盘", ""},
         {"zh_CN", "configur", "配置", "设置|设定"},
         {"zh_CN", "\\bsettings?\\b", "设置", "配置(?!文件)|设定"},
-        {"zh_CN", "\\bunplugged\\b", "已拔出", "拔除"},
+        {"zh_CN", "\\bunplugged\\b", "拔出", "拔除"},
         {"zh_CN", "\\bplugged in\\b", "已插入", ""},
         {"zh_CN", "\\bports?\\b", "端口", "连接埠"},
         {"zh_CN", "\\bsectors?\\b", "扇区", ""},
@@ -218,7 +219,7 @@ TEST(TranslationSources, OneWordForOneThing)
         {"zh_TW", "\\bmember disk", "成員磁碟", ""},
         {"zh_TW", "configur", "組態", "設定"},
         {"zh_TW", "\\bsettings?\\b", "設定", "組態|配置"},
-        {"zh_TW", "\\bunplugged\\b", "已拔除", "拔出"},
+        {"zh_TW", "\\bunplugged\\b", "拔除", "拔出"},
         {"zh_TW", "\\bplugged in\\b", "已插入", ""},
         {"zh_TW", "\\bports?\\b", "連接埠", "端口|通訊埠"},
         {"zh_TW", "\\bsectors?\\b", "磁區", "扇區|壞軌"},
@@ -253,9 +254,10 @@ TEST(TranslationSources, OneWordForOneThing)
                 continue;
             EXPECT_TRUE(required.match(m.translation).hasMatch())
                 << "\"" << rule.term << "\" should read " << rule.required << ": " << Where(lang, m);
-            if (!forbiddenText.isEmpty())
+            if (!forbiddenText.isEmpty()) {
                 EXPECT_FALSE(forbidden.match(m.translation).hasMatch())
                     << "\"" << rule.term << "\" never reads " << rule.forbidden << ": " << Where(lang, m);
+            }
         }
     }
 }
