@@ -2,6 +2,7 @@
 // argument, a second instance, close requests and quitting while the
 // monitoring thread works.
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,6 +25,7 @@
 #include "controller/kvraid_api.h"
 #include "platform/instance_channel.h"
 #include "platform/instance_lock.h"
+#include "shell/message_box.h"
 #include "shell/process_objects.h"
 #include "simulator/scenario.h"
 #include "tests/app/main_window_fixture.h"
@@ -131,6 +135,50 @@ TEST(Startup, TranslationKeyOfTheLocale)
         EXPECT_EQ(TranslationFileFor(QLatin1String(c.locale)), expected) << c.locale;
         EXPECT_TRUE(QFile::exists(expected)) << c.file;
     }
+}
+
+// The standard buttons come from Qt's own translation, loaded beside the
+// manager's: a Japanese question is answered in Japanese, through the same
+// message box every page shows.
+TEST(Startup, AJapaneseYesNoQuestionHasJapaneseButtons)
+{
+    RegisterShellResources();
+    EXPECT_TRUE(QtTranslationFileFor(QStringLiteral("en_US")).isEmpty());
+    EXPECT_TRUE(QtTranslationFileFor(QStringLiteral("fr_FR")).isEmpty());
+    EXPECT_TRUE(QtTranslationFileFor(QStringLiteral("zh_TW")).endsWith(QStringLiteral("/qtbase_zh_TW.qm")));
+
+    auto askAndRead = [] {
+        QStringList captions;
+        QTimer::singleShot(0, [&captions] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No})
+                captions << box->button(b)->text();
+            box->button(QMessageBox::No)->click();
+        });
+        SetMessageBoxAsker({});
+        const QMessageBox::StandardButton answer = ShowMessageBox(
+            QMessageBox::Question, nullptr, QStringLiteral("KVRaidMgr"), QStringLiteral("?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        EXPECT_EQ(answer, QMessageBox::No);
+        return captions;
+    };
+
+    {
+        const ManagerTranslators japanese(QStringLiteral("ja_JP"));
+        ASSERT_TRUE(japanese.hasQtTranslation()) << QtTranslationFileFor(QStringLiteral("ja_JP")).toStdString();
+        EXPECT_EQ(QCoreApplication::translate("CKVRaidAPI", "Controller"), QStringLiteral("コントローラー"));
+        const QStringList captions = askAndRead();
+        ASSERT_EQ(captions.size(), 2);
+        for (const QString& caption : captions) {
+            EXPECT_FALSE(caption.contains(QStringLiteral("Yes"), Qt::CaseInsensitive)) << caption.toStdString();
+            EXPECT_FALSE(caption.contains(QStringLiteral("No"), Qt::CaseInsensitive)) << caption.toStdString();
+            EXPECT_TRUE(std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() > 0x3000; }))
+                << caption.toStdString();
+        }
+    }
+    // Gone with the translators: English again.
+    EXPECT_EQ(askAndRead(), QStringList({QStringLiteral("&Yes"), QStringLiteral("&No")}));
 }
 
 TEST(Startup, OnlyAFirstArgumentMinStartsHidden)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,28 @@ TEST(LanguageFile, EngineTranslationsFollowTheAbbreviation)
     EXPECT_EQ(EngineTranslationFile("CHT"), ":/setup/translations/KVRaidMgr_zh_TW.qm");
     for (const char* english : {"ENU", "DEU", "KOR", ""})
         EXPECT_EQ(EngineTranslationFile(english), ":/setup/translations/KVRaidMgr_en.qm");
+}
+
+// Qt's own texts (the standard buttons) speak the wizard's language too.
+TEST(LanguageFile, QtTranslationsFollowTheAbbreviation)
+{
+    const struct {
+        const char* abbreviation;
+        const char* file;
+    } cases[] = {{"JPN", "qtbase_ja.qm"}, {"CHS", "qtbase_zh_CN.qm"}, {"CHT", "qtbase_zh_TW.qm"},
+                 {"DEU", "qtbase_de.qm"}};
+    for (const auto& c : cases) {
+        const QString path = QtTranslationFile(QLatin1String(c.abbreviation));
+        EXPECT_TRUE(path.endsWith(QLatin1Char('/') + QLatin1String(c.file))) << path.toStdString();
+    }
+    for (const char* none : {"ENU", "", "XYZ"})
+        EXPECT_TRUE(QtTranslationFile(QLatin1String(none)).isEmpty()) << none;
+
+    QTranslator japanese;
+    ASSERT_TRUE(japanese.load(QtTranslationFile(QStringLiteral("JPN"))));
+    const QString yes = japanese.translate("QPlatformTheme", "&Yes");
+    EXPECT_FALSE(yes.isEmpty());
+    EXPECT_FALSE(yes.contains(QStringLiteral("Yes")));
 }
 
 // The package's five files hold every text; the traditional Chinese one the
