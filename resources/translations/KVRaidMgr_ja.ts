@@ -884,7 +884,7 @@ Its events will be shown again at the next start.</source>
     </message>
     <message>
         <source>Firmware Version</source>
-        <translation>ファームウェア版</translation>
+        <translation>ファームウェア バージョン</translation>
     </message>
     <message>
         <source>Manufacturer</source>
@@ -1055,7 +1055,7 @@ Do you want to reboot the system now?</source>
     </message>
     <message>
         <source>Firmware Version</source>
-        <translation>ファームウェア Ver.</translation>
+        <translation>ファームウェア バージョン</translation>
     </message>
     <message>
         <source>Capacity</source>
