@@ -188,6 +188,8 @@ TEST_F(ApplyTest, TheChecksComeInTheirOrderWithTheirBoxes)
         probe.password()->setMaxLength(32);
         probe.password()->setText(QString::fromUtf8(c.typed));
         g_api.SetConfiguring(c.configuring);
+        const QStringList shown = DescribeTable(probe.table());
+        const QStringList map = DescribeMap(p);
 
         p.slotConfigureRaid();
 
@@ -212,9 +214,11 @@ TEST_F(ApplyTest, TheChecksComeInTheirOrderWithTheirBoxes)
             EXPECT_FALSE(probe.apply()->isEnabled());
             EXPECT_EQ(p.configureWorker().jobType(), c.type == LEVEL_DELETE_ALL ? 2 : 1);
         } else {
-            // A stop leaves the choice, the typed password and the buttons.
+            // A stop leaves the choice, the typed password and the view.
             EXPECT_EQ(probe.currentRaidType(), c.type);
             EXPECT_EQ(probe.password()->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(DescribeTable(probe.table()), shown);
+            EXPECT_EQ(DescribeMap(p), map);
         }
         EXPECT_EQ(g_api.IsConfiguring(), c.configuring) << "the waiting worker sets nothing";
         p.configureWorker().giveUpAndWait();
