@@ -332,7 +332,7 @@ TEST_F(ApplyTest, TheDeleteAllJobListsEachRaidWithItsMembersAndDedicatedSpares)
         EXPECT_EQ(d.diskCount[i], 3);
         EXPECT_EQ(job[i].nLevel, LEVEL_RAID1);
         EXPECT_EQ(job[i].nMemberCount, 3);
-        EXPECT_EQ(job[i].nTotalCapacity, 600u);
+        EXPECT_EQ(+job[i].nTotalCapacity, 600u);
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(k);
             EXPECT_EQ(d.raid[i].port[k], raids[i].ports[k]);
@@ -342,8 +342,8 @@ TEST_F(ApplyTest, TheDeleteAllJobListsEachRaidWithItsMembersAndDedicatedSpares)
             EXPECT_EQ(Field(d.raid[i].szSerial[k], 21), QStringLiteral("SN"));
             EXPECT_EQ(job[i].memberPort[k], raids[i].ports[k]);
             EXPECT_EQ(job[i].memberPage[k], raids[i].pages[k]);
-            EXPECT_EQ(job[i].memberSize[k], raids[i].sizes[k]);
-            EXPECT_EQ(job[i].memberStart[k], raids[i].starts[k]);
+            EXPECT_EQ(+job[i].memberSize[k], raids[i].sizes[k]);
+            EXPECT_EQ(+job[i].memberStart[k], raids[i].starts[k]);
         }
     }
     RAID_VOLUME zero;
