@@ -141,6 +141,8 @@ KVRaidMgrDlg::KVRaidMgrDlg(QWidget* parent, bool startMonitor)
     connect(this, &KVRaidMgrDlg::closeProgressMessage, m_pProgressMessage, &ProgressMessage::slotCloseProgressMessage);
     connect(m_pProgressMessage, &ProgressMessage::ProgressWindowClosed, this,
             &KVRaidMgrDlg::slotUpdateProgressWindowState);
+    connect(&m_pConfigurationPage->configureWorker(), &ConfigureRaidThread::UpdateFinishForBasicConfigure, this,
+            &KVRaidMgrDlg::slotConfigureJobFinished);
 
     slotShowBasicModePages();
     applyTrayRule();

@@ -201,6 +201,10 @@ public slots:
     void slotShowProgressMessage(RAID_VOLUME* raidVolume, int deleteRaidCount, RAID_DELETEINFO* del,
                                  unsigned char nConfigureType);
     void slotUpdateProgressWindowState();
+    // A configuration page's worker reports its API call. A failed write ends
+    // the pending job of that type at once; a written job waits for its
+    // events.
+    void slotConfigureJobFinished(bool bSuccess, int nConfigureType);
     void slotCreateSystemTrayIcon();
 
 protected:

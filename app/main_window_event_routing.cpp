@@ -382,3 +382,14 @@ void KVRaidMgrDlg::slotUpdateProgressWindowState()
     if (g_api.IsConfiguring())
         g_api.SetConfiguring(false);
 }
+
+void KVRaidMgrDlg::slotConfigureJobFinished(bool bSuccess, int nConfigureType)
+{
+    if (bSuccess || m_nConfigureType == 0 || m_nConfigureType != nConfigureType)
+        return;
+    // The controller did not take the job, so no event will confirm it: it
+    // ends now, not in the time-out and its restart question. The job is
+    // cleared before the failure box, which lets other events run.
+    slotUpdateProgressWindowState();
+    emit closeProgressMessage(false);
+}

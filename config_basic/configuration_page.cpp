@@ -154,6 +154,9 @@ ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t cont
     cancelButton = makeButton(g_szButtonText[1], g_szButtonText[5], QRect(w - 100, h - 22, 80, 22));
     connect(cancelButton, &QPushButton::clicked, this, &ConfigurationPage::slotCancel);
     cancelButton->show();
+
+    connect(&configureRaidThread, &ConfigureRaidThread::UpdateFinishForBasicConfigure, this,
+            &ConfigurationPage::slotUpdateFinish);
 }
 
 QPushButton* ConfigurationPage::makeButton(const char* text, const char* toolTip, const QRect& place)
@@ -340,10 +343,6 @@ void ConfigurationPage::slotSelectRaid(bool checked)
         }
         refreshRaidView(true, nCurrentController, -1, true);
     }
-}
-
-void ConfigurationPage::slotConfigureRaid()
-{
 }
 
 void ConfigurationPage::slotCancel()

@@ -12,6 +12,8 @@
 //                                 password rules, selection and refresh
 //   configuration_page_table.cpp  the RAID table
 //   configuration_page_map.cpp    the disk map
+//   configuration_page_apply.cpp  Apply: the checks, the confirmation and
+//                                 the job handed to the worker
 
 #include <cstdint>
 
@@ -21,6 +23,7 @@
 
 #include "controller/records.h"
 #include "shell/config_disk_map.h"
+#include "shell/configure_raid_thread.h"
 
 class DiskChart;
 class QGroupBox;
@@ -47,6 +50,9 @@ public:
     ConfigurationPage(const QPixmap* pageBackground, uint8_t controller, QWidget* parent = nullptr);
 
     uint8_t controller() const { return nCurrentController; }
+    // The worker that carries the page's jobs; the main window hears its
+    // results.
+    ConfigureRaidThread& configureWorker() { return configureRaidThread; }
 
 signals:
     // The pointers are valid during the emission only.
@@ -93,6 +99,17 @@ private:
     void emptyRaidTable();
     void fitRaidTableColumns(int target);
     void addPreviewRow();
+    // Apply's steps: the message boxes, the two jobs and the hand-over.
+    void warn(const QString& text);
+    bool confirm(const QString& text);
+    // The typed password as the controller keeps it; false when it is not
+    // a RAID password.
+    bool typedPassword(uint8_t password[8]) const;
+    void applyCreateJob(RAID_VOLUME volumes[]);
+    void applyDeleteAllJob(RAID_VOLUME volumes[], RAID_DELETEINFO& deleteInfo);
+    // Fills the job of the present RAIDs and their disks; the number of RAIDs.
+    int collectDeleteAllJob(RAID_VOLUME volumes[], RAID_DELETEINFO& deleteInfo) const;
+    void handOver(const RAID_VOLUME volumes[], int count, int type);
 
     const QPixmap* pagePicture;
     QLabel* titleLabel = nullptr;
@@ -109,4 +126,6 @@ private:
     uint8_t nCurrentController;
     int32_t nTableWidth = 0;
     DiskChart* diskCharts[kDiskMapCharts] = {};
+    // Gives up or waits for its job when the page goes.
+    ConfigureRaidThread configureRaidThread;
 };

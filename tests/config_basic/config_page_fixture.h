@@ -37,6 +37,7 @@ public:
     QLineEdit* password() const { return p.passwordLineEdit; }
     DiskChart* chart(int port, int column) const { return p.diskCharts[port * kDiskMapColumns + column]; }
     const RAID_VOLUME& newVolume() const { return p.newVolume; }
+    void setNewVolume(const RAID_VOLUME& volume) { p.newVolume = volume; }
     int tableWidth() const { return p.nTableWidth; }
     int currentRaidType() const { return p.currentRaidType(); }
     void refreshRaidView(bool currentLayout, int raidType, bool deleteAll)
