@@ -193,9 +193,15 @@ ConfigurationAdvPage::ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint
     // Runs slotSelectConfigureRaidOption at once: the Create RAID group and
     // the present layout.
     createRaidRadio->setChecked(true);
+
+    connect(&configureRaidThread, &ConfigureRaidThread::UpdateFinishForAdvancedConfigure, this,
+            &ConfigurationAdvPage::slotUpdateFinish);
 }
 
-ConfigurationAdvPage::~ConfigurationAdvPage() = default;
+ConfigurationAdvPage::~ConfigurationAdvPage()
+{
+    configureRaidThread.giveUpAndWait();
+}
 
 QGroupBox* ConfigurationAdvPage::makeOptionGroup(const QString& title, int height)
 {

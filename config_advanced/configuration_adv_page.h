@@ -29,6 +29,7 @@
 #include "controller/records.h"
 #include "texts/shared_texts.h"
 #include "shell/config_disk_map.h"
+#include "shell/configure_raid_thread.h"
 
 class DiskChart;
 class QCheckBox;
@@ -53,9 +54,14 @@ public:
     // size places the widgets anchored to the right and bottom. nController
     // 0 to 3.
     ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint8_t nController, QWidget* parent = nullptr);
+    // The worker gives up a job still waiting for the device and is waited
+    // for when its job already runs.
     ~ConfigurationAdvPage() override;
 
     uint8_t controller() const { return nController; }
+    // The worker that carries the page's jobs; the main window hears its
+    // results.
+    ConfigureRaidThread& configureWorker() { return configureRaidThread; }
 
 signals:
     // The pointers are valid during the emission only.
@@ -147,6 +153,8 @@ private:
 
     // --- Apply (configuration_adv_page_apply.cpp) ---
     bool buildDeletionJob(RAID_VOLUME jobs[kRaidSlotCount], RAID_DELETEINFO& info) const;
+    // Gives the job to the worker (after an earlier one has ended) and
+    // starts it; the job buffers are zeroed and the page reset.
     void handOver(RAID_VOLUME jobs[kRaidSlotCount], int count, uint8_t configureType);
 
     // --- shared steps (configuration_adv_page.cpp) ---
@@ -197,6 +205,7 @@ private:
     int32_t nDeleteRaids[kRaidSlotCount] = {};
     int32_t nSliderChartID = -1;
     int32_t nCapacityRemainder = 0;
+    ConfigureRaidThread configureRaidThread;
     uint8_t bUpdatingDeleteList = 0;
     uint8_t bIgnoreValueChange = 0;
     uint8_t bSliderActionPending = 0;

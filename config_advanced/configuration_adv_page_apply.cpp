@@ -158,8 +158,11 @@ bool ConfigurationAdvPage::buildDeletionJob(RAID_VOLUME jobs[kRaidSlotCount], RA
 
 void ConfigurationAdvPage::handOver(RAID_VOLUME jobs[kRaidSlotCount], int count, uint8_t configureType)
 {
-    Q_UNUSED(count);
-    Q_UNUSED(configureType);
+    // An earlier job still waiting for the device is given up; one past
+    // that point ends first.
+    configureRaidThread.giveUpAndWait();
+    configureRaidThread.setConfigureData(nController, jobs, count, nullptr, 0, configureType);
+    configureRaidThread.start(QThread::InheritPriority);
     Wipe(jobs, sizeof(RAID_VOLUME) * kRaidSlotCount);
     resetAfterApply();
 }
