@@ -408,6 +408,9 @@ void ConfigurationAdvPage::slotDeleteRaidSelectionChanged(bool bChecked)
 
 void ConfigurationAdvPage::slotCancel()
 {
+    // The job is dropped first: the refills below uncheck the password box,
+    // which must not defend the dropped RAIDs' password.
+    nDeleteRaidCount = 0;
     if (addSpareRadio->isChecked())
         fillAddSpareCombo(nController, -1);
     else if (deleteSpareRadio->isChecked())
@@ -459,6 +462,7 @@ void ConfigurationAdvPage::slotUpdateSelectedInfo(QByteArray currentItem)
     if (!controller || *controller == nController)
         return;
     nController = uint8_t(*controller);
+    nDeleteRaidCount = 0;
     hideSpareOptions(nController);
     fillRaidTypeCombo(nController, -1);
     fillDeleteRaidList(nController);

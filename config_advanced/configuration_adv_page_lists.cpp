@@ -243,6 +243,9 @@ void ConfigurationAdvPage::hideSpareOptions(uint8_t controller)
 
 void ConfigurationAdvPage::resetAfterApply()
 {
+    // The job has gone to the worker; the password box it unchecks below
+    // defends no ticked RAID any more.
+    nDeleteRaidCount = 0;
     raidTypeComboBox->setCurrentIndex(-1);
     bUpdatingDeleteList = 1;
     for (QCheckBox* box : deleteRaidCheckBoxes) {
