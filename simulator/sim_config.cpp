@@ -13,7 +13,9 @@
 //   1. deletions, D8h, 98h and 99h (and the second-list forms 48h, 08h, 09h):
 //      each entry names a member (port, page, member index) of a present RAID;
 //      that RAID is deleted whole: its slot empties, its members' pages clear,
-//      and its dedicated spares are released;
+//      and its dedicated spares are released. An entry may also name a
+//      dedicated spare page of a present RAID (a deletion lists a RAID's
+//      spares after its members); that page is released;
 //   2. creations, F4h and B5h, grouped by RAID index with header k: the
 //      members' areas must lie on present disks, on pages that are free (or
 //      held by the slot-0 group of presence 81h, which gives them up), and
@@ -141,12 +143,20 @@ public:
     uint8_t changedSlots = 0;
     bool changed = false;
 
-    bool deleteMembersRaid(const Entry& e, std::vector<int>& raidSlots)
+    bool deleteMembersRaid(const Entry& e, std::vector<int>& raidSlots, std::vector<Entry>& spares)
     {
         const SimDisk& d = disks[e.port];
         if (d.state != 2 || e.page > 1)
             return false;
         const SimPage& p = d.page[e.page];
+        if (p.role == PAGE_SPARE) {
+            for (const SimRaid& r : raids)
+                if (r.presence == RAID_PRESENT && !r.name.empty() && r.name == p.raidName && r.id == p.raidId) {
+                    spares.push_back(e);
+                    return true;
+                }
+            return false;
+        }
         if (p.role != PAGE_MEMBER || p.slot > 4)
             return false;
         const SimRaid& r = raids[p.slot];
@@ -158,6 +168,13 @@ public:
         if (std::find(raidSlots.begin(), raidSlots.end(), p.slot) == raidSlots.end())
             raidSlots.push_back(p.slot);
         return true;
+    }
+
+    // A spare of a RAID deleted in the same table is released already.
+    void releaseSpare(uint8_t port, uint8_t g)
+    {
+        if (disks[port].page[g].role == PAGE_SPARE)
+            clearPage(port, g);
     }
 
     void deleteRaid(int slot)
@@ -440,11 +457,14 @@ uint8_t SimController::executeConfigCommand(const Sector& c, Sector&)
     }
 
     std::vector<int> doomed;
+    std::vector<Entry> spares;
     for (const Entry& e : entries)
-        if (isDeletion(e.op) && !job.deleteMembersRaid(e, doomed))
+        if (isDeletion(e.op) && !job.deleteMembersRaid(e, doomed, spares))
             return refuse(kStatusBadParameter);
     for (int slot : doomed)
         job.deleteRaid(slot);
+    for (const Entry& e : spares)
+        job.releaseSpare(e.port, e.page);
 
     std::map<uint8_t, std::vector<Entry>> created;
     for (const Entry& e : entries)

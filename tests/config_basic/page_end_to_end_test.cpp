@@ -1,8 +1,10 @@
 // The basic configuration page in the real main window on the demo
-// enclosure: what the user sees, DELETE ALL RAID, and how the page follows
-// the monitoring thread.
+// enclosure: what the user sees, DELETE ALL RAID, how the page follows the
+// monitoring thread, and its jobs carried out by the simulated controller.
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -11,12 +13,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QThread>
+#include <QTreeWidget>
 
 #include "app/main_window.h"
 #include "controller/kvraid_api.h"
 #include "shell/skin_button.h"
+#include "shell/message_box.h"
+#include "shell/progress_message.h"
 #include "simulator/scenario.h"
+#include "simulator/sim_state.h"
+#include "status/raid_disk_page.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/config_basic/config_page_fixture.h"
 
@@ -96,6 +105,212 @@ TEST_F(BasicPageInMainWindow, ThePageFollowsTheMonitoringThread)
     g_api.SetConfiguring(true);
     emit w.InfoChanged();
     EXPECT_FALSE(g_api.IsConfiguring());
+}
+
+// The progress window's ticks wait until the window stops them, so a job's
+// outcome is all that moves it; the settle pause after a configuration write
+// can be held for the test. Every other pause passes at once.
+class JobClock : public platform::FakeClock {
+public:
+    bool sleepMs(int64_t ms, platform::StopToken* stop) override
+    {
+        if (ticker && QThread::currentThread() == ticker.load()) {
+            while (!(stop && stop->requested()))
+                std::this_thread::yield();
+            return false;
+        }
+        if (ms == kSettleMs && holdSettle) {
+            inSettle = true;
+            while (!releaseSettle)
+                std::this_thread::yield();
+        }
+        return FakeClock::sleepMs(ms, stop);
+    }
+    static constexpr int64_t kSettleMs = 2000;
+    std::atomic<QThread*> ticker{nullptr};
+    std::atomic<bool> holdSettle{false};
+    std::atomic<bool> inSettle{false};
+    std::atomic<bool> releaseSettle{false};
+};
+
+class BasicJobInMainWindow : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        platform::setClock(&jobClock);
+        // The simulator keeps its state in this test's own data folder.
+        sim::SetStateFolder(folder.filePath(QStringLiteral("simulator")));
+        SetMessageBoxAsker([this](const MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        jobClock.releaseSettle = true;
+        MainWindowTest::TearDown();
+        SetMessageBoxAsker({});
+        sim::SetStateFolder(QString());
+        g_api.SetDeviceBusy(false);
+        g_api.SetConfiguring(false);
+    }
+
+    // The demo enclosure in the main window, on the basic configuration page.
+    ConfigurationPage& openDemo()
+    {
+        load(sim::DemoScenarioJson());
+        sim::KeepEnclosureState(enclosure, sim::StateFilePath(QStringLiteral("demo")));
+        KVRaidMgrDlg& w = open();
+        jobClock.ticker = w.progressWindow()->timerThread();
+        closed = std::make_unique<QSignalSpy>(&w, &KVRaidMgrDlg::closeProgressMessage);
+        w.tabButton(KVRaidMgrDlg::ID_CONFIG_RAID_TAB)->click();
+        return *w.configurationPage();
+    }
+    void apply(ConfigurationPage& page, int type)
+    {
+        ConfigurationPageProbe p(page);
+        ASSERT_TRUE(p.radio(type)->isEnabled()) << type;
+        p.radio(type)->click();
+        ASSERT_TRUE(p.apply()->isEnabled());
+        p.apply()->click();
+    }
+    // The worker's end, its report, and the monitor's cycles until the
+    // progress window hears the outcome.
+    void finishJob(ConfigurationPage& page)
+    {
+        ASSERT_TRUE(page.configureWorker().wait(QDeadlineTimer(60000)));
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+        for (int i = 0; i < 4 && closed->isEmpty(); ++i)
+            window->monitorThread().pollOnce();
+    }
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const MessageBoxRequest& b : boxes)
+            texts << b.text;
+        return texts;
+    }
+
+    JobClock jobClock;
+    std::vector<MessageBoxRequest> boxes;
+    std::unique_ptr<QSignalSpy> closed;
+};
+
+const char* const kDeleteConfirm =
+    "Selecting <DELETE ALL RAID(s)> will result in all previous volumes being deleted and the data will be lost.\n"
+    "Do you want to continue it?";
+const char* const kCreateConfirm =
+    "Specifying a basic RAID configuration will result in all previous volumes being deleted and the data will be "
+    "lost.\nDo you want to continue it?";
+
+TEST_F(BasicJobInMainWindow, DeleteAllRaidThenRaid0OverTheFreedDisks)
+{
+    ConfigurationPage& page = openDemo();
+    ConfigurationPageProbe p(page);
+    apply(page, ConfigurationPage::kDeleteAll);
+    // The main window keeps the job: one RAID with three members and the
+    // dedicated spare.
+    EXPECT_EQ(window->pendingConfigureType(), 2);
+    EXPECT_EQ(window->pendingDeleteInfo().count, 1);
+    EXPECT_EQ(window->pendingDeleteInfo().memberCount[0], 3);
+    EXPECT_EQ(window->pendingDeleteInfo().diskCount[0], 4);
+    EXPECT_TRUE(window->progressWindow()->isVisible());
+    finishJob(page);
+    ASSERT_EQ(closed->count(), 1);
+    EXPECT_TRUE(closed->at(0).at(0).toBool());
+    EXPECT_TRUE(window->progressWindow()->isFilling());
+    EXPECT_EQ(window->pendingConfigureType(), 0);
+    EXPECT_FALSE(g_api.IsConfiguring());
+    EXPECT_EQ(DescribeTable(p.table()), QStringList({" | No RAID! |  |  | "}));
+    EXPECT_EQ(boxTexts(), QStringList({QString::fromLatin1(kDeleteConfirm)}));
+
+    boxes.clear();
+    closed->clear();
+    apply(page, LEVEL_RAID0);
+    EXPECT_EQ(window->pendingConfigureType(), 1);
+    EXPECT_EQ(window->pendingVolume().nMemberCount, 5);
+    finishJob(page);
+    ASSERT_EQ(closed->count(), 1);
+    EXPECT_TRUE(closed->at(0).at(0).toBool());
+    EXPECT_EQ(boxTexts(), QStringList({QString::fromLatin1(kCreateConfirm)}));
+    const QStringList rows = DescribeTable(p.table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].contains(QStringLiteral(" | RAID 0 | "))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral(" | D1, D2, D3, D4, D5"))) << rows[0].toStdString();
+    // The status page shows the new RAID with its five members.
+    const QStringList tree = DescribeTree(window->raidDiskPage()->treeWidget());
+    ASSERT_EQ(tree.size(), 7) << tree.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tree[1].startsWith(QStringLiteral("  P0 : RAID0-1 {blue,NormalRaid.png}"))) << tree[1].toStdString();
+    // The simulator keeps the new layout for the next run.
+    EXPECT_TRUE(QFile::exists(sim::StateFilePath(QStringLiteral("demo"))));
+}
+
+TEST_F(BasicJobInMainWindow, AJobTheControllerCannotBeWrittenFailsOnceWithoutARestartQuestion)
+{
+    ConfigurationPage& page = openDemo();
+    // The controller's drive takes no writes while the job runs.
+    auto failWrites = [this](bool fail) {
+        std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
+        for (int i = 0; i < enclosure.driveCount(); ++i)
+            if (enclosure.drive(i).controller == 0)
+                enclosure.drive(i).failWrite = fail;
+    };
+    failWrites(true);
+    apply(page, ConfigurationPage::kDeleteAll);
+    ASSERT_TRUE(page.configureWorker().wait(QDeadlineTimer(60000)));
+    failWrites(false);
+    finishJob(page);
+    ASSERT_EQ(closed->count(), 1);
+    EXPECT_FALSE(closed->at(0).at(0).toBool());
+    EXPECT_FALSE(window->progressWindow()->isVisible());
+    EXPECT_EQ(window->pendingConfigureType(), 0);
+    EXPECT_FALSE(g_api.IsConfiguring());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("RAID Configuration fail! Please retry it.")));
+    // The page can be used again at once; the RAID is still there.
+    EXPECT_EQ(DescribeTable(ConfigurationPageProbe(page).table()).size(), 1);
+    EXPECT_FALSE(DescribeTable(ConfigurationPageProbe(page).table())[0].contains(QStringLiteral("No RAID!")));
+}
+
+TEST_F(BasicJobInMainWindow, QuittingWaitsForARunningJobAndGivesUpAWaitingOne)
+{
+    // A job inside its write: the window's end waits until it is whole.
+    ConfigurationPage& page = openDemo();
+    jobClock.holdSettle = true;
+    apply(page, ConfigurationPage::kDeleteAll);
+    while (!jobClock.inSettle)
+        std::this_thread::yield();
+    std::atomic<bool> closing{false};
+    std::thread releaser([&] {
+        while (!closing)
+            std::this_thread::yield();
+        jobClock.releaseSettle = true;
+    });
+    closing = true;
+    close();
+    releaser.join();
+    EXPECT_FALSE(g_api.IsDeviceBusy());
+    EXPECT_TRUE(g_api.IsConfiguring()) << "the job ran to its end";
+
+    // A job waiting for the device is given up: nothing is set or written.
+    g_api.SetConfiguring(false);
+    jobClock.holdSettle = false;
+    g_api.SetForceRescan(1);
+    ASSERT_EQ(g_api.ScanControllers(), 1);
+    ConfigurationPage& again = *open().configurationPage();
+    jobClock.ticker = window->progressWindow()->timerThread();
+    ASSERT_TRUE(g_api.SetDeviceBusy(true));
+    ConfigurationPageProbe p(again);
+    p.radio(LEVEL_RAID0)->click();
+    p.apply()->click();
+    ASSERT_TRUE(again.configureWorker().isRunning());
+    enclosure.clearCommandLog();
+    close();
+    EXPECT_FALSE(g_api.IsConfiguring());
+    for (const sim::SimCommandRecord& r : enclosure.commandLog())
+        EXPECT_FALSE(r.cls == 3 && r.sub == 4) << "a configuration was written";
 }
 
 }  // namespace
