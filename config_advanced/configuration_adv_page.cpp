@@ -196,6 +196,13 @@ ConfigurationAdvPage::ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint
 
     connect(&configureRaidThread, &ConfigureRaidThread::UpdateFinishForAdvancedConfigure, this,
             &ConfigurationAdvPage::slotUpdateFinish);
+    // A job the controller did not take brings no event and so no refresh:
+    // the page offers its lists again at once.
+    connect(&configureRaidThread, &ConfigureRaidThread::UpdateFinishForAdvancedConfigure, this,
+            [this](bool bSuccess, int) {
+                if (!bSuccess)
+                    slotCancel();
+            });
 }
 
 ConfigurationAdvPage::~ConfigurationAdvPage()
