@@ -286,4 +286,18 @@ TEST_F(AdvApplyTest, ADamagedRecordEntersAtMostFiveDisksOfARaid)
     EXPECT_EQ(page.configureWorker().jobVolumes()[0].nMemberCount, 5);
 }
 
+TEST_F(AdvApplyTest, ThePageGivesUpAJobStillWaitingForTheDeviceWhenItGoes)
+{
+    open(TwoRaids());
+    probe().deleteRadio()->setChecked(true);
+    probe().raidBox(3)->setChecked(true);
+    probe().apply()->click();
+    ASSERT_TRUE(page->configureWorker().isRunning());
+    // The monitoring thread still holds the device: the job waits, and the
+    // page's end gives it up without it setting anything.
+    page.reset();
+    EXPECT_FALSE(g_api.IsConfiguring());
+    EXPECT_TRUE(g_api.IsDeviceBusy());
+}
+
 }  // namespace
