@@ -65,7 +65,8 @@ signals:
 protected:
     void run() override;
 
-    // The API calls of a job, on the one API object; tests replace them.
+    // The API calls of a job, on the one API object; tests replace them (a
+    // class that does ends the job in its own destructor).
     virtual bool configureRaid(uint8_t controller, int count, const RAID_VOLUME* list, int count2,
                                const RAID_VOLUME* list2, uint8_t mode);
     virtual bool configureSpare(int controller, uint8_t count, const SPARE_DISK_INFO* spares, uint8_t slot,

@@ -608,6 +608,29 @@ Do you want to continue it?</translation>
     </message>
 </context>
 <context>
+    <name>ConfigurationPage</name>
+    <message>
+        <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>
+        <translation>Please enter the password for this newly created RAID before doing the RAID configuration.</translation>
+    </message>
+    <message>
+        <source>Specifying a basic RAID configuration will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>Specifying a basic RAID configuration will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</translation>
+    </message>
+    <message>
+        <source>Selecting &lt;DELETE ALL RAID(s)&gt; will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>Selecting &lt;DELETE ALL RAID(s)&gt; will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</translation>
+    </message>
+    <message>
+        <source>Detect no RAID!</source>
+        <translation>Detect no RAID!</translation>
+    </message>
+</context>
+<context>
     <name>EmailPage</name>
     <message>
         <source>SMTP Server Name:</source>

@@ -608,6 +608,29 @@ Do you want to continue it?</source>
     </message>
 </context>
 <context>
+    <name>ConfigurationPage</name>
+    <message>
+        <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>
+        <translation>RAID を構成する前に、新しく作成する RAID のパスワードを入力してください。</translation>
+    </message>
+    <message>
+        <source>Specifying a basic RAID configuration will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>RAID の基本構成を指定すると、既存のボリュームはすべて削除され、データは失われます。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>Selecting &lt;DELETE ALL RAID(s)&gt; will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>「すべての RAID を削除」を選択すると、既存のボリュームはすべて削除され、データは失われます。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>Detect no RAID!</source>
+        <translation>RAID が見つかりません。</translation>
+    </message>
+</context>
+<context>
     <name>EmailPage</name>
     <message>
         <source>SMTP Server Name:</source>

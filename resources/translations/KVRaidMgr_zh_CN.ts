@@ -608,6 +608,29 @@ Do you want to continue it?</source>
     </message>
 </context>
 <context>
+    <name>ConfigurationPage</name>
+    <message>
+        <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>
+        <translation>进行 RAID 配置之前，请输入新建 RAID 的密码。</translation>
+    </message>
+    <message>
+        <source>Specifying a basic RAID configuration will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>指定基本 RAID 配置将删除之前的所有卷，数据将会丢失。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Selecting &lt;DELETE ALL RAID(s)&gt; will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>选择“删除所有 RAID”将删除之前的所有卷，数据将会丢失。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Detect no RAID!</source>
+        <translation>未检测到 RAID！</translation>
+    </message>
+</context>
+<context>
     <name>EmailPage</name>
     <message>
         <source>SMTP Server Name:</source>

@@ -608,6 +608,29 @@ Do you want to continue it?</source>
     </message>
 </context>
 <context>
+    <name>ConfigurationPage</name>
+    <message>
+        <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>
+        <translation>進行 RAID 組態之前，請輸入新建 RAID 的密碼。</translation>
+    </message>
+    <message>
+        <source>Specifying a basic RAID configuration will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>指定基本 RAID 組態將刪除先前的所有磁碟區，資料將會遺失。
+是否繼續？</translation>
+    </message>
+    <message>
+        <source>Selecting &lt;DELETE ALL RAID(s)&gt; will result in all previous volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>選擇「刪除所有 RAID」將刪除先前的所有磁碟區，資料將會遺失。
+是否繼續？</translation>
+    </message>
+    <message>
+        <source>Detect no RAID!</source>
+        <translation>未偵測到 RAID！</translation>
+    </message>
+</context>
+<context>
     <name>EmailPage</name>
     <message>
         <source>SMTP Server Name:</source>

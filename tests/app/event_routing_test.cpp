@@ -573,4 +573,45 @@ INSTANTIATE_TEST_SUITE_P(Bits, ErrorBitTest,
                                            ErrorBitCase{14, nullptr}, ErrorBitCase{15, nullptr}),
                          [](const auto& info) { return "bit" + std::to_string(info.param.bit); });
 
+// A worker's report: only a failure of the pending job's own type ends it,
+// with the one failure box and no restart question.
+TEST_F(RoutingTest, AFailedWriteEndsThePendingJobOfItsTypeAtOnce)
+{
+    start(kScenario);
+    std::vector<MessageBoxRequest> boxes;
+    SetMessageBoxAsker([&](const MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return QMessageBox::Ok;
+    });
+    RAID_DELETEINFO del{};
+    QSignalSpy closed(dlg.get(), &KVRaidMgrDlg::closeProgressMessage);
+    dlg->slotShowProgressMessage(nullptr, 1, &del, 2);
+    g_api.SetConfiguring(true);
+    const struct {
+        bool success;
+        int type;
+    } ignored[] = {{true, 2}, {false, 1}, {false, 4}};
+    for (const auto& r : ignored) {
+        dlg->slotConfigureJobFinished(r.success, r.type);
+        EXPECT_EQ(dlg->pendingConfigureType(), 2) << r.success << r.type;
+    }
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_TRUE(g_api.IsConfiguring());
+
+    dlg->slotConfigureJobFinished(false, 2);
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_FALSE(closed[0][0].toBool());
+    EXPECT_EQ(dlg->pendingConfigureType(), 0);
+    EXPECT_EQ(dlg->pendingDeleteInfo().count, 0);
+    EXPECT_FALSE(g_api.IsConfiguring());
+    EXPECT_FALSE(dlg->progressWindow()->isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+
+    // A second report of the same job finds nothing pending.
+    dlg->slotConfigureJobFinished(false, 2);
+    EXPECT_EQ(closed.count(), 1);
+    SetMessageBoxAsker({});
+}
+
 }  // namespace

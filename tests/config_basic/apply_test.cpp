@@ -188,6 +188,8 @@ TEST_F(ApplyTest, TheChecksComeInTheirOrderWithTheirBoxes)
         probe.password()->setMaxLength(32);
         probe.password()->setText(QString::fromUtf8(c.typed));
         g_api.SetConfiguring(c.configuring);
+        const QStringList shown = DescribeTable(probe.table());
+        const QStringList map = DescribeMap(p);
 
         p.slotConfigureRaid();
 
@@ -212,9 +214,11 @@ TEST_F(ApplyTest, TheChecksComeInTheirOrderWithTheirBoxes)
             EXPECT_FALSE(probe.apply()->isEnabled());
             EXPECT_EQ(p.configureWorker().jobType(), c.type == LEVEL_DELETE_ALL ? 2 : 1);
         } else {
-            // A stop leaves the choice, the typed password and the buttons.
+            // A stop leaves the choice, the typed password and the view.
             EXPECT_EQ(probe.currentRaidType(), c.type);
             EXPECT_EQ(probe.password()->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(DescribeTable(probe.table()), shown);
+            EXPECT_EQ(DescribeMap(p), map);
         }
         EXPECT_EQ(g_api.IsConfiguring(), c.configuring) << "the waiting worker sets nothing";
         p.configureWorker().giveUpAndWait();
@@ -328,7 +332,7 @@ TEST_F(ApplyTest, TheDeleteAllJobListsEachRaidWithItsMembersAndDedicatedSpares)
         EXPECT_EQ(d.diskCount[i], 3);
         EXPECT_EQ(job[i].nLevel, LEVEL_RAID1);
         EXPECT_EQ(job[i].nMemberCount, 3);
-        EXPECT_EQ(job[i].nTotalCapacity, 600u);
+        EXPECT_EQ(+job[i].nTotalCapacity, 600u);
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(k);
             EXPECT_EQ(d.raid[i].port[k], raids[i].ports[k]);
@@ -338,8 +342,8 @@ TEST_F(ApplyTest, TheDeleteAllJobListsEachRaidWithItsMembersAndDedicatedSpares)
             EXPECT_EQ(Field(d.raid[i].szSerial[k], 21), QStringLiteral("SN"));
             EXPECT_EQ(job[i].memberPort[k], raids[i].ports[k]);
             EXPECT_EQ(job[i].memberPage[k], raids[i].pages[k]);
-            EXPECT_EQ(job[i].memberSize[k], raids[i].sizes[k]);
-            EXPECT_EQ(job[i].memberStart[k], raids[i].starts[k]);
+            EXPECT_EQ(+job[i].memberSize[k], raids[i].sizes[k]);
+            EXPECT_EQ(+job[i].memberStart[k], raids[i].starts[k]);
         }
     }
     RAID_VOLUME zero;

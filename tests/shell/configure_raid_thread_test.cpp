@@ -209,8 +209,8 @@ TEST_F(ConfigureWorkerTest, EachTypeReachesItsCallWithItsCountModeAndNoSecondLis
                 EXPECT_EQ(s.nKind, 1) << j;
                 EXPECT_EQ(s.nPort, list[0].memberPort[j]) << j;
                 EXPECT_EQ(s.nPage, list[0].memberPage[j]) << j;
-                EXPECT_EQ(s.nStart, list[0].memberStart[j]) << j;
-                EXPECT_EQ(s.nSize, list[0].memberSize[j]) << j;
+                EXPECT_EQ(+s.nStart, +list[0].memberStart[j]) << j;
+                EXPECT_EQ(+s.nSize, +list[0].memberSize[j]) << j;
             }
         }
         EXPECT_EQ(basic.count(), c.basicSignal ? 1 : 0);

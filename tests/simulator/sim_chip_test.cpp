@@ -154,6 +154,17 @@ TEST_F(SimChipTest, DeletingARaidReleasesItsSparesAndCreatedRaidsGetTheirOwnIds)
     EXPECT_NE(ids[0], ids[1]);
 }
 
+TEST_F(SimChipTest, ADeletionMayListTheDedicatedSparesAfterTheMembers)
+{
+    // As a delete-all job sends it: both members, then the spare's page.
+    ASSERT_EQ(run(configSector({{0x98, 0, 0, 0, 0, 0, 999}, {0x98, 0, 1, 1, 0, 0, 999}, {0x98, 0, 2, 3, 0, 0, 0}})),
+              0);
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(chip().disks[p].state, 1) << p;
+    EXPECT_EQ(chip().raids[0].presence, 0);
+    EXPECT_EQ(chip().eventBits[0], 0x20 | 0x0B);
+}
+
 Sector flashSector(uint8_t spi, uint8_t copy, const std::vector<uint8_t>& data = {}, uint32_t address = 0)
 {
     struct Form {
