@@ -62,8 +62,8 @@ TEST_F(CreateTest, TheNewVolumeGoesOutWithItsMembersAndPassword)
     EXPECT_EQ(std::memcmp(&a.volume, &expected, sizeof expected), 0);
     EXPECT_EQ(a.volume.nLevel, LEVEL_RAID5);
     EXPECT_EQ(a.volume.nMemberCount, 3);
-    EXPECT_EQ(a.volume.memberSize[2], 599u);
-    EXPECT_EQ(a.volume.nTotalCapacity, 1198u);
+    EXPECT_EQ(+a.volume.memberSize[2], 599u);
+    EXPECT_EQ(+a.volume.nTotalCapacity, 1198u);
 
     const ConfigureRaidThread& worker = page.configureWorker();
     EXPECT_TRUE(worker.isRunning());

@@ -100,10 +100,10 @@ TEST_F(AdvApplyTest, ARaidWithoutPasswordIsMarkedAndDeletedWithItsSpare)
     const RAID_VOLUME job = worker.jobVolumes()[0];
     EXPECT_EQ(job.nLevel, LEVEL_RAID1);
     EXPECT_EQ(job.nMemberCount, 3);
-    EXPECT_EQ(job.nTotalCapacity, 600u);
+    EXPECT_EQ(+job.nTotalCapacity, 600u);
     EXPECT_EQ(std::vector<int>(job.memberPort, job.memberPort + 3), std::vector<int>({0, 1, 2}));
-    EXPECT_EQ(job.memberSize[1], 600u);
-    EXPECT_EQ(job.memberSize[2], 0u);   // a spare's size and start stay 0
+    EXPECT_EQ(+job.memberSize[1], 600u);
+    EXPECT_EQ(+job.memberSize[2], 0u);   // a spare's size and start stay 0
 
     // The page is reset: the boxes unticked and disabled until the next
     // refresh, the view unmarked.

@@ -204,7 +204,7 @@ TEST_F(AdvPageInMainWindow, ALargeOverTheDemosFreeDisk)
     ASSERT_TRUE(p.apply()->isEnabled());
     p.apply()->click();
     EXPECT_EQ(window->pendingConfigureType(), 3);
-    EXPECT_EQ(window->pendingVolume().memberSize[0], 29807u);
+    EXPECT_EQ(+window->pendingVolume().memberSize[0], 29807u);
     finishJob(page);
     ASSERT_EQ(closed->count(), 1);
     EXPECT_TRUE(closed->at(0).at(0).toBool());
@@ -250,8 +250,8 @@ TEST_F(AdvPageInMainWindow, ARaid5SizedWithTheSliderAndProtectedByAPassword)
     p.slider()->setSliderPosition(20);
     p.slider()->setSliderDown(false);
     const RAID_VOLUME chosen = p.newVolume();
-    EXPECT_EQ(chosen.memberSize[0], 647u);
-    EXPECT_EQ(chosen.nTotalCapacity, 1294u);
+    EXPECT_EQ(+chosen.memberSize[0], 647u);
+    EXPECT_EQ(+chosen.nTotalCapacity, 1294u);
     p.passwordGroup()->setChecked(true);
     QTest::keyClicks(p.password(), QStringLiteral("pw5"));
     ASSERT_TRUE(p.apply()->isEnabled());
@@ -268,18 +268,18 @@ TEST_F(AdvPageInMainWindow, ARaid5SizedWithTheSliderAndProtectedByAPassword)
             found = slot;
     ASSERT_GE(found, 0);
     const RAID_PORT raid = c.portInfo.raid[found];
-    EXPECT_EQ(raid.nCapacity, 1294u);
+    EXPECT_EQ(+raid.nCapacity, 1294u);
     EXPECT_EQ(std::memcmp(raid.password, "pw5\0\0\0\0\0", 8), 0);
     ASSERT_EQ(raid.nMemberCount, 3);
     for (int k = 0; k < 3; ++k) {
         const RAID_MEMBER m = raid.member[k];
-        EXPECT_EQ(m.nSize, 647u);
+        EXPECT_EQ(+m.nSize, 647u);
         EXPECT_EQ(m.nPort, chosen.memberPort[k]);
         EXPECT_EQ(m.nPage, chosen.memberPage[k]);
-        EXPECT_EQ(m.nStart, chosen.memberStart[k]);
+        EXPECT_EQ(+m.nStart, +chosen.memberStart[k]);
     }
     EXPECT_EQ(chosen.memberPage[1], 1);
-    EXPECT_EQ(chosen.memberStart[1], 500u);
+    EXPECT_EQ(+chosen.memberStart[1], 500u);
     const QStringList rows = DescribeTable(p.table());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[2].endsWith(QStringLiteral(" | RAID 5 | 40.44 GB | D1, D3, D5"))) << rows[2].toStdString();
