@@ -487,7 +487,7 @@ void ConfigurationAdvPage::slotUpdateFinish(bool bSuccess, int nConfigureType)
     Q_UNUSED(nConfigureType);
 }
 
-void ConfigurationAdvPage::slotAddSpareComboBoxSelectionChanged(int nIndex)
+bool ConfigurationAdvPage::startSpareChoice(QComboBox* combo, int nIndex)
 {
     nSelectedDiskCount = 0;
     std::memset(nSelectedDisks, 0, sizeof nSelectedDisks);
@@ -495,13 +495,22 @@ void ConfigurationAdvPage::slotAddSpareComboBoxSelectionChanged(int nIndex)
     std::memset(&newVolume, 0, sizeof newVolume);
     passwordReset();
     setApplyAndCancelEnabled(false);
-    if (!g_api.HasController() || nIndex < 0) {
-        if (nIndex < 0)
-            refreshTableAndMap(nController, nullptr, 0);
-        else
-            addSpareComboBox->setCurrentIndex(-1);
-        return;
+    if (nIndex < 0) {
+        refreshTableAndMap(nController, nullptr, 0);
+        return false;
     }
+    if (!g_api.HasController()) {
+        // Runs the slot again with -1.
+        combo->setCurrentIndex(-1);
+        return false;
+    }
+    return true;
+}
+
+void ConfigurationAdvPage::slotAddSpareComboBoxSelectionChanged(int nIndex)
+{
+    if (!startSpareChoice(addSpareComboBox, nIndex))
+        return;
     bool ok = false;
     const int slot = addSpareComboBox->itemData(nIndex).toInt(&ok);
     if (!ok || slot < 0 || slot >= kRaidSlotCount || controllerRecord().portInfo.raid[slot].nPresence != RAID_PRESENT)
@@ -513,19 +522,8 @@ void ConfigurationAdvPage::slotAddSpareComboBoxSelectionChanged(int nIndex)
 
 void ConfigurationAdvPage::slotDeleteSpareComboBoxSelectionChanged(int nIndex)
 {
-    nSelectedDiskCount = 0;
-    std::memset(nSelectedDisks, 0, sizeof nSelectedDisks);
-    nSliderChartID = -1;
-    std::memset(&newVolume, 0, sizeof newVolume);
-    passwordReset();
-    setApplyAndCancelEnabled(false);
-    if (!g_api.HasController() || nIndex < 0) {
-        if (nIndex < 0)
-            refreshTableAndMap(nController, nullptr, 0);
-        else
-            deleteSpareComboBox->setCurrentIndex(-1);
+    if (!startSpareChoice(deleteSpareComboBox, nIndex))
         return;
-    }
     const QByteArray data = deleteSpareComboBox->itemData(nIndex).toByteArray();
     if (data.size() < 2)
         return;

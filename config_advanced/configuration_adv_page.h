@@ -166,6 +166,9 @@ private:
     void passwordReset();
     void updateControllerLabel();
     void warn(const QString& text);
+    // The common start of the two spare choices: a new job; false when the
+    // choice goes no further (no item, or no controller).
+    bool startSpareChoice(QComboBox* combo, int nIndex);
 
     const QPixmap* backgroundPixmap;
     QLabel* titleLabel = nullptr;

@@ -11,64 +11,12 @@
 #include "config_advanced/configuration_adv_page.h"
 #include "controller/kvraid_api.h"
 #include "shell/process_objects.h"
+#include "shell/raid_table.h"
 #include "texts/shared_texts.h"
 
 namespace {
 
 constexpr int kMemberEntries = 5;
-
-QString CapacityText(uint32_t units)
-{
-    QString text;
-    g_api.FormatCapacity(false, units, text);
-    return text;
-}
-
-// The name of a level code; empty for a code outside the table.
-QString LevelText(int level)
-{
-    return level >= 0 && level < LEVEL_DELETE_ALL ? SharedText(g_szRaidLevel[level]) : QString();
-}
-
-// "D1, D3, ..." for the ports, skipping a port outside the disks.
-QString DiskListText(const uint8_t* ports, int count)
-{
-    QStringList disks;
-    for (int i = 0; i < count; ++i) {
-        if (ports[i] < kPortCount)
-            disks << QStringLiteral("D%1").arg(ports[i] + 1);
-    }
-    return disks.join(QStringLiteral(", "));
-}
-
-QString RaidDisksText(const RAID_PORT& raid)
-{
-    uint8_t ports[kMemberEntries];
-    int n = 0;
-    const int count = raid.nMemberCount < kMemberEntries ? raid.nMemberCount : kMemberEntries;
-    for (int j = 0; j < count; ++j) {
-        const RAID_MEMBER member = raid.member[j];
-        if (member.nByte0 == 1)
-            ports[n++] = member.nPort;
-    }
-    return DiskListText(ports, n);
-}
-
-// Adds a row of five centred items in the colour with the item flags.
-int AddRow(QTableWidget* table, const QString (&texts)[kRaidListHeaderCount], const QColor& colour,
-           Qt::ItemFlags flags)
-{
-    const int row = table->rowCount();
-    table->insertRow(row);
-    for (int column = 0; column < kRaidListHeaderCount; ++column) {
-        QTableWidgetItem* item = new QTableWidgetItem(texts[column]);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(flags);
-        item->setForeground(QBrush(colour));
-        table->setItem(row, column, item);
-    }
-    return row;
-}
 
 bool Listed(const int* raidSlots, int count, int slot)
 {
@@ -132,9 +80,9 @@ void ConfigurationAdvPage::fillRaidTable(bool selectionMode, uint8_t controller,
         QString name;
         g_api.CharsToString(raid.szName, name, sizeof raid.szName);
         const QString texts[kRaidListHeaderCount] = {QString::number(raidTableWidget->rowCount() + 1), name,
-                                                     LevelText(level), CapacityText(raid.nCapacity),
+                                                     RaidLevelText(level), RaidCapacityText(raid.nCapacity),
                                                      RaidDisksText(raid)};
-        const int row = AddRow(raidTableWidget, texts, deleting ? QColor(Qt::red) : QColor(Qt::black),
+        const int row = AddRaidTableRow(raidTableWidget, texts, deleting ? QColor(Qt::red) : QColor(Qt::black),
                                Qt::ItemIsEnabled);
         if (deleting) {
             raidTableWidget->item(row, 0)->setIcon(deleteIcon);
@@ -146,7 +94,7 @@ void ConfigurationAdvPage::fillRaidTable(bool selectionMode, uint8_t controller,
         if (raidTableWidget->rowCount() == 0) {
             const QString texts[kRaidListHeaderCount] = {QString(), SharedText(g_szCommonText[TEXT_NO_RAID]),
                                                          QString(), QString(), QString()};
-            AddRow(raidTableWidget, texts, Qt::black, Qt::ItemIsEnabled);
+            AddRaidTableRow(raidTableWidget, texts, Qt::black, Qt::ItemIsEnabled);
             return;
         }
         fitRaidTableColumns();
@@ -162,8 +110,8 @@ void ConfigurationAdvPage::fillRaidTable(bool selectionMode, uint8_t controller,
             ports[k] = newVolume.memberPort[k];
         const QString texts[kRaidListHeaderCount] = {
             QString::number(raidTableWidget->rowCount() + 1), SharedText(g_szCommonText[TEXT_NEW_VOLUME]),
-            LevelText(newVolume.nLevel), CapacityText(newVolume.nTotalCapacity), DiskListText(ports, members)};
-        const int row = AddRow(raidTableWidget, texts, Qt::blue, Qt::NoItemFlags);
+            RaidLevelText(newVolume.nLevel), RaidCapacityText(newVolume.nTotalCapacity), DiskListText(ports, members)};
+        const int row = AddRaidTableRow(raidTableWidget, texts, Qt::blue, Qt::NoItemFlags);
         fitRaidTableColumns();
         raidTableWidget->scrollToItem(raidTableWidget->item(row, 1));
         return;
