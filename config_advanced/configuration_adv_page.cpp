@@ -5,9 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFont>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -18,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "controller/kvraid_api.h"
+#include "shell/config_page_widgets.h"
 #include "shell/message_box.h"
 #include "shell/page_background.h"
 #include "shell/selection.h"
@@ -29,33 +28,10 @@ namespace {
 constexpr int kDefaultWidth = 609;
 constexpr int kDefaultHeight = 391;
 
-constexpr int kColumnWidths[kRaidListHeaderCount] = {32, 116, 83, 83, 82};
-
-const char* const kControllerLabelStyle =
-    "border: 2px solid white;border-radius: 4px;padding: 2px;color: white;background-color: "
-    "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, stop: 0.5 #505050, stop: 0.6 #434343, "
-    "stop:1 #656565);";
-const char* const kRadioStyle = "QRadioButton:hover {color: white; background-color: blue;}";
-const char* const kLineEditStyle =
-    "QLineEdit:enabled {border: 2px solid black; border-radius: 2px;}"
-    "QLineEdit:focus {border: 2px solid blue; border-radius: 2px;}"
-    "QLineEdit:disabled {border: 2px solid gray; border-radius: 2px; background-color: #CEDEDC;}";
-const char* const kHeaderStyle =
-    "QHeaderView::section { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, "
-    "stop: 0.5 #505050, stop: 0.6 #434343, stop:1 #656565); color: white; padding-left: 4px; "
-    "border: 1px solid #6c6c6c;}";
-
-QFont BoldVerdana()
-{
-    QFont f(QStringLiteral("Verdana"), 9);
-    f.setBold(true);
-    return f;
-}
-
 QRadioButton* MakeOptionRadio(const QString& text)
 {
     QRadioButton* radio = new QRadioButton(text);
-    radio->setStyleSheet(QString::fromLatin1(kRadioStyle));
+    radio->setStyleSheet(QString::fromLatin1(kConfigOptionStyle));
     return radio;
 }
 
@@ -83,11 +59,7 @@ ConfigurationAdvPage::ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint
                             this);
     titleLabel->setGeometry(35, 8, 300, 24);
 
-    controllerLabel = new QLabel(this);
-    controllerLabel->setGeometry(10, 35, 160, 25);
-    controllerLabel->setStyleSheet(QString::fromLatin1(kControllerLabelStyle));
-    controllerLabel->setAlignment(Qt::AlignCenter);
-    controllerLabel->setFont(BoldVerdana());
+    controllerLabel = MakeControllerLabel(this, QRect(10, 35, 160, 25));
     updateControllerLabel();
 
     QGroupBox* optionGroup = new QGroupBox(SharedText(g_szCommonText[TEXT_CONFIGURE_RAID]), this);
@@ -126,43 +98,13 @@ ConfigurationAdvPage::ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint
     buildDeleteSpareGroup(deleteSpareLayout);
     deleteSpareGroupBox->setLayout(deleteSpareLayout);
 
-    passwordGroupBox = new QGroupBox(SharedText(g_szCommonText[TEXT_SUPPORT_PASSWORD]), this);
-    passwordGroupBox->setGeometry(10, h - 94, 160, 64);
-    passwordGroupBox->setCheckable(true);
-    passwordGroupBox->setChecked(false);
-    passwordGroupBox->setEnabled(false);
-    passwordGroupBox->setAlignment(Qt::AlignHCenter);
-    QVBoxLayout* passwordLayout = new QVBoxLayout;
-    passwordEdit = new QLineEdit;
-    passwordEdit->setEchoMode(QLineEdit::Password);
-    passwordEdit->setMaxLength(8);
-    passwordEdit->setStyleSheet(QString::fromLatin1(kLineEditStyle));
+    passwordGroupBox = MakePasswordGroup(this, QRect(10, h - 94, 160, 64), &passwordEdit);
     connect(passwordEdit, &QLineEdit::textEdited, this, &ConfigurationAdvPage::slotPasswordChanged);
-    passwordLayout->addWidget(passwordEdit);
-    passwordLayout->addStretch(1);
-    passwordGroupBox->setLayout(passwordLayout);
     connect(passwordGroupBox, &QGroupBox::toggled, this, &ConfigurationAdvPage::slotPasswordGroupBoxTriggered);
 
     buildDiskMap();
 
-    raidTableWidget = new QTableWidget(this);
-    raidTableWidget->setGeometry(180, 38, w - 211, 73);
-    raidTableWidget->setColumnCount(kRaidListHeaderCount);
-    QStringList headers;
-    for (int i = 0; i < kRaidListHeaderCount; ++i)
-        headers << SharedText(g_szRaidListHeader[i]);
-    raidTableWidget->setHorizontalHeaderLabels(headers);
-    nTableWidth = 0;
-    for (int i = 0; i < kRaidListHeaderCount; ++i) {
-        raidTableWidget->setColumnWidth(i, kColumnWidths[i]);
-        nTableWidth += kColumnWidths[i];
-    }
-    raidTableWidget->verticalHeader()->hide();
-    // Rows as low as the text allows, so that two rows fit under the header.
-    raidTableWidget->verticalHeader()->setMinimumSectionSize(18);
-    raidTableWidget->verticalHeader()->setDefaultSectionSize(20);
-    raidTableWidget->horizontalHeader()->setStyleSheet(QString::fromLatin1(kHeaderStyle));
-    raidTableWidget->setStyleSheet(QStringLiteral("background-color: #CEDEDC"));
+    raidTableWidget = MakeRaidTable(this, QRect(180, 38, w - 211, 73), &nTableWidth);
 
     capacitySlider = new QSlider(Qt::Horizontal, this);
     capacitySlider->setGeometry(295, 280, 284, 20);
@@ -183,9 +125,9 @@ ConfigurationAdvPage::ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint
     capacitySpinBox->hide();
     connect(capacitySpinBox, &QDoubleSpinBox::valueChanged, this, &ConfigurationAdvPage::slotUpdateSlider);
 
-    applyButton = makeButton(g_szButtonText[0], g_szButtonText[4], QRect(w - 190, h - 22, 80, 22));
+    applyButton = MakePageButton(this, g_szButtonText[0], g_szButtonText[4], QRect(w - 190, h - 22, 80, 22));
     connect(applyButton, &QPushButton::clicked, this, &ConfigurationAdvPage::slotConfigureRaid);
-    cancelButton = makeButton(g_szButtonText[1], g_szButtonText[5], QRect(w - 100, h - 22, 80, 22));
+    cancelButton = MakePageButton(this, g_szButtonText[1], g_szButtonText[5], QRect(w - 100, h - 22, 80, 22));
     connect(cancelButton, &QPushButton::clicked, this, &ConfigurationAdvPage::slotCancel);
 
     fillRaidTypeCombo(this->nController, -1);
@@ -217,16 +159,6 @@ QGroupBox* ConfigurationAdvPage::makeOptionGroup(const QString& title, int heigh
     group->setAlignment(Qt::AlignCenter);
     group->hide();
     return group;
-}
-
-QPushButton* ConfigurationAdvPage::makeButton(const char* text, const char* toolTip, const QRect& place)
-{
-    QPushButton* button = new QPushButton(SharedText(text), this);
-    button->setGeometry(place);
-    button->setFont(BoldVerdana());
-    button->setEnabled(false);
-    button->setToolTip(SharedText(toolTip));
-    return button;
 }
 
 void ConfigurationAdvPage::copyControllerCache()

@@ -41,7 +41,6 @@ class QLineEdit;
 class QPixmap;
 class QPushButton;
 class QRadioButton;
-class QRect;
 class QSlider;
 class QTableWidget;
 class QVBoxLayout;
@@ -160,7 +159,6 @@ private:
     // --- shared steps (configuration_adv_page.cpp) ---
     const KVC61X_CONTROLLER_INFO& controllerRecord() const { return controllerInfo[nController]; }
     void copyControllerCache();
-    QPushButton* makeButton(const char* text, const char* toolTip, const QRect& place);
     QGroupBox* makeOptionGroup(const QString& title, int height);
     void setApplyAndCancelEnabled(bool enabled);
     void passwordReset();

@@ -15,11 +15,10 @@
 
 #include "config_advanced/configuration_adv_page.h"
 #include "controller/kvraid_api.h"
+#include "shell/config_page_widgets.h"
 #include "texts/shared_texts.h"
 
 namespace {
-
-const char* const kCheckBoxStyle = "QRadioButton:hover {color: white; background-color: blue;}";
 
 // At most four levels are offered.
 constexpr int kMaxOfferedLevels = 4;
@@ -84,7 +83,7 @@ void ConfigurationAdvPage::buildDeleteRaidList(QVBoxLayout* layout)
 {
     for (int slot = 0; slot < kRaidSlotCount; ++slot) {
         QCheckBox* box = new QCheckBox;
-        box->setStyleSheet(QString::fromLatin1(kCheckBoxStyle));
+        box->setStyleSheet(QString::fromLatin1(kConfigOptionStyle));
         layout->addWidget(box);
         connect(box, &QCheckBox::toggled, this, &ConfigurationAdvPage::slotDeleteRaidSelectionChanged);
         deleteRaidCheckBoxes[slot] = box;
