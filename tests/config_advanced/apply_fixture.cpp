@@ -30,19 +30,7 @@ ConfigurationAdvPage& AdvApplyTest::open(const KVC61X_CONTROLLER_INFO& c)
 {
     install({c});
     ConfigurationAdvPage& p = build();
-    QObject::connect(&p, &ConfigurationAdvPage::showProgressMessage,
-                     [this](RAID_VOLUME* v, int n, RAID_DELETEINFO* d, unsigned char type) {
-                         Announced a;
-                         a.hasVolume = v != nullptr;
-                         if (v)
-                             a.volume = *v;
-                         a.deleteCount = n;
-                         a.hasDeleteInfo = d != nullptr;
-                         if (d)
-                             a.deleteInfo = *d;
-                         a.type = type;
-                         announced.push_back(a);
-                     });
+    KeepAnnouncements(&p, announced);
     return p;
 }
 

@@ -8,16 +8,7 @@
 
 #include "platform/clock.h"
 #include "tests/config_advanced/adv_page_fixture.h"
-
-// What the main window would receive from showProgressMessage.
-struct Announced {
-    bool hasVolume = false;
-    bool hasDeleteInfo = false;
-    RAID_VOLUME volume{};
-    int deleteCount = 0;
-    RAID_DELETEINFO deleteInfo{};
-    int type = 0;
-};
+#include "tests/support/config_page_support.h"
 
 class AdvApplyTest : public AdvPageTest {
 protected:

@@ -36,24 +36,9 @@
 #include "simulator/sim_state.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/config_advanced/adv_page_fixture.h"
+#include "tests/support/config_page_support.h"
 
 namespace {
-
-// The progress window's ticks wait until the window stops them, so only a
-// job's outcome moves it; every other pause passes at once.
-class JobClock : public platform::FakeClock {
-public:
-    bool sleepMs(int64_t ms, platform::StopToken* stop) override
-    {
-        if (ticker && QThread::currentThread() == ticker.load()) {
-            while (!(stop && stop->requested()))
-                std::this_thread::yield();
-            return false;
-        }
-        return FakeClock::sleepMs(ms, stop);
-    }
-    std::atomic<QThread*> ticker{nullptr};
-};
 
 class AdvPageInMainWindow : public MainWindowTest {
 protected:

@@ -28,6 +28,7 @@
 #include "status/raid_disk_page.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/config_basic/config_page_fixture.h"
+#include "tests/support/config_page_support.h"
 
 namespace {
 
@@ -106,32 +107,6 @@ TEST_F(BasicPageInMainWindow, ThePageFollowsTheMonitoringThread)
     emit w.InfoChanged();
     EXPECT_FALSE(g_api.IsConfiguring());
 }
-
-// The progress window's ticks wait until the window stops them, so a job's
-// outcome is all that moves it; the settle pause after a configuration write
-// can be held for the test. Every other pause passes at once.
-class JobClock : public platform::FakeClock {
-public:
-    bool sleepMs(int64_t ms, platform::StopToken* stop) override
-    {
-        if (ticker && QThread::currentThread() == ticker.load()) {
-            while (!(stop && stop->requested()))
-                std::this_thread::yield();
-            return false;
-        }
-        if (ms == kSettleMs && holdSettle) {
-            inSettle = true;
-            while (!releaseSettle)
-                std::this_thread::yield();
-        }
-        return FakeClock::sleepMs(ms, stop);
-    }
-    static constexpr int64_t kSettleMs = 2000;
-    std::atomic<QThread*> ticker{nullptr};
-    std::atomic<bool> holdSettle{false};
-    std::atomic<bool> inSettle{false};
-    std::atomic<bool> releaseSettle{false};
-};
 
 class BasicJobInMainWindow : public MainWindowTest {
 protected:
