@@ -34,65 +34,24 @@
 #include "shell/skin_button.h"
 #include "simulator/scenario.h"
 #include "simulator/sim_state.h"
+#include "tests/app/config_job_fixture.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/config_advanced/adv_page_fixture.h"
 #include "tests/support/config_page_support.h"
 
 namespace {
 
-class AdvPageInMainWindow : public MainWindowTest {
+class AdvPageInMainWindow : public ConfigJobInMainWindow {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        platform::setClock(&jobClock);
-        // The simulator keeps its state in this test's own data folder.
-        sim::SetStateFolder(folder.filePath(QStringLiteral("simulator")));
-        SetMessageBoxAsker([this](const MessageBoxRequest& request) {
-            boxes.push_back(request);
-            return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        SetMessageBoxAsker({});
-        sim::SetStateFolder(QString());
-        g_api.SetDeviceBusy(false);
-        g_api.SetConfiguring(false);
-    }
-
     // The scenario in the main window, on the advanced configuration page.
     ConfigurationAdvPage& openPage(const QByteArray& json)
     {
         load(json);
-        KVRaidMgrDlg& w = open();
-        jobClock.ticker = w.progressWindow()->timerThread();
-        closed = std::make_unique<QSignalSpy>(&w, &KVRaidMgrDlg::closeProgressMessage);
+        KVRaidMgrDlg& w = openForJobs();
         w.tabButton(KVRaidMgrDlg::ID_CONFIG_RAID_ADV_TAB)->click();
         return *w.configurationAdvPage();
     }
-    // The worker's end, its report, and the monitor's cycles until the
-    // progress window hears the outcome.
-    void finishJob(ConfigurationAdvPage& page)
-    {
-        ASSERT_TRUE(page.configureWorker().wait(QDeadlineTimer(60000)));
-        QCoreApplication::sendPostedEvents(&page, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
-        for (int i = 0; i < 4 && closed->isEmpty(); ++i)
-            window->monitorThread().pollOnce();
-    }
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const MessageBoxRequest& b : boxes)
-            texts << b.text;
-        return texts;
-    }
-
-    JobClock jobClock;
-    std::vector<MessageBoxRequest> boxes;
-    std::unique_ptr<QSignalSpy> closed;
+    void finishJob(ConfigurationAdvPage& page) { ConfigJobInMainWindow::finishJob(page, page.configureWorker()); }
 };
 
 const QStringList kDemoMap = {

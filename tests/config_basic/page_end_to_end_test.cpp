@@ -26,6 +26,7 @@
 #include "simulator/scenario.h"
 #include "simulator/sim_state.h"
 #include "status/raid_disk_page.h"
+#include "tests/app/config_job_fixture.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/config_basic/config_page_fixture.h"
 #include "tests/support/config_page_support.h"
@@ -108,37 +109,14 @@ TEST_F(BasicPageInMainWindow, ThePageFollowsTheMonitoringThread)
     EXPECT_FALSE(g_api.IsConfiguring());
 }
 
-class BasicJobInMainWindow : public MainWindowTest {
+class BasicJobInMainWindow : public ConfigJobInMainWindow {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        platform::setClock(&jobClock);
-        // The simulator keeps its state in this test's own data folder.
-        sim::SetStateFolder(folder.filePath(QStringLiteral("simulator")));
-        SetMessageBoxAsker([this](const MessageBoxRequest& request) {
-            boxes.push_back(request);
-            return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        jobClock.releaseSettle = true;
-        MainWindowTest::TearDown();
-        SetMessageBoxAsker({});
-        sim::SetStateFolder(QString());
-        g_api.SetDeviceBusy(false);
-        g_api.SetConfiguring(false);
-    }
-
     // The demo enclosure in the main window, on the basic configuration page.
     ConfigurationPage& openDemo()
     {
         load(sim::DemoScenarioJson());
         sim::KeepEnclosureState(enclosure, sim::StateFilePath(QStringLiteral("demo")));
-        KVRaidMgrDlg& w = open();
-        jobClock.ticker = w.progressWindow()->timerThread();
-        closed = std::make_unique<QSignalSpy>(&w, &KVRaidMgrDlg::closeProgressMessage);
+        KVRaidMgrDlg& w = openForJobs();
         w.tabButton(KVRaidMgrDlg::ID_CONFIG_RAID_TAB)->click();
         return *w.configurationPage();
     }
@@ -150,26 +128,7 @@ protected:
         ASSERT_TRUE(p.apply()->isEnabled());
         p.apply()->click();
     }
-    // The worker's end, its report, and the monitor's cycles until the
-    // progress window hears the outcome.
-    void finishJob(ConfigurationPage& page)
-    {
-        ASSERT_TRUE(page.configureWorker().wait(QDeadlineTimer(60000)));
-        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
-        for (int i = 0; i < 4 && closed->isEmpty(); ++i)
-            window->monitorThread().pollOnce();
-    }
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const MessageBoxRequest& b : boxes)
-            texts << b.text;
-        return texts;
-    }
-
-    JobClock jobClock;
-    std::vector<MessageBoxRequest> boxes;
-    std::unique_ptr<QSignalSpy> closed;
+    void finishJob(ConfigurationPage& page) { ConfigJobInMainWindow::finishJob(page, page.configureWorker()); }
 };
 
 const char* const kDeleteConfirm =
