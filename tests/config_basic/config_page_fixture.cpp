@@ -12,25 +12,11 @@
 #include "shell/raid_colours.h"
 #include "tests/support/config_page_support.h"
 
-namespace {
-
-void ResetApi()
-{
-    KVC61X_CONTROLLER_INFO zero;
-    std::memset(&zero, 0, sizeof zero);
-    for (int c = 0; c < kMaxControllers; ++c)
-        g_api.StoreController(c, zero, 0);
-    g_api.SetHasController(false);
-    g_api.SetConfiguring(false);
-}
-
-}  // namespace
-
 void ConfigPageTest::SetUp()
 {
     RegisterShellResources();
     g_imagesDir = QStringLiteral(KV_BUILD_IMAGES_DIR "/");
-    ResetApi();
+    ResetControllerCache();
     background.fill(Qt::white);
     SetMessageBoxAsker([this](const MessageBoxRequest& request) {
         boxes.push_back(request);
@@ -42,16 +28,12 @@ void ConfigPageTest::TearDown()
 {
     page.reset();
     SetMessageBoxAsker({});
-    ResetApi();
+    ResetControllerCache();
 }
 
 void ConfigPageTest::install(const std::vector<KVC61X_CONTROLLER_INFO>& controllers)
 {
-    ResetApi();
-    const int count = int(controllers.size());
-    for (int c = 0; c < count; ++c)
-        g_api.StoreController(c, controllers[c], count);
-    g_api.SetHasController(count > 0);
+    InstallControllers(controllers);
 }
 
 ConfigurationPage& ConfigPageTest::build(uint8_t controller)

@@ -5,8 +5,30 @@
 #include <QBrush>
 #include <QGradient>
 
+#include <cstring>
+
+#include "controller/kvraid_api.h"
 #include "shell/disk_chart.h"
 #include "shell/raid_colours.h"
+
+void ResetControllerCache()
+{
+    KVC61X_CONTROLLER_INFO zero;
+    std::memset(&zero, 0, sizeof zero);
+    for (int c = 0; c < kMaxControllers; ++c)
+        g_api.StoreController(c, zero, 0);
+    g_api.SetHasController(false);
+    g_api.SetConfiguring(false);
+}
+
+void InstallControllers(const std::vector<KVC61X_CONTROLLER_INFO>& controllers)
+{
+    ResetControllerCache();
+    const int count = int(controllers.size());
+    for (int c = 0; c < count; ++c)
+        g_api.StoreController(c, controllers[c], count);
+    g_api.SetHasController(count > 0);
+}
 
 Announced KeepAnnounced(const RAID_VOLUME* volume, int deleteCount, const RAID_DELETEINFO* deleteInfo,
                         unsigned char type)

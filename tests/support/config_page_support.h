@@ -17,6 +17,12 @@
 
 class DiskChart;
 
+// Empties the API's controller cache: no controller, not configuring.
+void ResetControllerCache();
+// Puts the records into the API's cache (count = their number) in place of
+// all it held; the configuring flag is cleared.
+void InstallControllers(const std::vector<KVC61X_CONTROLLER_INFO>& controllers);
+
 // What the main window would receive from a page's showProgressMessage.
 struct Announced {
     bool hasVolume = false;
