@@ -143,6 +143,8 @@ KVRaidMgrDlg::KVRaidMgrDlg(QWidget* parent, bool startMonitor)
             &KVRaidMgrDlg::slotUpdateProgressWindowState);
     connect(&m_pConfigurationPage->configureWorker(), &ConfigureRaidThread::UpdateFinishForBasicConfigure, this,
             &KVRaidMgrDlg::slotConfigureJobFinished);
+    connect(&m_pConfigurationAdvPage->configureWorker(), &ConfigureRaidThread::UpdateFinishForAdvancedConfigure,
+            this, &KVRaidMgrDlg::slotConfigureJobFinished);
 
     slotShowBasicModePages();
     applyTrayRule();

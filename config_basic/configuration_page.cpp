@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "controller/kvraid_api.h"
+#include "shell/config_page_widgets.h"
 #include "shell/disk_chart.h"
 #include "shell/message_box.h"
 #include "shell/page_background.h"
@@ -26,32 +27,9 @@ namespace {
 constexpr int kDefaultWidth = 609;
 constexpr int kDefaultHeight = 391;
 
-constexpr int kColumnWidths[kRaidListHeaderCount] = {32, 116, 83, 83, 82};
-
 // The radios placed in the group, in this order; RAID 3, CLONE and RAID 10
 // are never offered and never shown.
 constexpr int kPlacedTypes[] = {LEVEL_RAID0, LEVEL_RAID1, LEVEL_LARGE, LEVEL_RAID5, LEVEL_DELETE_ALL};
-
-const char* const kControllerLabelStyle =
-    "border: 2px solid white;border-radius: 4px;padding: 2px;color: white;background-color: "
-    "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, stop: 0.5 #505050, stop: 0.6 #434343, "
-    "stop:1 #656565);";
-const char* const kRadioStyle = "QRadioButton:hover {color: white; background-color: blue;}";
-const char* const kLineEditStyle =
-    "QLineEdit:enabled {border: 2px solid black; border-radius: 2px;}"
-    "QLineEdit:focus {border: 2px solid blue; border-radius: 2px;}"
-    "QLineEdit:disabled {border: 2px solid gray; border-radius: 2px; background-color: #CEDEDC;}";
-const char* const kHeaderStyle =
-    " QHeaderView::section { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, "
-    "stop: 0.5 #505050, stop: 0.6 #434343, stop:1 #656565); color: white; padding-left: 4px; "
-    "border: 1px solid #6c6c6c;}";
-
-QFont ButtonFont()
-{
-    QFont f(QStringLiteral("Verdana"), 9);
-    f.setBold(true);
-    return f;
-}
 
 // Which offered levels the number of free disks allows.
 bool LevelAllowed(int level, int freeDisks)
@@ -88,11 +66,7 @@ ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t cont
     titleLabel->setGeometry(35, 8, 300, 24);
     titleLabel->show();
 
-    controllerLabel = new QLabel(this);
-    controllerLabel->setGeometry(10, 43, 160, 25);
-    controllerLabel->setStyleSheet(QString::fromLatin1(kControllerLabelStyle));
-    controllerLabel->setAlignment(Qt::AlignCenter);
-    controllerLabel->setFont(ButtonFont());
+    controllerLabel = MakeControllerLabel(this, QRect(10, 43, 160, 25));
     updateControllerLabel();
     controllerLabel->show();
 
@@ -107,51 +81,21 @@ ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t cont
     fillRaidTypeRadios(nCurrentController, -1);
     configureRaidGroup->show();
 
-    passwordGroupBox = new QGroupBox(SharedText(g_szCommonText[TEXT_SUPPORT_PASSWORD]), this);
-    passwordGroupBox->setGeometry(10, h - 100, 160, 65);
-    passwordGroupBox->setCheckable(true);
-    passwordGroupBox->setChecked(false);
-    passwordGroupBox->setEnabled(false);
-    passwordGroupBox->setAlignment(Qt::AlignHCenter);
-    QVBoxLayout* passwordLayout = new QVBoxLayout(passwordGroupBox);
-    passwordLineEdit = new QLineEdit(passwordGroupBox);
-    passwordLineEdit->setStyleSheet(QString::fromLatin1(kLineEditStyle));
-    passwordLineEdit->setEchoMode(QLineEdit::Password);
-    passwordLineEdit->setMaxLength(8);
+    passwordGroupBox = MakePasswordGroup(this, QRect(10, h - 100, 160, 65), &passwordLineEdit);
     connect(passwordLineEdit, &QLineEdit::textEdited, this, &ConfigurationPage::slotPasswordChanged);
-    passwordLayout->addWidget(passwordLineEdit);
-    passwordLayout->addStretch();
     connect(passwordGroupBox, &QGroupBox::toggled, this, &ConfigurationPage::slotPasswordGroupBoxTriggered);
     passwordGroupBox->show();
 
     buildDiskMap();
 
-    raidTable = new QTableWidget(this);
-    raidTable->setGeometry(180, 45, w - 211, 73);
-    raidTable->setColumnCount(kRaidListHeaderCount);
-    QStringList headers;
-    for (int i = 0; i < kRaidListHeaderCount; ++i)
-        headers << SharedText(g_szRaidListHeader[i]);
-    raidTable->setHorizontalHeaderLabels(headers);
-    nTableWidth = 0;
-    for (int i = 0; i < kRaidListHeaderCount; ++i) {
-        raidTable->setColumnWidth(i, kColumnWidths[i]);
-        nTableWidth += kColumnWidths[i];
-    }
-    raidTable->verticalHeader()->hide();
-    // Rows as low as the text allows, so that a RAID and the preview row
-    // both fit under the header.
-    raidTable->verticalHeader()->setMinimumSectionSize(18);
-    raidTable->verticalHeader()->setDefaultSectionSize(20);
-    raidTable->horizontalHeader()->setStyleSheet(QString::fromLatin1(kHeaderStyle));
-    raidTable->setStyleSheet(QStringLiteral("background-color: #CEDEDC"));
+    raidTable = MakeRaidTable(this, QRect(180, 45, w - 211, 73), &nTableWidth);
     refreshRaidView(true, nCurrentController, -1, false);
     raidTable->show();
 
-    applyButton = makeButton(g_szButtonText[0], g_szButtonText[4], QRect(w - 190, h - 22, 80, 22));
+    applyButton = MakePageButton(this, g_szButtonText[0], g_szButtonText[4], QRect(w - 190, h - 22, 80, 22));
     connect(applyButton, &QPushButton::clicked, this, &ConfigurationPage::slotConfigureRaid);
     applyButton->show();
-    cancelButton = makeButton(g_szButtonText[1], g_szButtonText[5], QRect(w - 100, h - 22, 80, 22));
+    cancelButton = MakePageButton(this, g_szButtonText[1], g_szButtonText[5], QRect(w - 100, h - 22, 80, 22));
     connect(cancelButton, &QPushButton::clicked, this, &ConfigurationPage::slotCancel);
     cancelButton->show();
 
@@ -159,22 +103,12 @@ ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t cont
             &ConfigurationPage::slotUpdateFinish);
 }
 
-QPushButton* ConfigurationPage::makeButton(const char* text, const char* toolTip, const QRect& place)
-{
-    QPushButton* button = new QPushButton(SharedText(text), this);
-    button->setGeometry(place);
-    button->setFont(ButtonFont());
-    button->setEnabled(false);
-    button->setToolTip(SharedText(toolTip));
-    return button;
-}
-
 void ConfigurationPage::buildRaidTypeRadios(QVBoxLayout* layout)
 {
     QWidget* group = layout->parentWidget();
     for (int code = 0; code < kRaidTypeCount; ++code) {
         QRadioButton* radio = new QRadioButton(SharedText(g_szRaidLevel[code]), group);
-        radio->setStyleSheet(QString::fromLatin1(kRadioStyle));
+        radio->setStyleSheet(QString::fromLatin1(kConfigOptionStyle));
         radio->hide();
         connect(radio, &QRadioButton::toggled, this, &ConfigurationPage::slotSelectRaid);
         raidTypeRadios[code] = radio;

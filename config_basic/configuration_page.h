@@ -32,7 +32,6 @@ class QLineEdit;
 class QPixmap;
 class QPushButton;
 class QRadioButton;
-class QRect;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -83,8 +82,6 @@ private:
     void refreshRaidView(bool currentLayout, uint8_t controller, int raidType, bool deleteAll);
     void updateDiskChart(bool currentLayout, uint8_t controller, int raidType, bool deleteAll);
 
-    // Apply and Cancel, disabled.
-    QPushButton* makeButton(const char* text, const char* toolTip, const QRect& place);
     // The shared steps of the slots.
     const KVC61X_CONTROLLER_INFO& controllerRecord() const { return controllerTable[nCurrentController]; }
     void copyControllerCache();

@@ -13,6 +13,7 @@
 #include "config_basic/configuration_page.h"
 #include "controller/kvraid_api.h"
 #include "shell/process_objects.h"
+#include "shell/raid_table.h"
 #include "texts/shared_texts.h"
 
 namespace {
@@ -27,60 +28,6 @@ QString RaidNameText(const RAID_PORT& raid)
     QString name;
     g_api.CharsToString(raid.szName, name, sizeof raid.szName);
     return name;
-}
-
-QString CapacityText(uint32_t units)
-{
-    QString text;
-    g_api.FormatCapacity(false, units, text);
-    return text;
-}
-
-// The name of a level code; empty for a code outside the table.
-QString LevelText(int level)
-{
-    return level >= 0 && level < LEVEL_DELETE_ALL ? SharedText(g_szRaidLevel[level]) : QString();
-}
-
-// "D1, D3, ..." for the member ports, skipping a port outside the disks.
-QString DiskListText(const uint8_t* ports, int count)
-{
-    QStringList disks;
-    for (int i = 0; i < count; ++i) {
-        if (ports[i] < kPortCount)
-            disks << QStringLiteral("D%1").arg(ports[i] + 1);
-    }
-    return disks.join(QStringLiteral(", "));
-}
-
-// The present member entries of a RAID, in member order; a member count
-// beyond the entries reads only the entries there are.
-QString RaidDisksText(const RAID_PORT& raid)
-{
-    uint8_t ports[kMemberEntries];
-    int n = 0;
-    const int count = raid.nMemberCount < kMemberEntries ? raid.nMemberCount : kMemberEntries;
-    for (int j = 0; j < count; ++j) {
-        const RAID_MEMBER member = raid.member[j];
-        if (member.nByte0 == 1)
-            ports[n++] = member.nPort;
-    }
-    return DiskListText(ports, n);
-}
-
-// Adds a row of five centred, enabled-only items in the colour.
-int AddRow(QTableWidget* table, const QString (&texts)[kRaidListHeaderCount], const QColor& colour)
-{
-    const int row = table->rowCount();
-    table->insertRow(row);
-    for (int column = 0; column < kRaidListHeaderCount; ++column) {
-        QTableWidgetItem* item = new QTableWidgetItem(texts[column]);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setForeground(QBrush(colour));
-        table->setItem(row, column, item);
-    }
-    return row;
 }
 
 }  // namespace
@@ -125,9 +72,9 @@ void ConfigurationPage::fillRaidTable(bool currentLayout, uint8_t controller, in
         // The controller reports a RAID 10 as a RAID 1 of more members.
         const int level = raid.nLevel == LEVEL_RAID1 && raid.nMemberCount > 3 ? int(LEVEL_RAID10) : int(raid.nLevel);
         const QString texts[kRaidListHeaderCount] = {
-            QStringLiteral("%1.").arg(raidTable->rowCount() + 1), RaidNameText(raid), LevelText(level),
-            CapacityText(raid.nCapacity), RaidDisksText(raid)};
-        const int row = AddRow(raidTable, texts, colour);
+            QStringLiteral("%1.").arg(raidTable->rowCount() + 1), RaidNameText(raid), RaidLevelText(level),
+            RaidCapacityText(raid.nCapacity), RaidDisksText(raid)};
+        const int row = AddRaidTableRow(raidTable, texts, colour);
         if (marked)
             raidTable->item(row, 0)->setIcon(deleteIcon);
     }
@@ -136,7 +83,7 @@ void ConfigurationPage::fillRaidTable(bool currentLayout, uint8_t controller, in
         if (raidTable->rowCount() == 0) {
             const QString texts[kRaidListHeaderCount] = {QString(), SharedText(g_szCommonText[TEXT_NO_RAID]),
                                                          QString(), QString(), QString()};
-            AddRow(raidTable, texts, Qt::black);
+            AddRaidTableRow(raidTable, texts, Qt::black);
             return;
         }
         fitRaidTableColumns(nTableWidth);
@@ -161,8 +108,8 @@ void ConfigurationPage::addPreviewRow()
     std::memcpy(ports, newVolume.memberPort, size_t(count));
     const QString texts[kRaidListHeaderCount] = {
         QStringLiteral("%1.").arg(raidTable->rowCount() + 1), SharedText(g_szCommonText[TEXT_NEW_VOLUME]),
-        LevelText(newVolume.nLevel), CapacityText(newVolume.nTotalCapacity), DiskListText(ports, count)};
-    const int row = AddRow(raidTable, texts, Qt::blue);
+        RaidLevelText(newVolume.nLevel), RaidCapacityText(newVolume.nTotalCapacity), DiskListText(ports, count)};
+    const int row = AddRaidTableRow(raidTable, texts, Qt::blue);
     fitRaidTableColumns(nTableWidth);
     raidTable->scrollToItem(raidTable->item(row, 0));
 }

@@ -34,6 +34,10 @@ public:
     void setPath(const QPainterPath& path, bool repaint);
     // The tool tip shows the text as it is, even when it looks like markup.
     void setChartToolTip(const QString& text);
+    // The map line a painter drew this disk chart on, for a later repaint of
+    // the same disk; -1 until a painter records one.
+    void setDisplayRow(int row) { m_displayRow = row; }
+    int displayRow() const { return m_displayRow; }
 
     const QPainterPath& path() const { return m_path; }
     int shapeKind() const { return m_shape; }
@@ -82,4 +86,5 @@ private:
     int m_sliceCount = 0;
     bool m_clickable = false;
     int m_id = -1;
+    int m_displayRow = -1;
 };

@@ -511,6 +511,111 @@ You could NOT uncheck it and should enter the password.</translation>
     </message>
 </context>
 <context>
+    <name>ConfigurationAdvPage</name>
+    <message>
+        <source>Create RAID</source>
+        <translation>Create RAID</translation>
+    </message>
+    <message>
+        <source>Delete RAID</source>
+        <translation>Delete RAID</translation>
+    </message>
+    <message>
+        <source>Add Spare</source>
+        <translation>Add Spare</translation>
+    </message>
+    <message>
+        <source>Delete Spare</source>
+        <translation>Delete Spare</translation>
+    </message>
+    <message>
+        <source>You could NOT delete these RAIDs together since they have different passwords.
+Please delete them one by one.</source>
+        <translation>You could NOT delete these RAIDs together since they have different passwords.
+Please delete them one by one.</translation>
+    </message>
+    <message>
+        <source>No RAID is selected for removal.</source>
+        <translation>No RAID is selected for removal.</translation>
+    </message>
+    <message>
+        <source>Deleting RAID will result in the specified volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>Deleting RAID will result in the specified volumes being deleted and the data will be lost.
+Do you want to continue it?</translation>
+    </message>
+    <message>
+        <source>Too many disks are selected for building RAID 1. Please exactly select 2 disks for building RAID 1.</source>
+        <translation>Too many disks are selected for building RAID 1. Please exactly select 2 disks for building RAID 1.</translation>
+    </message>
+    <message>
+        <source>Please choose at least 4 disks for RAID 10 and the number of the disks should be a multiple of two.</source>
+        <translation>Please choose at least 4 disks for RAID 10 and the number of the disks should be a multiple of two.</translation>
+    </message>
+    <message>
+        <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>
+        <translation>Please enter the password for this newly created RAID before doing the RAID configuration.</translation>
+    </message>
+    <message>
+        <source>Specifying a RAID configuration will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>Specifying a RAID configuration will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</translation>
+    </message>
+    <message>
+        <source>This configuration will add the selected spare disk(s) to the specified RAID. The spare disk(s) just act as the backup disk and will be used to rebuild the data when a member disk of the RAID is damaged or unplugged.
+Do you want to do the configuration?</source>
+        <translation>This configuration will add the selected spare disk(s) to the specified RAID. The spare disk(s) just act as the backup disk and will be used to rebuild the data when a member disk of the RAID is damaged or unplugged.
+Do you want to do the configuration?</translation>
+    </message>
+    <message>
+        <source>This configuration will delete the specified spare disk(s) from the RAID. It will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>This configuration will delete the specified spare disk(s) from the RAID. It will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</translation>
+    </message>
+    <message>
+        <source>Select a RAID type:</source>
+        <translation>Select a RAID type:</translation>
+    </message>
+    <message>
+        <source>Select a RAID to add spare disk(s):</source>
+        <translation>Select a RAID to add spare disk(s):</translation>
+    </message>
+    <message>
+        <source>Select a RAID to delete spare disk(s):</source>
+        <translation>Select a RAID to delete spare disk(s):</translation>
+    </message>
+    <message>
+        <source>No RAID!</source>
+        <translation>No RAID!</translation>
+    </message>
+    <message>
+        <source>No available disks for creating RAID!</source>
+        <translation>No available disks for creating RAID!</translation>
+    </message>
+    <message>
+        <source>No suitable RAID type could be selected!</source>
+        <translation>No suitable RAID type could be selected!</translation>
+    </message>
+    <message>
+        <source>No available free disks for adding spare disk!</source>
+        <translation>No available free disks for adding spare disk!</translation>
+    </message>
+    <message>
+        <source>No suitable RAID to add spare!</source>
+        <translation>No suitable RAID to add spare!</translation>
+    </message>
+    <message>
+        <source>No RAID has spare disk!</source>
+        <translation>No RAID has spare disk!</translation>
+    </message>
+    <message>
+        <source>No disk has enough capacity!</source>
+        <translation>No disk has enough capacity!</translation>
+    </message>
+</context>
+<context>
     <name>ConfigurationPage</name>
     <message>
         <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>

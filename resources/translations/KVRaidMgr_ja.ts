@@ -511,6 +511,111 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>ConfigurationAdvPage</name>
+    <message>
+        <source>Create RAID</source>
+        <translation>RAID の作成</translation>
+    </message>
+    <message>
+        <source>Delete RAID</source>
+        <translation>RAID の削除</translation>
+    </message>
+    <message>
+        <source>Add Spare</source>
+        <translation>スペアの追加</translation>
+    </message>
+    <message>
+        <source>Delete Spare</source>
+        <translation>スペアの削除</translation>
+    </message>
+    <message>
+        <source>You could NOT delete these RAIDs together since they have different passwords.
+Please delete them one by one.</source>
+        <translation>これらの RAID はパスワードが異なるため、まとめて削除することはできません。
+1 つずつ削除してください。</translation>
+    </message>
+    <message>
+        <source>No RAID is selected for removal.</source>
+        <translation>削除する RAID が選択されていません。</translation>
+    </message>
+    <message>
+        <source>Deleting RAID will result in the specified volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>RAID を削除すると、指定したボリュームが削除され、データは失われます。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>Too many disks are selected for building RAID 1. Please exactly select 2 disks for building RAID 1.</source>
+        <translation>RAID 1 の構成に選択されたディスクが多すぎます。RAID 1 には、ちょうど 2 台のディスクを選択してください。</translation>
+    </message>
+    <message>
+        <source>Please choose at least 4 disks for RAID 10 and the number of the disks should be a multiple of two.</source>
+        <translation>RAID 10 には 4 台以上のディスクを選択してください。ディスクの台数は 2 の倍数にしてください。</translation>
+    </message>
+    <message>
+        <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>
+        <translation>RAID を構成する前に、新しく作成する RAID のパスワードを入力してください。</translation>
+    </message>
+    <message>
+        <source>Specifying a RAID configuration will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>この RAID 構成を行うと、指定したディスク上のボリュームが削除され、データは失われます。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>This configuration will add the selected spare disk(s) to the specified RAID. The spare disk(s) just act as the backup disk and will be used to rebuild the data when a member disk of the RAID is damaged or unplugged.
+Do you want to do the configuration?</source>
+        <translation>この構成では、選択したスペア ディスクを指定した RAID に追加します。スペア ディスクは予備のディスクとして待機し、RAID のメンバー ディスクが故障したり取り外されたりしたときに、データの再構築に使われます。
+この構成を行いますか?</translation>
+    </message>
+    <message>
+        <source>This configuration will delete the specified spare disk(s) from the RAID. It will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>この構成では、指定したスペア ディスクを RAID から削除します。指定したディスク上のボリュームは削除され、データは失われます。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>Select a RAID type:</source>
+        <translation>RAID の種類を選択してください:</translation>
+    </message>
+    <message>
+        <source>Select a RAID to add spare disk(s):</source>
+        <translation>スペア ディスクを追加する RAID を選択してください:</translation>
+    </message>
+    <message>
+        <source>Select a RAID to delete spare disk(s):</source>
+        <translation>スペア ディスクを削除する RAID を選択してください:</translation>
+    </message>
+    <message>
+        <source>No RAID!</source>
+        <translation>RAID がありません</translation>
+    </message>
+    <message>
+        <source>No available disks for creating RAID!</source>
+        <translation>RAID を作成できるディスクがありません。</translation>
+    </message>
+    <message>
+        <source>No suitable RAID type could be selected!</source>
+        <translation>選択できる RAID の種類がありません。</translation>
+    </message>
+    <message>
+        <source>No available free disks for adding spare disk!</source>
+        <translation>スペア ディスクとして追加できる空きディスクがありません。</translation>
+    </message>
+    <message>
+        <source>No suitable RAID to add spare!</source>
+        <translation>スペアを追加できる RAID がありません。</translation>
+    </message>
+    <message>
+        <source>No RAID has spare disk!</source>
+        <translation>スペア ディスクのある RAID がありません。</translation>
+    </message>
+    <message>
+        <source>No disk has enough capacity!</source>
+        <translation>十分な容量のディスクがありません。</translation>
+    </message>
+</context>
+<context>
     <name>ConfigurationPage</name>
     <message>
         <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>

@@ -511,6 +511,111 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>ConfigurationAdvPage</name>
+    <message>
+        <source>Create RAID</source>
+        <translation>创建 RAID</translation>
+    </message>
+    <message>
+        <source>Delete RAID</source>
+        <translation>删除 RAID</translation>
+    </message>
+    <message>
+        <source>Add Spare</source>
+        <translation>添加备用盘</translation>
+    </message>
+    <message>
+        <source>Delete Spare</source>
+        <translation>删除备用盘</translation>
+    </message>
+    <message>
+        <source>You could NOT delete these RAIDs together since they have different passwords.
+Please delete them one by one.</source>
+        <translation>这些 RAID 的密码不同，不能一起删除。
+请逐个删除。</translation>
+    </message>
+    <message>
+        <source>No RAID is selected for removal.</source>
+        <translation>未选择要删除的 RAID。</translation>
+    </message>
+    <message>
+        <source>Deleting RAID will result in the specified volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>删除 RAID 将删除指定的卷，数据将会丢失。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Too many disks are selected for building RAID 1. Please exactly select 2 disks for building RAID 1.</source>
+        <translation>为 RAID 1 选择的磁盘过多。请为 RAID 1 正好选择 2 个磁盘。</translation>
+    </message>
+    <message>
+        <source>Please choose at least 4 disks for RAID 10 and the number of the disks should be a multiple of two.</source>
+        <translation>请为 RAID 10 至少选择 4 个磁盘，且磁盘数必须是 2 的倍数。</translation>
+    </message>
+    <message>
+        <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>
+        <translation>进行 RAID 配置之前，请输入新建 RAID 的密码。</translation>
+    </message>
+    <message>
+        <source>Specifying a RAID configuration will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>进行此 RAID 配置将删除指定磁盘上的卷，数据将会丢失。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>This configuration will add the selected spare disk(s) to the specified RAID. The spare disk(s) just act as the backup disk and will be used to rebuild the data when a member disk of the RAID is damaged or unplugged.
+Do you want to do the configuration?</source>
+        <translation>此配置会将所选的备用盘添加到指定的 RAID。备用盘仅作为后备磁盘，在 RAID 的成员磁盘损坏或被拔出时用于重建数据。
+是否进行此配置？</translation>
+    </message>
+    <message>
+        <source>This configuration will delete the specified spare disk(s) from the RAID. It will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>此配置会从 RAID 中删除指定的备用盘。指定磁盘上的卷将被删除，数据将会丢失。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Select a RAID type:</source>
+        <translation>请选择 RAID 类型：</translation>
+    </message>
+    <message>
+        <source>Select a RAID to add spare disk(s):</source>
+        <translation>请选择要添加备用盘的 RAID：</translation>
+    </message>
+    <message>
+        <source>Select a RAID to delete spare disk(s):</source>
+        <translation>请选择要删除备用盘的 RAID：</translation>
+    </message>
+    <message>
+        <source>No RAID!</source>
+        <translation>没有 RAID</translation>
+    </message>
+    <message>
+        <source>No available disks for creating RAID!</source>
+        <translation>没有可用于创建 RAID 的磁盘。</translation>
+    </message>
+    <message>
+        <source>No suitable RAID type could be selected!</source>
+        <translation>没有可选择的 RAID 类型。</translation>
+    </message>
+    <message>
+        <source>No available free disks for adding spare disk!</source>
+        <translation>没有可添加为备用盘的空闲磁盘。</translation>
+    </message>
+    <message>
+        <source>No suitable RAID to add spare!</source>
+        <translation>没有可添加备用盘的 RAID。</translation>
+    </message>
+    <message>
+        <source>No RAID has spare disk!</source>
+        <translation>没有带备用盘的 RAID。</translation>
+    </message>
+    <message>
+        <source>No disk has enough capacity!</source>
+        <translation>没有容量足够的磁盘。</translation>
+    </message>
+</context>
+<context>
     <name>ConfigurationPage</name>
     <message>
         <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>

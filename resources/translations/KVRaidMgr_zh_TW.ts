@@ -511,6 +511,111 @@ You could NOT uncheck it and should enter the password.</source>
     </message>
 </context>
 <context>
+    <name>ConfigurationAdvPage</name>
+    <message>
+        <source>Create RAID</source>
+        <translation>建立 RAID</translation>
+    </message>
+    <message>
+        <source>Delete RAID</source>
+        <translation>刪除 RAID</translation>
+    </message>
+    <message>
+        <source>Add Spare</source>
+        <translation>新增備用磁碟</translation>
+    </message>
+    <message>
+        <source>Delete Spare</source>
+        <translation>刪除備用磁碟</translation>
+    </message>
+    <message>
+        <source>You could NOT delete these RAIDs together since they have different passwords.
+Please delete them one by one.</source>
+        <translation>這些 RAID 的密碼不同，無法一起刪除。
+請逐一刪除。</translation>
+    </message>
+    <message>
+        <source>No RAID is selected for removal.</source>
+        <translation>未選取要刪除的 RAID。</translation>
+    </message>
+    <message>
+        <source>Deleting RAID will result in the specified volumes being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>刪除 RAID 將會刪除指定的磁碟區，資料將會遺失。
+是否繼續？</translation>
+    </message>
+    <message>
+        <source>Too many disks are selected for building RAID 1. Please exactly select 2 disks for building RAID 1.</source>
+        <translation>為 RAID 1 選取的磁碟過多。請為 RAID 1 剛好選取 2 個磁碟。</translation>
+    </message>
+    <message>
+        <source>Please choose at least 4 disks for RAID 10 and the number of the disks should be a multiple of two.</source>
+        <translation>請為 RAID 10 至少選取 4 個磁碟，且磁碟數必須是 2 的倍數。</translation>
+    </message>
+    <message>
+        <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>
+        <translation>進行 RAID 組態之前，請輸入新建立之 RAID 的密碼。</translation>
+    </message>
+    <message>
+        <source>Specifying a RAID configuration will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>進行此 RAID 組態將會刪除指定磁碟上的磁碟區，資料將會遺失。
+是否繼續？</translation>
+    </message>
+    <message>
+        <source>This configuration will add the selected spare disk(s) to the specified RAID. The spare disk(s) just act as the backup disk and will be used to rebuild the data when a member disk of the RAID is damaged or unplugged.
+Do you want to do the configuration?</source>
+        <translation>此組態會將選取的備用磁碟新增至指定的 RAID。備用磁碟僅作為後備磁碟，在 RAID 的成員磁碟損壞或被拔除時用來重建資料。
+是否進行此組態？</translation>
+    </message>
+    <message>
+        <source>This configuration will delete the specified spare disk(s) from the RAID. It will result in the volumes on the specified disks being deleted and the data will be lost.
+Do you want to continue it?</source>
+        <translation>此組態會從 RAID 中刪除指定的備用磁碟。指定磁碟上的磁碟區將被刪除，資料將會遺失。
+是否繼續？</translation>
+    </message>
+    <message>
+        <source>Select a RAID type:</source>
+        <translation>請選取 RAID 類型：</translation>
+    </message>
+    <message>
+        <source>Select a RAID to add spare disk(s):</source>
+        <translation>請選取要新增備用磁碟的 RAID：</translation>
+    </message>
+    <message>
+        <source>Select a RAID to delete spare disk(s):</source>
+        <translation>請選取要刪除備用磁碟的 RAID：</translation>
+    </message>
+    <message>
+        <source>No RAID!</source>
+        <translation>沒有 RAID</translation>
+    </message>
+    <message>
+        <source>No available disks for creating RAID!</source>
+        <translation>沒有可用來建立 RAID 的磁碟。</translation>
+    </message>
+    <message>
+        <source>No suitable RAID type could be selected!</source>
+        <translation>沒有可選取的 RAID 類型。</translation>
+    </message>
+    <message>
+        <source>No available free disks for adding spare disk!</source>
+        <translation>沒有可新增為備用磁碟的空閒磁碟。</translation>
+    </message>
+    <message>
+        <source>No suitable RAID to add spare!</source>
+        <translation>沒有可新增備用磁碟的 RAID。</translation>
+    </message>
+    <message>
+        <source>No RAID has spare disk!</source>
+        <translation>沒有含備用磁碟的 RAID。</translation>
+    </message>
+    <message>
+        <source>No disk has enough capacity!</source>
+        <translation>沒有容量足夠的磁碟。</translation>
+    </message>
+</context>
+<context>
     <name>ConfigurationPage</name>
     <message>
         <source>Please enter the password for this newly created RAID before doing the RAID configuration.</source>

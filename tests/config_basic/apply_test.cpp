@@ -18,19 +18,10 @@
 #include "controller/kvraid_api.h"
 #include "platform/clock.h"
 #include "tests/config_basic/config_page_fixture.h"
+#include "tests/support/config_page_support.h"
 #include "texts/shared_texts.h"
 
 namespace {
-
-// What the main window would receive from showProgressMessage.
-struct Announced {
-    bool hasVolume = false;
-    bool hasDeleteInfo = false;
-    RAID_VOLUME volume{};
-    int deleteCount = 0;
-    RAID_DELETEINFO deleteInfo{};
-    int type = 0;
-};
 
 const char* const kCreateConfirm =
     "Specifying a basic RAID configuration will result in all previous volumes being deleted and the data will be "
@@ -72,22 +63,7 @@ protected:
         connect();
         return p;
     }
-    void connect()
-    {
-        QObject::connect(page.get(), &ConfigurationPage::showProgressMessage,
-                         [this](RAID_VOLUME* v, int n, RAID_DELETEINFO* d, unsigned char type) {
-                             Announced a;
-                             a.hasVolume = v != nullptr;
-                             if (v)
-                                 a.volume = *v;
-                             a.deleteCount = n;
-                             a.hasDeleteInfo = d != nullptr;
-                             if (d)
-                                 a.deleteInfo = *d;
-                             a.type = type;
-                             announced.push_back(a);
-                         });
-    }
+    void connect() { KeepAnnouncements(page.get(), announced); }
 
     platform::FakeClock clock;
     QMessageBox::StandardButton answer = QMessageBox::Yes;

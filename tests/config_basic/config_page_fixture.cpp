@@ -10,53 +10,13 @@
 #include "shell/disk_chart.h"
 #include "shell/process_objects.h"
 #include "shell/raid_colours.h"
-
-namespace {
-
-void ResetApi()
-{
-    KVC61X_CONTROLLER_INFO zero;
-    std::memset(&zero, 0, sizeof zero);
-    for (int c = 0; c < kMaxControllers; ++c)
-        g_api.StoreController(c, zero, 0);
-    g_api.SetHasController(false);
-    g_api.SetConfiguring(false);
-}
-
-QString FillName(const QBrush& brush)
-{
-    if (brush.style() == Qt::LinearGradientPattern && brush.gradient()) {
-        const QGradientStops stops = brush.gradient()->stops();
-        if (stops.size() == 4 && stops.first().second == QColor(0x61, 0x61, 0x61))
-            return QStringLiteral("disk");
-        if (stops.size() == 2 && stops.last().second == QColor(QStringLiteral("cornsilk"))) {
-            for (int i = 0; i < kRaidColourCount; ++i) {
-                if (stops.first().second == RaidColour(i))
-                    return QStringLiteral("raid%1").arg(i);
-            }
-        }
-        return QStringLiteral("?");
-    }
-    if (brush.style() == Qt::DiagCrossPattern) {
-        for (int i = 0; i < kRaidColourCount; ++i) {
-            if (brush.color() == RaidColour(i))
-                return QStringLiteral("mark%1").arg(i);
-        }
-    }
-    if (brush.style() == Qt::Dense3Pattern && brush.color() == QColor(160, 160, 160))
-        return QStringLiteral("free");
-    if (brush.style() == Qt::Dense5Pattern && brush.color() == QColor(Qt::red))
-        return QStringLiteral("new");
-    return QStringLiteral("?");
-}
-
-}  // namespace
+#include "tests/support/config_page_support.h"
 
 void ConfigPageTest::SetUp()
 {
     RegisterShellResources();
     g_imagesDir = QStringLiteral(KV_BUILD_IMAGES_DIR "/");
-    ResetApi();
+    ResetControllerCache();
     background.fill(Qt::white);
     SetMessageBoxAsker([this](const MessageBoxRequest& request) {
         boxes.push_back(request);
@@ -68,16 +28,12 @@ void ConfigPageTest::TearDown()
 {
     page.reset();
     SetMessageBoxAsker({});
-    ResetApi();
+    ResetControllerCache();
 }
 
 void ConfigPageTest::install(const std::vector<KVC61X_CONTROLLER_INFO>& controllers)
 {
-    ResetApi();
-    const int count = int(controllers.size());
-    for (int c = 0; c < count; ++c)
-        g_api.StoreController(c, controllers[c], count);
-    g_api.SetHasController(count > 0);
+    InstallControllers(controllers);
 }
 
 ConfigurationPage& ConfigPageTest::build(uint8_t controller)
@@ -150,7 +106,7 @@ QStringList DescribeMap(ConfigurationPage& page, bool tips)
             QString line = QStringLiteral("%1.%2 %3,%4 %5x%6 %7 '%8'")
                                .arg(QString::number(port), QString::number(column), QString::number(g.x()),
                                     QString::number(g.y()), QString::number(g.width()), QString::number(g.height()),
-                                    FillName(chart->brush()),
+                                    ChartFillName(*chart),
                                     chart->text().replace(QLatin1Char('\n'), QLatin1Char('/')));
             if (tips)
                 line += QStringLiteral(" | ") + chart->chartToolTip().replace(QLatin1Char('\n'), QLatin1Char('/'));

@@ -26,8 +26,10 @@
 #include "simulator/scenario.h"
 #include "simulator/sim_state.h"
 #include "status/raid_disk_page.h"
+#include "tests/app/config_job_fixture.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/config_basic/config_page_fixture.h"
+#include "tests/support/config_page_support.h"
 
 namespace {
 
@@ -107,63 +109,14 @@ TEST_F(BasicPageInMainWindow, ThePageFollowsTheMonitoringThread)
     EXPECT_FALSE(g_api.IsConfiguring());
 }
 
-// The progress window's ticks wait until the window stops them, so a job's
-// outcome is all that moves it; the settle pause after a configuration write
-// can be held for the test. Every other pause passes at once.
-class JobClock : public platform::FakeClock {
-public:
-    bool sleepMs(int64_t ms, platform::StopToken* stop) override
-    {
-        if (ticker && QThread::currentThread() == ticker.load()) {
-            while (!(stop && stop->requested()))
-                std::this_thread::yield();
-            return false;
-        }
-        if (ms == kSettleMs && holdSettle) {
-            inSettle = true;
-            while (!releaseSettle)
-                std::this_thread::yield();
-        }
-        return FakeClock::sleepMs(ms, stop);
-    }
-    static constexpr int64_t kSettleMs = 2000;
-    std::atomic<QThread*> ticker{nullptr};
-    std::atomic<bool> holdSettle{false};
-    std::atomic<bool> inSettle{false};
-    std::atomic<bool> releaseSettle{false};
-};
-
-class BasicJobInMainWindow : public MainWindowTest {
+class BasicJobInMainWindow : public ConfigJobInMainWindow {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        platform::setClock(&jobClock);
-        // The simulator keeps its state in this test's own data folder.
-        sim::SetStateFolder(folder.filePath(QStringLiteral("simulator")));
-        SetMessageBoxAsker([this](const MessageBoxRequest& request) {
-            boxes.push_back(request);
-            return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        jobClock.releaseSettle = true;
-        MainWindowTest::TearDown();
-        SetMessageBoxAsker({});
-        sim::SetStateFolder(QString());
-        g_api.SetDeviceBusy(false);
-        g_api.SetConfiguring(false);
-    }
-
     // The demo enclosure in the main window, on the basic configuration page.
     ConfigurationPage& openDemo()
     {
         load(sim::DemoScenarioJson());
         sim::KeepEnclosureState(enclosure, sim::StateFilePath(QStringLiteral("demo")));
-        KVRaidMgrDlg& w = open();
-        jobClock.ticker = w.progressWindow()->timerThread();
-        closed = std::make_unique<QSignalSpy>(&w, &KVRaidMgrDlg::closeProgressMessage);
+        KVRaidMgrDlg& w = openForJobs();
         w.tabButton(KVRaidMgrDlg::ID_CONFIG_RAID_TAB)->click();
         return *w.configurationPage();
     }
@@ -175,26 +128,7 @@ protected:
         ASSERT_TRUE(p.apply()->isEnabled());
         p.apply()->click();
     }
-    // The worker's end, its report, and the monitor's cycles until the
-    // progress window hears the outcome.
-    void finishJob(ConfigurationPage& page)
-    {
-        ASSERT_TRUE(page.configureWorker().wait(QDeadlineTimer(60000)));
-        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
-        for (int i = 0; i < 4 && closed->isEmpty(); ++i)
-            window->monitorThread().pollOnce();
-    }
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const MessageBoxRequest& b : boxes)
-            texts << b.text;
-        return texts;
-    }
-
-    JobClock jobClock;
-    std::vector<MessageBoxRequest> boxes;
-    std::unique_ptr<QSignalSpy> closed;
+    void finishJob(ConfigurationPage& page) { ConfigJobInMainWindow::finishJob(page, page.configureWorker()); }
 };
 
 const char* const kDeleteConfirm =

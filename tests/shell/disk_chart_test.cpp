@@ -45,6 +45,9 @@ TEST_F(DiskChartTest, NewChartIsAnOutlinedPatternedRectangleOverTheBackground)
     EXPECT_EQ(chart.color(), QColor("darkslateblue"));
     EXPECT_EQ(chart.brush().style(), Qt::Dense5Pattern);
     EXPECT_EQ(chart.id(), -1);
+    EXPECT_EQ(chart.displayRow(), -1);
+    chart.setDisplayRow(3);
+    EXPECT_EQ(chart.displayRow(), 3);
 
     const QImage img = grab();
     EXPECT_TRUE(Near(img.pixel(120, 50), kBackground));  // outside the shape

@@ -1,0 +1,56 @@
+#include "tests/app/config_job_fixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include "controller/kvraid_api.h"
+#include "shell/configure_raid_thread.h"
+#include "shell/progress_message.h"
+#include "simulator/sim_state.h"
+
+void ConfigJobInMainWindow::SetUp()
+{
+    MainWindowTest::SetUp();
+    platform::setClock(&jobClock);
+    sim::SetStateFolder(folder.filePath(QStringLiteral("simulator")));
+    SetMessageBoxAsker([this](const MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+}
+
+void ConfigJobInMainWindow::TearDown()
+{
+    jobClock.releaseSettle = true;
+    closed.reset();
+    MainWindowTest::TearDown();
+    SetMessageBoxAsker({});
+    sim::SetStateFolder(QString());
+    g_api.SetDeviceBusy(false);
+    g_api.SetConfiguring(false);
+}
+
+KVRaidMgrDlg& ConfigJobInMainWindow::openForJobs()
+{
+    KVRaidMgrDlg& w = open();
+    jobClock.ticker = w.progressWindow()->timerThread();
+    closed = std::make_unique<QSignalSpy>(&w, &KVRaidMgrDlg::closeProgressMessage);
+    return w;
+}
+
+void ConfigJobInMainWindow::finishJob(QObject& page, ConfigureRaidThread& worker)
+{
+    ASSERT_TRUE(worker.wait(QDeadlineTimer(60000)));
+    QCoreApplication::sendPostedEvents(&page, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    for (int i = 0; i < 4 && closed->isEmpty(); ++i)
+        window->monitorThread().pollOnce();
+}
+
+QStringList ConfigJobInMainWindow::boxTexts() const
+{
+    QStringList texts;
+    for (const MessageBoxRequest& b : boxes)
+        texts << b.text;
+    return texts;
+}
