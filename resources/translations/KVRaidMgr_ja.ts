@@ -565,7 +565,7 @@ Do you want to continue it?</source>
     <message>
         <source>This configuration will add the selected spare disk(s) to the specified RAID. The spare disk(s) just act as the backup disk and will be used to rebuild the data when a member disk of the RAID is damaged or unplugged.
 Do you want to do the configuration?</source>
-        <translation>この構成では、選択したスペア ディスクを指定した RAID に追加します。スペア ディスクは予備のディスクとして待機し、RAID のメンバー ディスクが故障したり取り外されたりしたときに、データの再構築に使われます。
+        <translation>この構成では、選択したスペア ディスクを指定した RAID に追加します。スペア ディスクはバックアップ用のディスクとして待機し、RAID のメンバー ディスクが損傷したり取り外されたりしたときに、データの再構築に使われます。
 この構成を行いますか?</translation>
     </message>
     <message>
