@@ -12,8 +12,6 @@
 // XDG_DATA_HOME and XDG_RUNTIME_DIR to private folders: the simulated
 // enclosure keeps its state there.
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -22,16 +20,13 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
-#include <QTranslator>
 
-#include "app/drive_choice.h"
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "config_advanced/configuration_adv_page.h"
 #include "controller/kvraid_api.h"
-#include "controller/protocol_constants.h"
 #include "shell/process_objects.h"
 #include "shell/skin_button.h"
+#include "tests/support/demo_manager.h"
 
 // The page's widgets this program works.
 class ConfigurationAdvPageProbe {
@@ -95,24 +90,9 @@ int main(int argc, char** argv)
             quitAfter = args[i + 1].toInt();
     }
 
-    std::string error;
-    std::unique_ptr<platform::DriveLayer> layer = app::ChooseDriveLayer(std::getenv("KVRAID_DRIVES"), error);
-    if (!layer) {
-        std::fprintf(stderr, "adv_page_demo: %s\n", error.c_str());
+    DemoManager manager("adv_page_demo", lang, quitAfter);
+    if (!manager.ok())
         return 2;
-    }
-    platform::setDriveLayer(layer.get());
-    g_programDir = QStringLiteral(KV_BUILD_DIR);
-    g_imagesDir = QStringLiteral(KV_BUILD_DIR "/Images/");
-    g_api.SetAppFolder(QStringLiteral(KV_BUILD_DIR));
-    g_api.SetCommandSignature(kvc::kCommandSignature);
-    g_api.SetHasController(g_api.ScanControllers() > 0);
-    g_api.SetStartVisible(true);
-    QTranslator translator;
-    (void)translator.load(TranslationFileFor(lang));
-    QCoreApplication::installTranslator(&translator);
-    if (quitAfter > 0)
-        QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
 
     int rc = 0;
     {
@@ -135,7 +115,5 @@ int main(int argc, char** argv)
         }
         rc = QApplication::exec();
     }
-    QCoreApplication::removeTranslator(&translator);
-    platform::setDriveLayer(nullptr);
     return rc;
 }

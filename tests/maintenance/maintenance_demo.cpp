@@ -12,8 +12,6 @@
 // --quit-after MS. Set XDG_DATA_HOME and XDG_RUNTIME_DIR to private folders:
 // the simulated enclosure keeps its state there.
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -21,17 +19,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
-#include <QTranslator>
 
-#include "app/drive_choice.h"
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "controller/kvraid_api.h"
-#include "controller/protocol_constants.h"
 #include "maintenance/button_backup_page.h"
 #include "maintenance/firmware_page.h"
 #include "shell/process_objects.h"
 #include "shell/skin_button.h"
+#include "tests/support/demo_manager.h"
 
 int main(int argc, char** argv)
 {
@@ -53,24 +48,9 @@ int main(int argc, char** argv)
             quitAfter = args[i + 1].toInt();
     }
 
-    std::string error;
-    std::unique_ptr<platform::DriveLayer> layer = app::ChooseDriveLayer(std::getenv("KVRAID_DRIVES"), error);
-    if (!layer) {
-        std::fprintf(stderr, "maintenance_demo: %s\n", error.c_str());
+    DemoManager manager("maintenance_demo", lang, quitAfter);
+    if (!manager.ok())
         return 2;
-    }
-    platform::setDriveLayer(layer.get());
-    g_programDir = QStringLiteral(KV_BUILD_DIR);
-    g_imagesDir = QStringLiteral(KV_BUILD_DIR "/Images/");
-    g_api.SetAppFolder(QStringLiteral(KV_BUILD_DIR));
-    g_api.SetCommandSignature(kvc::kCommandSignature);
-    g_api.SetHasController(g_api.ScanControllers() > 0);
-    g_api.SetStartVisible(true);
-    QTranslator translator;
-    (void)translator.load(TranslationFileFor(lang));
-    QCoreApplication::installTranslator(&translator);
-    if (quitAfter > 0)
-        QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
 
     int rc = 0;
     if (page == QLatin1String("backup")) {
@@ -93,7 +73,5 @@ int main(int argc, char** argv)
         }
         rc = QApplication::exec();
     }
-    QCoreApplication::removeTranslator(&translator);
-    platform::setDriveLayer(nullptr);
     return rc;
 }
