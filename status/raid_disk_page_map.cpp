@@ -266,29 +266,17 @@ void DrawPlainBar(DiskChart* const row[5], int line, uint32_t capacity, bool bad
 
 void RaidDiskPage::updateDiskChart(QByteArray record)
 {
-    if (!m_pPieChart || record.size() != kSelectionSize)
+    if (!m_pPieChart)
         return;
-    const uint8_t type = uint8_t(record.at(0));
-    const uint8_t controller = uint8_t(record.at(1));
-    const uint8_t slot = uint8_t(record.at(2));
-    const uint8_t port = uint8_t(record.at(5));
-    if (type > ITEM_DEDICATED_SPARE)
+    const std::optional<SelectedItem> item = CheckedSelection(record);
+    if (!item)
         return;
-    // A record naming no controller, RAID slot or port of the records is
-    // refused like one of the wrong length, as the table refuses it.
-    if (type != ITEM_NONE && controller >= kMaxControllers)
-        return;
-    if (type == ITEM_RAID && slot >= kRaidSlotCount)
-        return;
-    if (type >= ITEM_MEMBER_DISK && port >= kPortCount)
-        return;
-
     hideDiskMap();
-    switch (type) {
-    case ITEM_CONTROLLER: drawControllerMap(m_controllerInfo[controller].portInfo); break;
-    case ITEM_RAID: drawRaidMap(m_controllerInfo[controller].portInfo, slot); break;
+    switch (item->type) {
+    case ITEM_CONTROLLER: drawControllerMap(m_controllerInfo[item->controller].portInfo); break;
+    case ITEM_RAID: drawRaidMap(m_controllerInfo[item->controller].portInfo, item->slot); break;
     case ITEM_NONE: break;
-    default: drawDiskPie(m_controllerInfo[controller].portInfo, port, type); break;
+    default: drawDiskPie(m_controllerInfo[item->controller].portInfo, item->port, item->type); break;
     }
 }
 

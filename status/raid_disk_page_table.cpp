@@ -124,29 +124,18 @@ void RaidDiskPage::emptyInfoTable()
 
 void RaidDiskPage::updateInfoTable(QByteArray record)
 {
-    if (!m_pInfoTable || record.size() != kSelectionSize)
+    if (!m_pInfoTable)
         return;
-    const uint8_t type = uint8_t(record.at(0));
-    const uint8_t controller = uint8_t(record.at(1));
-    const uint8_t slot = uint8_t(record.at(2));
-    const uint8_t port = uint8_t(record.at(5));
-    // A record naming no controller, RAID slot or port of the records is
-    // refused like one of the wrong length: nothing changes.
-    if (type > ITEM_DEDICATED_SPARE)
+    // A record naming no item of the records changes nothing.
+    const std::optional<SelectedItem> item = CheckedSelection(record);
+    if (!item)
         return;
-    if (type != ITEM_NONE && controller >= kMaxControllers)
-        return;
-    if (type == ITEM_RAID && slot >= kRaidSlotCount)
-        return;
-    if (type >= ITEM_MEMBER_DISK && port >= kPortCount)
-        return;
-
     emptyInfoTable();
-    switch (type) {
-    case ITEM_CONTROLLER: fillControllerTable(controller); break;
-    case ITEM_RAID: fillRaidTable(controller, slot); break;
+    switch (item->type) {
+    case ITEM_CONTROLLER: fillControllerTable(item->controller); break;
+    case ITEM_RAID: fillRaidTable(item->controller, item->slot); break;
     case ITEM_NONE: break;
-    default: fillDiskTable(controller, port, type); break;
+    default: fillDiskTable(item->controller, item->port, item->type); break;
     }
 }
 

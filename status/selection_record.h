@@ -10,6 +10,7 @@
 // 7Fh in a byte means it does not apply to the item.
 
 #include <cstdint>
+#include <optional>
 
 #include <QByteArray>
 
@@ -27,3 +28,16 @@ constexpr int kSelectionSize = 6;
 // A record of the given bytes.
 QByteArray SelectionRecord(uint8_t type, uint8_t controller, uint8_t raid, uint8_t member, uint8_t page,
                            uint8_t port);
+
+// The bytes of a record that the page draws from.
+struct SelectedItem {
+    uint8_t type;
+    uint8_t controller;
+    uint8_t slot;
+    uint8_t port;
+};
+
+// The record's item when it names one within the controller records: none
+// for a record of the wrong length or type, or one whose controller, RAID slot
+// or port (for the items that use them) lies outside the records.
+std::optional<SelectedItem> CheckedSelection(const QByteArray& record);
