@@ -64,9 +64,7 @@ std::shared_ptr<const CellTextWidth::Pairs> PairsOf(const QFont& font, const QFo
 
 }  // namespace
 
-CellTextWidth::CellTextWidth(const QFont& font) : m_metrics(font), m_pairs(PairsOf(font, m_metrics))
-{
-}
+CellTextWidth::CellTextWidth(const QFont& font) : m_font(font), m_metrics(font) {}
 
 qreal CellTextWidth::measure(const QString& line)
 {
@@ -80,6 +78,10 @@ qreal CellTextWidth::measure(const QString& line)
 
 bool CellTextWidth::widenLine(const QString& text, qsizetype from, qsizetype length, qreal* widest)
 {
+    // Measured at the first text, so that a table that never gets one costs
+    // nothing.
+    if (!m_pairs)
+        m_pairs = PairsOf(m_font, m_metrics);
     const Pairs& p = *m_pairs;
     qreal sum = 0;
     qreal widening = 0;

@@ -32,6 +32,7 @@ public:
 private:
     bool widenLine(const QString& text, qsizetype from, qsizetype length, qreal* widest);
 
+    QFont m_font;
     QFontMetricsF m_metrics;
     std::shared_ptr<const Pairs> m_pairs;
     QHash<QString, qreal> m_known;

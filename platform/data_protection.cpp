@@ -202,6 +202,24 @@ unsigned char* Bytes(QByteArray& data)
     return reinterpret_cast<unsigned char*>(data.data());
 }
 
+// A GCM context under key and nonce, for sealing or opening, with kContext
+// bound in as associated data; null when a step fails.
+CipherContext StartGcm(const Key& key, const unsigned char* nonce, bool seal)
+{
+    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const int direction = seal ? 1 : 0;
+    int n = 0;
+    const bool ok =
+        ctx && EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, direction) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+        EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key.bytes, nonce, direction) == 1 &&
+        EVP_CipherUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(kContext),
+                         int(sizeof kContext - 1)) == 1;
+    if (!ok)
+        ctx.reset();
+    return ctx;
+}
+
 std::optional<QByteArray> Seal(const Key& key, const QByteArray& plain)
 {
     QByteArray out(kNonceSize + plain.size() + kTagSize, '\0');
@@ -209,16 +227,11 @@ std::optional<QByteArray> Seal(const Key& key, const QByteArray& plain)
     unsigned char* cipher = nonce + kNonceSize;
     if (RAND_bytes(nonce, kNonceSize) != 1)
         return std::nullopt;
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const CipherContext ctx = StartGcm(key, nonce, true);
     int n = 0;
     int final = 0;
     const bool ok =
-        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes, nonce) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(kContext),
-                          int(sizeof kContext - 1)) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), cipher, &n, Bytes(plain), int(plain.size())) == 1 && n == plain.size() &&
+        ctx && EVP_EncryptUpdate(ctx.get(), cipher, &n, Bytes(plain), int(plain.size())) == 1 && n == plain.size() &&
         EVP_EncryptFinal_ex(ctx.get(), cipher + n, &final) == 1 && final == 0 &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + plain.size()) == 1;
     if (!ok)
@@ -235,18 +248,13 @@ std::optional<QByteArray> Open(const Key& key, const QByteArray& sealed)
     const unsigned char* cipher = nonce + kNonceSize;
     QByteArray tag = sealed.right(kTagSize);
     QByteArray plain(size, '\0');
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const CipherContext ctx = StartGcm(key, nonce, false);
     int n = 0;
     int final = 0;
     // The tag is checked by the final step: a wrong key or a changed byte
     // anywhere fails there.
     const bool ok =
-        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes, nonce) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(kContext),
-                          int(sizeof kContext - 1)) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), Bytes(plain), &n, cipher, size) == 1 && n == size &&
+        ctx && EVP_DecryptUpdate(ctx.get(), Bytes(plain), &n, cipher, size) == 1 && n == size &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, Bytes(tag)) == 1 &&
         EVP_DecryptFinal_ex(ctx.get(), Bytes(plain) + n, &final) == 1;
     if (!ok) {
@@ -275,14 +283,26 @@ void SetUserKeyPath(const QString& path)
     PathOverride() = path;
 }
 
-std::optional<QByteArray> ProtectForUser(const QByteArray& plain, QString* reason)
+namespace {
+
+// The key file's absolute path; empty, with the reason, without a home folder.
+std::string KeyFile(QString* reason)
 {
     const QString keyPath = UserKeyPath();
     if (keyPath.isEmpty()) {
         Say(reason, QStringLiteral("no home folder for the key file"));
-        return std::nullopt;
+        return {};
     }
-    const std::string path = QFileInfo(keyPath).absoluteFilePath().toStdString();
+    return QFileInfo(keyPath).absoluteFilePath().toStdString();
+}
+
+}  // namespace
+
+std::optional<QByteArray> ProtectForUser(const QByteArray& plain, QString* reason)
+{
+    const std::string path = KeyFile(reason);
+    if (path.empty())
+        return std::nullopt;
     Key key;
     KeyState state = ReadKey(path, key, reason);
     if (state == KeyState::Missing) {
@@ -303,12 +323,9 @@ std::optional<QByteArray> ProtectForUser(const QByteArray& plain, QString* reaso
 
 std::optional<QByteArray> UnprotectForUser(const QByteArray& protectedBytes, QString* reason)
 {
-    const QString keyPath = UserKeyPath();
-    if (keyPath.isEmpty()) {
-        Say(reason, QStringLiteral("no home folder for the key file"));
+    const std::string path = KeyFile(reason);
+    if (path.empty())
         return std::nullopt;
-    }
-    const std::string path = QFileInfo(keyPath).absoluteFilePath().toStdString();
     Key key;
     const KeyState state = ReadKey(path, key, reason);
     if (state == KeyState::Missing)

@@ -30,29 +30,16 @@ constexpr int kDiskUnplugged = 7;
 
 class EmailPageMailTest : public MainWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_certificates = new TestCertificates;
-        s_peer = new SmtpPeer;
-        QString error;
-        if (!s_certificates->make(&error) || !s_peer->start(*s_certificates, &error))
-            s_setupError = error;
-    }
-
-    static void TearDownTestSuite()
-    {
-        s_peer->stop();
-        delete s_peer;
-        delete s_certificates;
-    }
+    static void SetUpTestSuite() { s_mail.start(); }
+    static void TearDownTestSuite() { s_mail.stop(); }
 
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ASSERT_TRUE(s_setupError.isEmpty()) << s_setupError.toStdString();
-        s_peer->clear();
+        ASSERT_TRUE(s_mail.error.isEmpty()) << s_mail.error.toStdString();
+        s_mail.peer->clear();
         SmtpOptions options;
-        options.extraCaCertificates = {s_certificates->authority()};
+        options.extraCaCertificates = {s_mail.certificates->authority()};
         options.timeoutMs = 5000;
         Smtp::SetOptions(options);
         platform::SetUserKeyPath(folder.filePath(QStringLiteral("config/KVRaidMgr/user.key")));
@@ -99,7 +86,7 @@ protected:
     void applySettings(EmailPage& page, const std::function<void(EmailPage&)>& chooseEvents)
     {
         type(page, "ServerName", QStringLiteral("127.0.0.1"));
-        type(page, "ServerPort", QString::number(s_peer->port(QStringLiteral("starttls"))));
+        type(page, "ServerPort", QString::number(s_mail.peer->port(QStringLiteral("starttls"))));
         type(page, "Sender", QStringLiteral("raid@kv.test"));
         type(page, "Recipients", QStringLiteral("admin@kv.test"));
         type(page, "Username", QString::fromLatin1(SmtpPeer::kUser));
@@ -130,16 +117,12 @@ protected:
         return mail[QStringLiteral("body")].toString().remove(QLatin1Char('\r'));
     }
 
-    static TestCertificates* s_certificates;
-    static SmtpPeer* s_peer;
-    static QString s_setupError;
+    static SharedSmtpPeer s_mail;
     std::unique_ptr<SmtpMailClientInstaller> mailClient;
     BoxRecorder boxes;
 };
 
-TestCertificates* EmailPageMailTest::s_certificates = nullptr;
-SmtpPeer* EmailPageMailTest::s_peer = nullptr;
-QString EmailPageMailTest::s_setupError;
+SharedSmtpPeer EmailPageMailTest::s_mail;
 
 TEST_F(EmailPageMailTest, TheTestMailAndAChosenEventArriveAtTheServer)
 {
@@ -152,7 +135,7 @@ TEST_F(EmailPageMailTest, TheTestMailAndAChosenEventArriveAtTheServer)
     EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("It has sent a test mail to the specified recipient(s) already."));
     boxes.boxes.clear();
     ASSERT_TRUE(RunUntilNoClients());
-    QList<QVariantMap> mails = s_peer->mails();
+    QList<QVariantMap> mails = s_mail.peer->mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0][QStringLiteral("subject")].toString(), QStringLiteral("EMail Notification from ") + kProduct);
     EXPECT_EQ(body(mails[0]).trimmed(), QStringLiteral("Testing:\nSend a mail to test if the specified recipient(s) "
@@ -160,10 +143,10 @@ TEST_F(EmailPageMailTest, TheTestMailAndAChosenEventArriveAtTheServer)
     EXPECT_EQ(mails[0][QStringLiteral("rcpt_tos")].toStringList(), QStringList(QStringLiteral("admin@kv.test")));
     EXPECT_EQ(mails[0][QStringLiteral("login")].toString(), QString::fromLatin1(SmtpPeer::kUser));
 
-    s_peer->clear();
+    s_mail.peer->clear();
     unplugInAFreshWindow();
     EXPECT_TRUE(event(*window->emailPage(), kDiskUnplugged)->checkState() == Qt::Checked);
-    mails = s_peer->mails();
+    mails = s_mail.peer->mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0][QStringLiteral("subject")].toString(), QStringLiteral("EMail Notification from ") + kProduct);
     EXPECT_TRUE(body(mails[0]).startsWith(QStringLiteral("Warning:\n"))) << body(mails[0]).toStdString();
@@ -185,8 +168,8 @@ TEST_F(EmailPageMailTest, AnUnchosenEventIsNotMailed)
     QFile log(folder.filePath(QStringLiteral("KVRaidEvent.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count("\r\n"), 1);
-    EXPECT_EQ(s_peer->sessionCount(), 0);
-    EXPECT_TRUE(s_peer->mails().isEmpty());
+    EXPECT_EQ(s_mail.peer->sessionCount(), 0);
+    EXPECT_TRUE(s_mail.peer->mails().isEmpty());
     EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 

@@ -25,6 +25,7 @@
 #include "shell/file_dialog.h"
 #include "shell/process_objects.h"
 #include "shell/skin_button.h"
+#include "tests/notification/mail_values_text.h"
 #include "tests/notification/smtp_test_support.h"
 
 namespace {
@@ -51,16 +52,6 @@ MailPageValues Filled()
     v.password = QStringLiteral("pässwörd 密码");
     v.events[7] = v.events[9] = true;
     return v;
-}
-
-std::string Describe(const MailPageValues& v)
-{
-    QString events;
-    for (bool e : v.events)
-        events += e ? QLatin1Char('1') : QLatin1Char('0');
-    return QStringList({v.server, v.port, v.sender, v.recipients, v.userName, v.password, events})
-        .join(QStringLiteral(" | "))
-        .toStdString();
 }
 
 QByteArray Content(const QString& path)

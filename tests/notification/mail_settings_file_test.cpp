@@ -13,6 +13,7 @@
 
 #include "notification/mail_settings_file.h"
 #include "platform/data_protection.h"
+#include "tests/notification/mail_values_text.h"
 
 namespace {
 
@@ -28,16 +29,6 @@ MailPageValues Filled()
     v.password = QStringLiteral("s3cret");
     v.events = {true, false, true, false, false, false, false, true, false, false, false, false, false, true};
     return v;
-}
-
-std::string Describe(const MailPageValues& v)
-{
-    QString events;
-    for (bool e : v.events)
-        events += e ? QLatin1Char('1') : QLatin1Char('0');
-    return QStringList({v.server, v.port, v.sender, v.recipients, v.userName, v.password, events})
-        .join(QStringLiteral(" | "))
-        .toStdString();
 }
 
 class MailSettingsFileTest : public ::testing::Test {

@@ -18,31 +18,18 @@ const QString kPassword = QString::fromLatin1(SmtpPeer::kPassword);
 
 class SmtpServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_certificates = new TestCertificates;
-        s_peer = new SmtpPeer;
-        QString error;
-        if (!s_certificates->make(&error) || !s_peer->start(*s_certificates, &error))
-            s_setupError = error;
-    }
-
-    static void TearDownTestSuite()
-    {
-        s_peer->stop();
-        delete s_peer;
-        delete s_certificates;
-    }
+    static void SetUpTestSuite() { s_mail.start(); }
+    static void TearDownTestSuite() { s_mail.stop(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_setupError.isEmpty()) << s_setupError.toStdString();
+        ASSERT_TRUE(s_mail.error.isEmpty()) << s_mail.error.toStdString();
         ASSERT_TRUE(QSslSocket::supportsSsl());
-        s_peer->clear();
+        s_mail.peer->clear();
         SmtpOptions options;
         for (const char* name : {"implicit", "plainauth", "untrusted", "othername"})
             options.implicitTlsPorts << port(name);
-        options.extraCaCertificates = {s_certificates->authority()};
+        options.extraCaCertificates = {s_mail.certificates->authority()};
         options.timeoutMs = 5000;
         Smtp::SetOptions(options);
     }
@@ -53,7 +40,7 @@ protected:
         EXPECT_EQ(Smtp::LiveCount(), 0);
     }
 
-    static quint16 port(const char* listener) { return s_peer->port(QString::fromLatin1(listener)); }
+    static quint16 port(const char* listener) { return s_mail.peer->port(QString::fromLatin1(listener)); }
 
     // Sends one mail and runs until the client has released itself.
     static void send(const char* listener, const QString& recipients, const QString& user, const QString& password,
@@ -67,7 +54,7 @@ protected:
 
     static QByteArray transcript(const char* listener)
     {
-        const QList<QByteArray> all = s_peer->transcripts(QString::fromLatin1(listener));
+        const QList<QByteArray> all = s_mail.peer->transcripts(QString::fromLatin1(listener));
         return all.size() == 1 ? all.first() : QByteArray("sessions: ") + QByteArray::number(all.size());
     }
 
@@ -82,15 +69,11 @@ protected:
         EXPECT_TRUE(boxes.text(0).contains(fragment)) << boxes.text(0).toStdString();
     }
 
-    static TestCertificates* s_certificates;
-    static SmtpPeer* s_peer;
-    static QString s_setupError;
+    static SharedSmtpPeer s_mail;
     BoxRecorder boxes;
 };
 
-TestCertificates* SmtpServerTest::s_certificates = nullptr;
-SmtpPeer* SmtpServerTest::s_peer = nullptr;
-QString SmtpServerTest::s_setupError;
+SharedSmtpPeer SmtpServerTest::s_mail;
 
 TEST_F(SmtpServerTest, DeliversWithAuthenticationInsideTls)
 {
@@ -105,13 +88,13 @@ TEST_F(SmtpServerTest, DeliversWithAuthenticationInsideTls)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listener);
-        s_peer->clear();
+        s_mail.peer->clear();
         send(c.listener, QStringLiteral(" first@kv.test ; ;second@kv.test;"),
              QStringLiteral(" ") + kUser + QStringLiteral(" "), kPassword, QStringLiteral("Disk event"),
              QStringLiteral("Port 1 unplugged.\n.\n.hidden\n..two\r\nold mac\rend"));
 
         EXPECT_TRUE(boxes.boxes.isEmpty());
-        const QList<QVariantMap> mails = s_peer->mails();
+        const QList<QVariantMap> mails = s_mail.peer->mails();
         ASSERT_EQ(mails.size(), 1);
         EXPECT_EQ(mails[0][QStringLiteral("mail_from")].toString(), kSender);
         EXPECT_EQ(mails[0][QStringLiteral("rcpt_tos")].toStringList(),
@@ -147,7 +130,7 @@ TEST_F(SmtpServerTest, PlainServerTakesMailWithoutUserName)
 {
     send("plain", QStringLiteral("first@kv.test"), QString(), QStringLiteral("ignored"));
     EXPECT_TRUE(boxes.boxes.isEmpty());
-    const QList<QVariantMap> mails = s_peer->mails();
+    const QList<QVariantMap> mails = s_mail.peer->mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0][QStringLiteral("rcpt_tos")].toStringList(), QStringList(QStringLiteral("first@kv.test")));
     const QByteArray wire = transcript("plain");
@@ -159,7 +142,7 @@ TEST_F(SmtpServerTest, PlainServerNeverSeesCredentials)
 {
     send("plain", QStringLiteral("first@kv.test"), kUser, kPassword);
     expectOneBox(QStringLiteral("offers no encryption"));
-    EXPECT_TRUE(s_peer->mails().isEmpty());
+    EXPECT_TRUE(s_mail.peer->mails().isEmpty());
     const QByteArray wire = transcript("plain");
     EXPECT_FALSE(wire.contains("AUTH"));
     EXPECT_FALSE(wire.contains(kUser.toLatin1().toBase64()));
@@ -186,11 +169,11 @@ TEST_F(SmtpServerTest, RefusalsShowOneBoxAndDeliverNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listener + std::string(" ") + c.fragment.toStdString());
-        s_peer->clear();
+        s_mail.peer->clear();
         boxes.boxes.clear();
         send(c.listener, c.recipients, kUser, c.password);
         expectOneBox(c.fragment);
-        EXPECT_TRUE(s_peer->mails().isEmpty());
+        EXPECT_TRUE(s_mail.peer->mails().isEmpty());
         EXPECT_FALSE(transcript(c.listener).contains("DATA"));
     }
     EXPECT_TRUE(boxes.text(0).contains(QStringLiteral("Unexpected reply from SMTP server:\n\n550 5.1.1")))
@@ -201,7 +184,7 @@ TEST_F(SmtpServerTest, RecipientRefusedWith550IsDropped)
 {
     send("starttls", QStringLiteral("refuse550@kv.test;second@kv.test"), kUser, kPassword);
     EXPECT_TRUE(boxes.boxes.isEmpty());
-    const QList<QVariantMap> mails = s_peer->mails();
+    const QList<QVariantMap> mails = s_mail.peer->mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0][QStringLiteral("rcpt_tos")].toStringList(), QStringList(QStringLiteral("second@kv.test")));
 }
@@ -214,7 +197,7 @@ TEST_F(SmtpServerTest, TextBeyondAsciiGoesOutAsUtf8)
                          QStringLiteral("é");
     send("implicit", QStringLiteral("first@kv.test"), kUser, kPassword, subject, body);
     EXPECT_TRUE(boxes.boxes.isEmpty());
-    const QList<QVariantMap> mails = s_peer->mails();
+    const QList<QVariantMap> mails = s_mail.peer->mails();
     ASSERT_EQ(mails.size(), 1);
     // Python's own mail parser reads back what was meant.
     EXPECT_EQ(mails[0][QStringLiteral("subject")].toString(), subject);
@@ -249,7 +232,7 @@ TEST_F(SmtpServerTest, UnsafeAddressesAndSubjectsNeverConnect)
         boxes.boxes.clear();
         send("plain", c.recipients, QString(), QString(), c.subject, QStringLiteral("body"), c.from);
         expectOneBox(c.fragment);
-        EXPECT_EQ(s_peer->sessionCount(), 0);
+        EXPECT_EQ(s_mail.peer->sessionCount(), 0);
     }
 }
 
@@ -257,13 +240,14 @@ TEST_F(SmtpServerTest, PopLoginGoesInsideTlsBeforeSmtp)
 {
     for (const bool implicitTls : {false, true}) {
         SCOPED_TRACE(implicitTls ? "implicit TLS" : "STLS");
-        s_peer->clear();
+        s_mail.peer->clear();
         QList<FakeReply> replies;
         if (!implicitTls)
             replies << FakeReply{{"+OK begin TLS\r\n"}, false, true};
         replies << FakeReply{{"+OK user\r\n"}} << FakeReply{{"+OK logged in\r\n"}};
         FakeServer pop(FakeReply{{"+OK POP3 ready\r\n"}}, replies, "+OK bye\r\n");
-        pop.useTls(s_certificates->certificate(QStringLiteral("server")), s_certificates->key(QStringLiteral("server")),
+        const TestCertificates& certificates = *s_mail.certificates;
+        pop.useTls(certificates.certificate(QStringLiteral("server")), certificates.key(QStringLiteral("server")),
                    implicitTls);
         SmtpOptions options = Smtp::Options();
         options.implicitTlsPopPorts = {implicitTls ? pop.port() : quint16(995)};
@@ -282,7 +266,7 @@ TEST_F(SmtpServerTest, PopLoginGoesInsideTlsBeforeSmtp)
         }
         EXPECT_EQ(pop.lines, expected);
         EXPECT_EQ(pop.encrypted, insideTls);
-        ASSERT_EQ(s_peer->mails().size(), 1);
+        ASSERT_EQ(s_mail.peer->mails().size(), 1);
         EXPECT_FALSE(transcript("plain").contains("AUTH"));
     }
 }
@@ -295,7 +279,7 @@ TEST_F(SmtpServerTest, PopServerWithoutTlsNeverGetsThePassword)
     ASSERT_TRUE(RunUntilReleased(client));
     expectOneBox(QStringLiteral("offers no encryption"));
     EXPECT_EQ(pop.lines, QList<QByteArray>({"STLS", "QUIT"}));
-    EXPECT_EQ(s_peer->sessionCount(), 0);
+    EXPECT_EQ(s_mail.peer->sessionCount(), 0);
 }
 
 TEST_F(SmtpServerTest, InstalledClientSendsTheApisMail)
@@ -322,7 +306,7 @@ TEST_F(SmtpServerTest, InstalledClientSendsTheApisMail)
     }
     EXPECT_EQ(Smtp::LiveCount(), 0);
     EXPECT_TRUE(boxes.boxes.isEmpty());
-    const QList<QVariantMap> mails = s_peer->mails();
+    const QList<QVariantMap> mails = s_mail.peer->mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0][QStringLiteral("subject")].toString(),
               QStringLiteral("EMail Notification from Talmor RAID Manager"));

@@ -150,6 +150,24 @@ void SmtpPeer::stop()
     m_process.reset();
 }
 
+void SharedSmtpPeer::start()
+{
+    certificates = std::make_unique<TestCertificates>();
+    peer = std::make_unique<SmtpPeer>();
+    error.clear();
+    QString why;
+    if (!certificates->make(&why) || !peer->start(*certificates, &why))
+        error = why;
+}
+
+void SharedSmtpPeer::stop()
+{
+    if (peer)
+        peer->stop();
+    peer.reset();
+    certificates.reset();
+}
+
 quint16 SmtpPeer::port(const QString& listener) const
 {
     return m_ports.value(listener);

@@ -60,6 +60,17 @@ private:
     QMap<QString, quint16> m_ports;
 };
 
+// The certificates and the real server that one test suite shares: started
+// in its SetUpTestSuite, stopped in its TearDownTestSuite.
+struct SharedSmtpPeer {
+    void start();
+    void stop();
+
+    std::unique_ptr<TestCertificates> certificates;
+    std::unique_ptr<SmtpPeer> peer;
+    QString error;  // why they could not be had; empty when they are ready
+};
+
 // One scripted exchange. A reply goes out in its pieces, each a delivery of
 // its own; "close" ends the connection after them, "startTls" begins TLS on
 // the server side. A reply that begins with "354" takes the message that
