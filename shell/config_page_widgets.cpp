@@ -27,7 +27,7 @@ const char* const kLineEditStyle =
     "QLineEdit:focus {border: 2px solid blue; border-radius: 2px;}"
     "QLineEdit:disabled {border: 2px solid gray; border-radius: 2px; background-color: #CEDEDC;}";
 const char* const kHeaderStyle =
-    "QHeaderView::section { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, "
+    " QHeaderView::section { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, "
     "stop: 0.5 #505050, stop: 0.6 #434343, stop:1 #656565); color: white; padding-left: 4px; "
     "border: 1px solid #6c6c6c;}";
 
