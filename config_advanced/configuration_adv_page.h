@@ -159,7 +159,8 @@ private:
     // --- shared steps (configuration_adv_page.cpp) ---
     const KVC61X_CONTROLLER_INFO& controllerRecord() const { return controllerInfo[nController]; }
     void copyControllerCache();
-    QGroupBox* makeOptionGroup(const QString& title, int height);
+    // A hidden option group whose layout build fills.
+    QGroupBox* makeOptionGroup(const QString& title, int height, void (ConfigurationAdvPage::*build)(QVBoxLayout*));
     void setApplyAndCancelEnabled(bool enabled);
     void passwordReset();
     void updateControllerLabel();
