@@ -16,7 +16,6 @@
 #include "controller/kvraid_api.h"
 #include "shell/config_page_widgets.h"
 #include "shell/disk_chart.h"
-#include "shell/message_box.h"
 #include "shell/page_background.h"
 #include "shell/selection.h"
 #include "texts/shared_texts.h"
@@ -331,10 +330,7 @@ void ConfigurationPage::slotPasswordChanged(QString szPassword)
     }
     for (const QChar c : szPassword) {
         if (!IsPasswordChar(c)) {
-            ShowMessageBox(QMessageBox::Warning, this, SharedText(g_szCommonText[TEXT_BASIC_CONFIG]),
-                           QStringLiteral("%1\n{%2}").arg(SharedText(g_szConfigMessage[2]),
-                                                          QString::fromLatin1(g_szPasswordChars)),
-                           QMessageBox::Ok, QMessageBox::NoButton);
+            warn(PasswordAlphabetWarning());
             passwordLineEdit->clear();
             return;
         }
@@ -359,8 +355,7 @@ void ConfigurationPage::slotPasswordGroupBoxTriggered(bool bChecked)
         bool hasPassword = false;
         if (checkRaidPasswords(&hasPassword) && hasPassword) {
             passwordGroupBox->setChecked(true);
-            ShowMessageBox(QMessageBox::Warning, this, SharedText(g_szCommonText[TEXT_BASIC_CONFIG]),
-                           SharedText(g_szConfigMessage[1]), QMessageBox::Ok, QMessageBox::NoButton);
+            warn(SharedText(g_szConfigMessage[1]));
         }
     }
 }

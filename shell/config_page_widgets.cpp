@@ -101,3 +101,8 @@ QPushButton* MakePageButton(QWidget* page, const char* text, const char* toolTip
     button->setToolTip(SharedText(toolTip));
     return button;
 }
+
+QString PasswordAlphabetWarning()
+{
+    return QStringLiteral("%1\n{%2}").arg(SharedText(g_szConfigMessage[2]), QString::fromLatin1(g_szPasswordChars));
+}

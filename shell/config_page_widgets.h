@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QGroupBox;
+class QString;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,3 +28,6 @@ QGroupBox* MakePasswordGroup(QWidget* page, const QRect& place, QLineEdit** edit
 QTableWidget* MakeRaidTable(QWidget* page, const QRect& place, int32_t* tableWidth);
 // Apply or Cancel: a shared button text and tooltip, bold, disabled.
 QPushButton* MakePageButton(QWidget* page, const char* text, const char* toolTip, const QRect& place);
+// The warning about a password character outside the RAID password
+// alphabet, with the alphabet in its order.
+QString PasswordAlphabetWarning();
