@@ -44,7 +44,7 @@ ConfigurationAdvPage::ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint
 {
     std::memset(&newVolume, 0, sizeof newVolume);
     if (g_api.HasController()) {
-        nControllerCount = g_api.CopyControllerCache(controllerInfo);
+        copyControllerCache();
     } else {
         std::memset(controllerInfo, 0, sizeof controllerInfo);
         nControllerCount = 0;

@@ -49,7 +49,7 @@ ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t cont
 {
     std::memset(&newVolume, 0, sizeof newVolume);
     if (g_api.HasController()) {
-        nControllerCount = g_api.CopyControllerCache(controllerTable);
+        copyControllerCache();
     } else {
         std::memset(controllerTable, 0, sizeof controllerTable);
         nControllerCount = 0;
@@ -284,9 +284,14 @@ void ConfigurationPage::slotCancel()
     resetView();
 }
 
-void ConfigurationPage::slotRefreshGUIData()
+void ConfigurationPage::copyControllerCache()
 {
     nControllerCount = g_api.CopyControllerCache(controllerTable);
+}
+
+void ConfigurationPage::slotRefreshGUIData()
+{
+    copyControllerCache();
     if (g_api.IsConfiguring()) {
         // The first refresh that finds a controller after a job ends it.
         if (!g_api.HasController() && nControllerCount == 0)
