@@ -109,9 +109,6 @@ private:
     // deletion; otherwise the create preview of raidType with the new
     // volume's row.
     void fillRaidTable(bool selectionMode, uint8_t controller, int raidType, const int* raidSlots, int count);
-    void fitRaidTableColumns();
-    // Widens the name and disk columns until the widths add up to target.
-    static void spreadColumnWidths(int widths[kRaidListHeaderCount], int target);
 
     // --- the disk map (configuration_adv_page_map.cpp) ---
     void buildDiskMap();

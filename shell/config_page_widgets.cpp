@@ -92,6 +92,34 @@ QTableWidget* MakeRaidTable(QWidget* page, const QRect& place, int32_t* tableWid
     return table;
 }
 
+void SpreadRaidColumnWidths(int widths[kRaidListHeaderCount], int target)
+{
+    int sum = 0;
+    for (int column = 0; column < kRaidListHeaderCount; ++column)
+        sum += widths[column];
+    if (sum >= target)
+        return;
+    const int d = target - sum;
+    const int half = d / 2;
+    if (half < 1) {
+        widths[1] += d;
+    } else {
+        widths[1] += half;
+        widths[4] += d - half;
+    }
+}
+
+void FitRaidTableColumns(QTableWidget* table, int target)
+{
+    table->resizeColumnsToContents();
+    int widths[kRaidListHeaderCount];
+    for (int column = 0; column < kRaidListHeaderCount; ++column)
+        widths[column] = table->columnWidth(column);
+    SpreadRaidColumnWidths(widths, target);
+    for (int column = 0; column < kRaidListHeaderCount; ++column)
+        table->setColumnWidth(column, widths[column]);
+}
+
 QPushButton* MakePageButton(QWidget* page, const char* text, const char* toolTip, const QRect& place)
 {
     QPushButton* button = new QPushButton(SharedText(text), page);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "config_advanced/configuration_adv_page.h"
+#include "shell/config_page_widgets.h"
 #include "tests/status/status_fixture.h"
 #include "tests/support/config_page_support.h"
 
@@ -59,7 +60,7 @@ public:
     int currentRaidType() const { return p.currentRaidType(); }
     static void spreadColumnWidths(int widths[kRaidListHeaderCount], int target)
     {
-        ConfigurationAdvPage::spreadColumnWidths(widths, target);
+        SpreadRaidColumnWidths(widths, target);
     }
 
 private:
