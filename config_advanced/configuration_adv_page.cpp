@@ -44,7 +44,7 @@ ConfigurationAdvPage::ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint
 {
     std::memset(&newVolume, 0, sizeof newVolume);
     if (g_api.HasController()) {
-        nControllerCount = g_api.CopyControllerCache(controllerInfo);
+        copyControllerCache();
     } else {
         std::memset(controllerInfo, 0, sizeof controllerInfo);
         nControllerCount = 0;
@@ -77,26 +77,12 @@ ConfigurationAdvPage::ConfigurationAdvPage(const QPixmap* backgroundPixmap, uint
     optionGroup->setLayout(optionLayout);
 
     const int groupHeight = h - 262;
-    createRaidGroupBox = makeOptionGroup(tr("Create RAID"), groupHeight);
-    QVBoxLayout* createLayout = new QVBoxLayout;
-    buildCreateRaidGroup(createLayout);
-    createRaidGroupBox->setLayout(createLayout);
-
-    deleteRaidGroupBox = makeOptionGroup(tr("Delete RAID"), groupHeight);
-    QVBoxLayout* deleteLayout = new QVBoxLayout;
-    buildDeleteRaidList(deleteLayout);
-    deleteRaidGroupBox->setLayout(deleteLayout);
+    createRaidGroupBox = makeOptionGroup(tr("Create RAID"), groupHeight, &ConfigurationAdvPage::buildCreateRaidGroup);
+    deleteRaidGroupBox = makeOptionGroup(tr("Delete RAID"), groupHeight, &ConfigurationAdvPage::buildDeleteRaidList);
     fillDeleteRaidList(this->nController);
-
-    addSpareGroupBox = makeOptionGroup(tr("Add Spare"), groupHeight);
-    QVBoxLayout* addSpareLayout = new QVBoxLayout;
-    buildAddSpareGroup(addSpareLayout);
-    addSpareGroupBox->setLayout(addSpareLayout);
-
-    deleteSpareGroupBox = makeOptionGroup(tr("Delete Spare"), groupHeight);
-    QVBoxLayout* deleteSpareLayout = new QVBoxLayout;
-    buildDeleteSpareGroup(deleteSpareLayout);
-    deleteSpareGroupBox->setLayout(deleteSpareLayout);
+    addSpareGroupBox = makeOptionGroup(tr("Add Spare"), groupHeight, &ConfigurationAdvPage::buildAddSpareGroup);
+    deleteSpareGroupBox =
+        makeOptionGroup(tr("Delete Spare"), groupHeight, &ConfigurationAdvPage::buildDeleteSpareGroup);
 
     passwordGroupBox = MakePasswordGroup(this, QRect(10, h - 94, 160, 64), &passwordEdit);
     connect(passwordEdit, &QLineEdit::textEdited, this, &ConfigurationAdvPage::slotPasswordChanged);
@@ -152,12 +138,16 @@ ConfigurationAdvPage::~ConfigurationAdvPage()
     configureRaidThread.giveUpAndWait();
 }
 
-QGroupBox* ConfigurationAdvPage::makeOptionGroup(const QString& title, int height)
+QGroupBox* ConfigurationAdvPage::makeOptionGroup(const QString& title, int height,
+                                                 void (ConfigurationAdvPage::*build)(QVBoxLayout*))
 {
     QGroupBox* group = new QGroupBox(title, this);
     group->setGeometry(10, 167, 160, height);
     group->setAlignment(Qt::AlignCenter);
     group->hide();
+    QVBoxLayout* layout = new QVBoxLayout;
+    (this->*build)(layout);
+    group->setLayout(layout);
     return group;
 }
 

@@ -109,9 +109,6 @@ private:
     // deletion; otherwise the create preview of raidType with the new
     // volume's row.
     void fillRaidTable(bool selectionMode, uint8_t controller, int raidType, const int* raidSlots, int count);
-    void fitRaidTableColumns();
-    // Widens the name and disk columns until the widths add up to target.
-    static void spreadColumnWidths(int widths[kRaidListHeaderCount], int target);
 
     // --- the disk map (configuration_adv_page_map.cpp) ---
     void buildDiskMap();
@@ -159,7 +156,8 @@ private:
     // --- shared steps (configuration_adv_page.cpp) ---
     const KVC61X_CONTROLLER_INFO& controllerRecord() const { return controllerInfo[nController]; }
     void copyControllerCache();
-    QGroupBox* makeOptionGroup(const QString& title, int height);
+    // A hidden option group whose layout build fills.
+    QGroupBox* makeOptionGroup(const QString& title, int height, void (ConfigurationAdvPage::*build)(QVBoxLayout*));
     void setApplyAndCancelEnabled(bool enabled);
     void passwordReset();
     void updateControllerLabel();

@@ -12,6 +12,7 @@
 
 #include "config_advanced/configuration_adv_page.h"
 #include "controller/kvraid_api.h"
+#include "shell/config_page_widgets.h"
 #include "shell/message_box.h"
 #include "texts/shared_texts.h"
 
@@ -84,8 +85,7 @@ void ConfigurationAdvPage::slotPasswordChanged(QString szPassword)
     }
     for (const QChar c : szPassword) {
         if (!IsPasswordChar(c)) {
-            warn(QStringLiteral("%1\n{%2}").arg(SharedText(g_szConfigMessage[2]),
-                                                QString::fromLatin1(g_szPasswordChars)));
+            warn(PasswordAlphabetWarning());
             passwordEdit->clear();
             return;
         }

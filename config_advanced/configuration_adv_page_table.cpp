@@ -10,6 +10,7 @@
 
 #include "config_advanced/configuration_adv_page.h"
 #include "controller/kvraid_api.h"
+#include "shell/config_page_widgets.h"
 #include "shell/process_objects.h"
 #include "shell/raid_table.h"
 #include "texts/shared_texts.h"
@@ -28,34 +29,6 @@ bool Listed(const int* raidSlots, int count, int slot)
 }
 
 }  // namespace
-
-void ConfigurationAdvPage::spreadColumnWidths(int widths[kRaidListHeaderCount], int target)
-{
-    int sum = 0;
-    for (int column = 0; column < kRaidListHeaderCount; ++column)
-        sum += widths[column];
-    if (sum >= target)
-        return;
-    const int d = target - sum;
-    const int half = d / 2;
-    if (half < 1) {
-        widths[1] += d;
-    } else {
-        widths[1] += half;
-        widths[4] += d - half;
-    }
-}
-
-void ConfigurationAdvPage::fitRaidTableColumns()
-{
-    raidTableWidget->resizeColumnsToContents();
-    int widths[kRaidListHeaderCount];
-    for (int column = 0; column < kRaidListHeaderCount; ++column)
-        widths[column] = raidTableWidget->columnWidth(column);
-    spreadColumnWidths(widths, nTableWidth);
-    for (int column = 0; column < kRaidListHeaderCount; ++column)
-        raidTableWidget->setColumnWidth(column, widths[column]);
-}
 
 void ConfigurationAdvPage::fillRaidTable(bool selectionMode, uint8_t controller, int raidType, const int* raidSlots,
                                          int count)
@@ -97,7 +70,7 @@ void ConfigurationAdvPage::fillRaidTable(bool selectionMode, uint8_t controller,
             AddRaidTableRow(raidTableWidget, texts, Qt::black, Qt::ItemIsEnabled);
             return;
         }
-        fitRaidTableColumns();
+        FitRaidTableColumns(raidTableWidget, nTableWidth);
         if (marked >= 0)
             raidTableWidget->scrollToItem(raidTableWidget->item(marked, 0));
         return;
@@ -112,10 +85,10 @@ void ConfigurationAdvPage::fillRaidTable(bool selectionMode, uint8_t controller,
             QString::number(raidTableWidget->rowCount() + 1), SharedText(g_szCommonText[TEXT_NEW_VOLUME]),
             RaidLevelText(newVolume.nLevel), RaidCapacityText(newVolume.nTotalCapacity), DiskListText(ports, members)};
         const int row = AddRaidTableRow(raidTableWidget, texts, Qt::blue, Qt::NoItemFlags);
-        fitRaidTableColumns();
+        FitRaidTableColumns(raidTableWidget, nTableWidth);
         raidTableWidget->scrollToItem(raidTableWidget->item(row, 1));
         return;
     }
     if (raidTableWidget->rowCount() > 0)
-        fitRaidTableColumns();
+        FitRaidTableColumns(raidTableWidget, nTableWidth);
 }

@@ -16,7 +16,6 @@
 #include "controller/kvraid_api.h"
 #include "shell/config_page_widgets.h"
 #include "shell/disk_chart.h"
-#include "shell/message_box.h"
 #include "shell/page_background.h"
 #include "shell/selection.h"
 #include "texts/shared_texts.h"
@@ -50,7 +49,7 @@ ConfigurationPage::ConfigurationPage(const QPixmap* pageBackground, uint8_t cont
 {
     std::memset(&newVolume, 0, sizeof newVolume);
     if (g_api.HasController()) {
-        nControllerCount = g_api.CopyControllerCache(controllerTable);
+        copyControllerCache();
     } else {
         std::memset(controllerTable, 0, sizeof controllerTable);
         nControllerCount = 0;
@@ -285,9 +284,14 @@ void ConfigurationPage::slotCancel()
     resetView();
 }
 
-void ConfigurationPage::slotRefreshGUIData()
+void ConfigurationPage::copyControllerCache()
 {
     nControllerCount = g_api.CopyControllerCache(controllerTable);
+}
+
+void ConfigurationPage::slotRefreshGUIData()
+{
+    copyControllerCache();
     if (g_api.IsConfiguring()) {
         // The first refresh that finds a controller after a job ends it.
         if (!g_api.HasController() && nControllerCount == 0)
@@ -331,10 +335,7 @@ void ConfigurationPage::slotPasswordChanged(QString szPassword)
     }
     for (const QChar c : szPassword) {
         if (!IsPasswordChar(c)) {
-            ShowMessageBox(QMessageBox::Warning, this, SharedText(g_szCommonText[TEXT_BASIC_CONFIG]),
-                           QStringLiteral("%1\n{%2}").arg(SharedText(g_szConfigMessage[2]),
-                                                          QString::fromLatin1(g_szPasswordChars)),
-                           QMessageBox::Ok, QMessageBox::NoButton);
+            warn(PasswordAlphabetWarning());
             passwordLineEdit->clear();
             return;
         }
@@ -359,8 +360,7 @@ void ConfigurationPage::slotPasswordGroupBoxTriggered(bool bChecked)
         bool hasPassword = false;
         if (checkRaidPasswords(&hasPassword) && hasPassword) {
             passwordGroupBox->setChecked(true);
-            ShowMessageBox(QMessageBox::Warning, this, SharedText(g_szCommonText[TEXT_BASIC_CONFIG]),
-                           SharedText(g_szConfigMessage[1]), QMessageBox::Ok, QMessageBox::NoButton);
+            warn(SharedText(g_szConfigMessage[1]));
         }
     }
 }

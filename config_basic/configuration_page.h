@@ -94,7 +94,6 @@ private:
     // whether they carry a password.
     bool checkRaidPasswords(bool* hasPassword) const;
     void emptyRaidTable();
-    void fitRaidTableColumns(int target);
     void addPreviewRow();
     // Apply's steps: the message boxes, the two jobs and the hand-over.
     void warn(const QString& text);

@@ -13,6 +13,7 @@
 
 #include "config_basic/configuration_page.h"
 #include "controller/kvraid_api.h"
+#include "shell/config_page_widgets.h"
 #include "shell/message_box.h"
 #include "texts/shared_texts.h"
 
@@ -127,8 +128,7 @@ void ConfigurationPage::applyCreateJob(RAID_VOLUME volumes[])
         if (!typedPassword(password)) {
             // Only typing is checked as it happens; nothing else reaches the
             // controller.
-            warn(QStringLiteral("%1\n{%2}").arg(SharedText(g_szConfigMessage[2]),
-                                                QString::fromLatin1(g_szPasswordChars)));
+            warn(PasswordAlphabetWarning());
             return;
         }
         std::memcpy(volumes[0].password, password, sizeof password);

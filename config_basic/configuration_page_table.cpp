@@ -12,6 +12,7 @@
 
 #include "config_basic/configuration_page.h"
 #include "controller/kvraid_api.h"
+#include "shell/config_page_widgets.h"
 #include "shell/process_objects.h"
 #include "shell/raid_table.h"
 #include "texts/shared_texts.h"
@@ -36,23 +37,6 @@ void ConfigurationPage::emptyRaidTable()
 {
     raidTable->clearContents();
     raidTable->setRowCount(0);
-}
-
-void ConfigurationPage::fitRaidTableColumns(int target)
-{
-    raidTable->resizeColumnsToContents();
-    int sum = 0;
-    for (int column = 0; column < kRaidListHeaderCount; ++column)
-        sum += raidTable->columnWidth(column);
-    if (sum >= target)
-        return;
-    const int extra = (target - sum) / 2;
-    if (extra < 1) {
-        raidTable->setColumnWidth(1, raidTable->columnWidth(1) + target - sum);
-    } else {
-        raidTable->setColumnWidth(1, raidTable->columnWidth(1) + extra);
-        raidTable->setColumnWidth(4, raidTable->columnWidth(4) + target - sum - extra);
-    }
 }
 
 void ConfigurationPage::fillRaidTable(bool currentLayout, uint8_t controller, int raidType, bool deleteAll)
@@ -86,7 +70,7 @@ void ConfigurationPage::fillRaidTable(bool currentLayout, uint8_t controller, in
             AddRaidTableRow(raidTable, texts, Qt::black);
             return;
         }
-        fitRaidTableColumns(nTableWidth);
+        FitRaidTableColumns(raidTable, nTableWidth);
         return;
     }
 
@@ -98,7 +82,7 @@ void ConfigurationPage::fillRaidTable(bool currentLayout, uint8_t controller, in
     // What a failed preparation left behind is no volume to draw or apply.
     std::memset(&newVolume, 0, sizeof newVolume);
     if (raidTable->rowCount() > 0)
-        fitRaidTableColumns(kFailedPreviewWidth);
+        FitRaidTableColumns(raidTable, kFailedPreviewWidth);
 }
 
 void ConfigurationPage::addPreviewRow()
@@ -110,6 +94,6 @@ void ConfigurationPage::addPreviewRow()
         QStringLiteral("%1.").arg(raidTable->rowCount() + 1), SharedText(g_szCommonText[TEXT_NEW_VOLUME]),
         RaidLevelText(newVolume.nLevel), RaidCapacityText(newVolume.nTotalCapacity), DiskListText(ports, count)};
     const int row = AddRaidTableRow(raidTable, texts, Qt::blue);
-    fitRaidTableColumns(nTableWidth);
+    FitRaidTableColumns(raidTable, nTableWidth);
     raidTable->scrollToItem(raidTable->item(row, 0));
 }

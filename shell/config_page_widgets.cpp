@@ -27,7 +27,7 @@ const char* const kLineEditStyle =
     "QLineEdit:focus {border: 2px solid blue; border-radius: 2px;}"
     "QLineEdit:disabled {border: 2px solid gray; border-radius: 2px; background-color: #CEDEDC;}";
 const char* const kHeaderStyle =
-    "QHeaderView::section { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, "
+    " QHeaderView::section { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #616161, "
     "stop: 0.5 #505050, stop: 0.6 #434343, stop:1 #656565); color: white; padding-left: 4px; "
     "border: 1px solid #6c6c6c;}";
 
@@ -92,6 +92,34 @@ QTableWidget* MakeRaidTable(QWidget* page, const QRect& place, int32_t* tableWid
     return table;
 }
 
+void SpreadRaidColumnWidths(int widths[kRaidListHeaderCount], int target)
+{
+    int sum = 0;
+    for (int column = 0; column < kRaidListHeaderCount; ++column)
+        sum += widths[column];
+    if (sum >= target)
+        return;
+    const int d = target - sum;
+    const int half = d / 2;
+    if (half < 1) {
+        widths[1] += d;
+    } else {
+        widths[1] += half;
+        widths[4] += d - half;
+    }
+}
+
+void FitRaidTableColumns(QTableWidget* table, int target)
+{
+    table->resizeColumnsToContents();
+    int widths[kRaidListHeaderCount];
+    for (int column = 0; column < kRaidListHeaderCount; ++column)
+        widths[column] = table->columnWidth(column);
+    SpreadRaidColumnWidths(widths, target);
+    for (int column = 0; column < kRaidListHeaderCount; ++column)
+        table->setColumnWidth(column, widths[column]);
+}
+
 QPushButton* MakePageButton(QWidget* page, const char* text, const char* toolTip, const QRect& place)
 {
     QPushButton* button = new QPushButton(SharedText(text), page);
@@ -100,4 +128,9 @@ QPushButton* MakePageButton(QWidget* page, const char* text, const char* toolTip
     button->setEnabled(false);
     button->setToolTip(SharedText(toolTip));
     return button;
+}
+
+QString PasswordAlphabetWarning()
+{
+    return QStringLiteral("%1\n{%2}").arg(SharedText(g_szConfigMessage[2]), QString::fromLatin1(g_szPasswordChars));
 }

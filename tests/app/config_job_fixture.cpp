@@ -1,5 +1,7 @@
 #include "tests/app/config_job_fixture.h"
 
+#include <mutex>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -53,4 +55,23 @@ QStringList ConfigJobInMainWindow::boxTexts() const
     for (const MessageBoxRequest& b : boxes)
         texts << b.text;
     return texts;
+}
+
+void ConfigJobInMainWindow::failControllerWrites(bool fail)
+{
+    std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
+    for (int i = 0; i < enclosure.driveCount(); ++i)
+        if (enclosure.drive(i).controller == 0)
+            enclosure.drive(i).failWrite = fail;
+}
+
+void ConfigJobInMainWindow::expectJobFailed()
+{
+    ASSERT_EQ(closed->count(), 1);
+    EXPECT_FALSE(closed->at(0).at(0).toBool());
+    EXPECT_FALSE(window->progressWindow()->isVisible());
+    EXPECT_EQ(window->pendingConfigureType(), 0);
+    EXPECT_FALSE(g_api.IsConfiguring());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].icon, QMessageBox::Critical);
 }

@@ -27,6 +27,12 @@ protected:
     // monitor's cycles until the progress window hears the outcome.
     void finishJob(QObject& page, ConfigureRaidThread& worker);
     QStringList boxTexts() const;
+    // The drives of controller 0 refuse every write, or take them again.
+    void failControllerWrites(bool fail);
+    // A job that ended in failure: the window heard it once, the progress
+    // window is gone, nothing is pending or configuring, and the box after
+    // the confirmation is critical.
+    void expectJobFailed();
 
     JobClock jobClock;
     std::vector<MessageBoxRequest> boxes;

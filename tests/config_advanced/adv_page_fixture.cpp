@@ -2,45 +2,9 @@
 
 #include <cstring>
 
-#include <QBrush>
 #include <QComboBox>
-#include <QGradient>
 
-#include "controller/kvraid_api.h"
-#include "shell/disk_chart.h"
-#include "shell/process_objects.h"
-#include "shell/raid_colours.h"
 #include "tests/support/config_page_support.h"
-
-void AdvPageTest::SetUp()
-{
-    RegisterShellResources();
-    g_imagesDir = QStringLiteral(KV_BUILD_IMAGES_DIR "/");
-    ResetControllerCache();
-    background.fill(Qt::white);
-    SetMessageBoxAsker([this](const MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return answer ? answer(request) : QMessageBox::Ok;
-    });
-}
-
-void AdvPageTest::TearDown()
-{
-    page.reset();
-    SetMessageBoxAsker({});
-    ResetControllerCache();
-}
-
-void AdvPageTest::install(const std::vector<KVC61X_CONTROLLER_INFO>& controllers)
-{
-    InstallControllers(controllers);
-}
-
-ConfigurationAdvPage& AdvPageTest::build(uint8_t controller)
-{
-    page = std::make_unique<ConfigurationAdvPage>(&background, controller);
-    return *page;
-}
 
 void AdvPageTest::chooseLevel(int level)
 {
@@ -91,23 +55,5 @@ void AddPair(KVC61X_CONTROLLER_INFO& c, int slot, int firstPort, int secondPort,
 QStringList DescribeMap(ConfigurationAdvPage& page, bool tips)
 {
     ConfigurationAdvPageProbe probe(page);
-    QStringList lines;
-    for (int port = 0; port < kPortCount; ++port) {
-        for (int column = 0; column < kDiskMapColumns; ++column) {
-            const DiskChart* chart = probe.chart(port, column);
-            if (chart->isHidden())
-                continue;
-            const QRect g = chart->geometry();
-            QString line = QStringLiteral("%1.%2 %3,%4 %5x%6 %7 '%8'")
-                               .arg(QString::number(port), QString::number(column), QString::number(g.x()),
-                                    QString::number(g.y()), QString::number(g.width()), QString::number(g.height()),
-                                    ChartFillName(*chart), chart->text().replace(QLatin1Char('\n'), QLatin1Char('/')));
-            if (chart->isClickable())
-                line += QStringLiteral(" #%1").arg(chart->id());
-            if (tips)
-                line += QStringLiteral(" | ") + chart->chartToolTip().replace(QLatin1Char('\n'), QLatin1Char('/'));
-            lines << line;
-        }
-    }
-    return lines;
+    return DescribeCharts([&probe](int port, int column) { return probe.chart(port, column); }, true, tips);
 }

@@ -4,16 +4,12 @@
 // skin of the build and message boxes answered by the test; and readable
 // descriptions of its disk map.
 
-#include <functional>
-#include <memory>
-#include <vector>
-
-#include <QPixmap>
 #include <QStringList>
 
 #include "config_advanced/configuration_adv_page.h"
-#include "shell/message_box.h"
+#include "shell/config_page_widgets.h"
 #include "tests/status/status_fixture.h"
+#include "tests/support/config_page_support.h"
 
 class DiskChart;
 class QCheckBox;
@@ -64,33 +60,20 @@ public:
     int currentRaidType() const { return p.currentRaidType(); }
     static void spreadColumnWidths(int widths[kRaidListHeaderCount], int target)
     {
-        ConfigurationAdvPage::spreadColumnWidths(widths, target);
+        SpreadRaidColumnWidths(widths, target);
     }
 
 private:
     ConfigurationAdvPage& p;
 };
 
-class AdvPageTest : public ::testing::Test {
+class AdvPageTest : public ConfigPageTestOf<ConfigurationAdvPage> {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Puts the records into the API's cache (count = their number), in place
-    // of all it held; the configuring flag is cleared.
-    void install(const std::vector<KVC61X_CONTROLLER_INFO>& controllers);
-    ConfigurationAdvPage& build(uint8_t controller = 0);
     ConfigurationAdvPageProbe probe() { return ConfigurationAdvPageProbe(*page); }
     // Chooses the RAID type of that level in the combo box.
     void chooseLevel(int level);
     // The levels the type combo offers, "0 1 2 5".
     QString offeredLevels();
-
-    QPixmap background{609, 391};
-    std::unique_ptr<ConfigurationAdvPage> page;
-    std::vector<MessageBoxRequest> boxes;
-    // The answer to the next boxes; Ok when unset.
-    std::function<QMessageBox::StandardButton(const MessageBoxRequest&)> answer;
 };
 
 // A controller with the capability bits and free single disks of the

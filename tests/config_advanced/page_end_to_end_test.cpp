@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -107,26 +106,14 @@ TEST_F(AdvPageInMainWindow, AWriteTheControllerRefusesEndsTheProgressWindowWithF
 {
     ConfigurationAdvPage& page = openPage(sim::DemoScenarioJson());
     ConfigurationAdvPageProbe p(page);
-    auto failWrites = [this](bool fail) {
-        std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
-        for (int i = 0; i < enclosure.driveCount(); ++i)
-            if (enclosure.drive(i).controller == 0)
-                enclosure.drive(i).failWrite = fail;
-    };
-    failWrites(true);
+    failControllerWrites(true);
     p.deleteRadio()->click();
     p.raidBox(0)->click();
     p.apply()->click();
     ASSERT_TRUE(page.configureWorker().wait(QDeadlineTimer(60000)));
-    failWrites(false);
+    failControllerWrites(false);
     finishJob(page);
-    ASSERT_EQ(closed->count(), 1);
-    EXPECT_FALSE(closed->at(0).at(0).toBool());
-    EXPECT_FALSE(window->progressWindow()->isVisible());
-    EXPECT_EQ(window->pendingConfigureType(), 0);
-    EXPECT_FALSE(g_api.IsConfiguring());
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].icon, QMessageBox::Critical);
+    ASSERT_NO_FATAL_FAILURE(expectJobFailed());
     // The page offers the RAID again at once.
     EXPECT_EQ(DescribeTable(p.table()), QStringList({"1 | Data | RAID 5 | 3725.94 GB | D1, D2, D3"}));
     EXPECT_EQ(DescribeMap(page), kDemoMap);

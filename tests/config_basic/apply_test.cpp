@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(g_api.SetDeviceBusy(true));
         SetMessageBoxAsker([this](const MessageBoxRequest& request) {
             boxes.push_back(request);
-            return request.buttons.testFlag(QMessageBox::Yes) ? answer : QMessageBox::Ok;
+            return request.buttons.testFlag(QMessageBox::Yes) ? yesAnswer : QMessageBox::Ok;
         });
     }
     void TearDown() override
@@ -66,7 +66,8 @@ protected:
     void connect() { KeepAnnouncements(page.get(), announced); }
 
     platform::FakeClock clock;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    // The answer to a box that offers Yes.
+    QMessageBox::StandardButton yesAnswer = QMessageBox::Yes;
     std::vector<Announced> announced;
 };
 
@@ -151,7 +152,7 @@ TEST_F(ApplyTest, TheChecksComeInTheirOrderWithTheirBoxes)
         SCOPED_TRACE(c.name);
         boxes.clear();
         announced.clear();
-        answer = c.answer;
+        yesAnswer = c.answer;
         ConfigurationPage& p = open(c.setup == ThreeFree ? FreeDisks(3)
                                     : c.setup == Locked  ? LockedMirror()
                                                          : RaidWithoutPages());

@@ -2,45 +2,9 @@
 
 #include <cstring>
 
-#include <QBrush>
-#include <QGradient>
 #include <QRadioButton>
 
-#include "controller/kvraid_api.h"
-#include "shell/disk_chart.h"
-#include "shell/process_objects.h"
-#include "shell/raid_colours.h"
 #include "tests/support/config_page_support.h"
-
-void ConfigPageTest::SetUp()
-{
-    RegisterShellResources();
-    g_imagesDir = QStringLiteral(KV_BUILD_IMAGES_DIR "/");
-    ResetControllerCache();
-    background.fill(Qt::white);
-    SetMessageBoxAsker([this](const MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return QMessageBox::Ok;
-    });
-}
-
-void ConfigPageTest::TearDown()
-{
-    page.reset();
-    SetMessageBoxAsker({});
-    ResetControllerCache();
-}
-
-void ConfigPageTest::install(const std::vector<KVC61X_CONTROLLER_INFO>& controllers)
-{
-    InstallControllers(controllers);
-}
-
-ConfigurationPage& ConfigPageTest::build(uint8_t controller)
-{
-    page = std::make_unique<ConfigurationPage>(&background, controller);
-    return *page;
-}
 
 QString ConfigPageTest::shownTypes()
 {
@@ -96,22 +60,5 @@ void SetMemberStart(KVC61X_CONTROLLER_INFO& c, int slot, int entry, uint32_t sta
 QStringList DescribeMap(ConfigurationPage& page, bool tips)
 {
     ConfigurationPageProbe probe(page);
-    QStringList lines;
-    for (int port = 0; port < kPortCount; ++port) {
-        for (int column = 0; column < kDiskMapColumns; ++column) {
-            const DiskChart* chart = probe.chart(port, column);
-            if (chart->isHidden())
-                continue;
-            const QRect g = chart->geometry();
-            QString line = QStringLiteral("%1.%2 %3,%4 %5x%6 %7 '%8'")
-                               .arg(QString::number(port), QString::number(column), QString::number(g.x()),
-                                    QString::number(g.y()), QString::number(g.width()), QString::number(g.height()),
-                                    ChartFillName(*chart),
-                                    chart->text().replace(QLatin1Char('\n'), QLatin1Char('/')));
-            if (tips)
-                line += QStringLiteral(" | ") + chart->chartToolTip().replace(QLatin1Char('\n'), QLatin1Char('/'));
-            lines << line;
-        }
-    }
-    return lines;
+    return DescribeCharts([&probe](int port, int column) { return probe.chart(port, column); }, false, tips);
 }

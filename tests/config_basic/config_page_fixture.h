@@ -4,15 +4,11 @@
 // skin of the build and message boxes answered by the test; and readable
 // descriptions of its disk map.
 
-#include <memory>
-#include <vector>
-
-#include <QPixmap>
 #include <QStringList>
 
 #include "config_basic/configuration_page.h"
-#include "shell/message_box.h"
 #include "tests/status/status_fixture.h"
+#include "tests/support/config_page_support.h"
 
 class DiskChart;
 class QGroupBox;
@@ -49,24 +45,13 @@ private:
     ConfigurationPage& p;
 };
 
-class ConfigPageTest : public ::testing::Test {
+class ConfigPageTest : public ConfigPageTestOf<ConfigurationPage> {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Puts the records into the API's cache (count = their number), in place
-    // of all it held; the configuring flag is cleared.
-    void install(const std::vector<KVC61X_CONTROLLER_INFO>& controllers);
-    ConfigurationPage& build(uint8_t controller = 0);
     ConfigurationPageProbe probe() { return ConfigurationPageProbe(*page); }
 
     // The codes of the radios shown, and of those enabled, "0 1 2 5 7".
     QString shownTypes();
     QString enabledTypes();
-
-    QPixmap background{609, 391};
-    std::unique_ptr<ConfigurationPage> page;
-    std::vector<MessageBoxRequest> boxes;
 };
 
 // A controller with capability bits 0 and 2 and free single disks of 1000

@@ -184,24 +184,12 @@ TEST_F(BasicJobInMainWindow, AJobTheControllerCannotBeWrittenFailsOnceWithoutARe
 {
     ConfigurationPage& page = openDemo();
     // The controller's drive takes no writes while the job runs.
-    auto failWrites = [this](bool fail) {
-        std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
-        for (int i = 0; i < enclosure.driveCount(); ++i)
-            if (enclosure.drive(i).controller == 0)
-                enclosure.drive(i).failWrite = fail;
-    };
-    failWrites(true);
+    failControllerWrites(true);
     apply(page, ConfigurationPage::kDeleteAll);
     ASSERT_TRUE(page.configureWorker().wait(QDeadlineTimer(60000)));
-    failWrites(false);
+    failControllerWrites(false);
     finishJob(page);
-    ASSERT_EQ(closed->count(), 1);
-    EXPECT_FALSE(closed->at(0).at(0).toBool());
-    EXPECT_FALSE(window->progressWindow()->isVisible());
-    EXPECT_EQ(window->pendingConfigureType(), 0);
-    EXPECT_FALSE(g_api.IsConfiguring());
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].icon, QMessageBox::Critical);
+    ASSERT_NO_FATAL_FAILURE(expectJobFailed());
     EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("RAID Configuration fail! Please retry it.")));
     // The page can be used again at once; the RAID is still there.
     EXPECT_EQ(DescribeTable(ConfigurationPageProbe(page).table()).size(), 1);

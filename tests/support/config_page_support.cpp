@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "controller/kvraid_api.h"
+#include "shell/config_disk_map.h"
 #include "shell/disk_chart.h"
+#include "shell/process_objects.h"
 #include "shell/raid_colours.h"
 
 void ResetControllerCache()
@@ -28,6 +30,24 @@ void InstallControllers(const std::vector<KVC61X_CONTROLLER_INFO>& controllers)
     for (int c = 0; c < count; ++c)
         g_api.StoreController(c, controllers[c], count);
     g_api.SetHasController(count > 0);
+}
+
+void ConfigPageTestBase::SetUp()
+{
+    RegisterShellResources();
+    g_imagesDir = QStringLiteral(KV_BUILD_IMAGES_DIR "/");
+    ResetControllerCache();
+    background.fill(Qt::white);
+    SetMessageBoxAsker([this](const MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return answer ? answer(request) : QMessageBox::Ok;
+    });
+}
+
+void ConfigPageTestBase::TearDown()
+{
+    SetMessageBoxAsker({});
+    ResetControllerCache();
 }
 
 Announced KeepAnnounced(const RAID_VOLUME* volume, int deleteCount, const RAID_DELETEINFO* deleteInfo,
@@ -90,4 +110,27 @@ QString ChartFillName(const DiskChart& chart)
         return !thin && chart.penWidth() == 3 && chart.penStyle() == Qt::DashDotLine ? QStringLiteral("sel")
                                                                                      : QStringLiteral("sel?");
     return QStringLiteral("?");
+}
+
+QStringList DescribeCharts(const std::function<const DiskChart*(int, int)>& chart, bool ids, bool tips)
+{
+    QStringList lines;
+    for (int port = 0; port < kPortCount; ++port) {
+        for (int column = 0; column < kDiskMapColumns; ++column) {
+            const DiskChart* c = chart(port, column);
+            if (c->isHidden())
+                continue;
+            const QRect g = c->geometry();
+            QString line = QStringLiteral("%1.%2 %3,%4 %5x%6 %7 '%8'")
+                               .arg(QString::number(port), QString::number(column), QString::number(g.x()),
+                                    QString::number(g.y()), QString::number(g.width()), QString::number(g.height()),
+                                    ChartFillName(*c), c->text().replace(QLatin1Char('\n'), QLatin1Char('/')));
+            if (ids && c->isClickable())
+                line += QStringLiteral(" #%1").arg(c->id());
+            if (tips)
+                line += QStringLiteral(" | ") + c->chartToolTip().replace(QLatin1Char('\n'), QLatin1Char('/'));
+            lines << line;
+        }
+    }
+    return lines;
 }

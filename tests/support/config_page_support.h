@@ -1,19 +1,26 @@
 #pragma once
-// What the tests of the two configuration pages share: the job a page
-// announces, kept as the main window receives it; a clock under which only a
-// job's outcome moves the progress window; and the name of a disk chart's
-// fill.
+// What the tests of the two configuration pages share: the page fixture; the
+// job a page announces, kept as the main window receives it; a clock under
+// which only a job's outcome moves the progress window; and readable
+// descriptions of a disk map.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <QObject>
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include "controller/records.h"
 #include "platform/clock.h"
+#include "shell/message_box.h"
 
 class DiskChart;
 
@@ -22,6 +29,40 @@ void ResetControllerCache();
 // Puts the records into the API's cache (count = their number) in place of
 // all it held; the configuring flag is cleared.
 void InstallControllers(const std::vector<KVC61X_CONTROLLER_INFO>& controllers);
+
+// A configuration page over controller records the test writes into the
+// API's cache, with the skin of the build; message boxes are kept and
+// answered by answer (Ok when unset).
+class ConfigPageTestBase : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Puts the records into the API's cache (count = their number), in place
+    // of all it held; the configuring flag is cleared.
+    void install(const std::vector<KVC61X_CONTROLLER_INFO>& controllers) { InstallControllers(controllers); }
+
+    QPixmap background{609, 391};
+    std::vector<MessageBoxRequest> boxes;
+    std::function<QMessageBox::StandardButton(const MessageBoxRequest&)> answer;
+};
+
+template <class Page>
+class ConfigPageTestOf : public ConfigPageTestBase {
+protected:
+    void TearDown() override
+    {
+        page.reset();
+        ConfigPageTestBase::TearDown();
+    }
+    Page& build(uint8_t controller = 0)
+    {
+        page = std::make_unique<Page>(&background, controller);
+        return *page;
+    }
+
+    std::unique_ptr<Page> page;
+};
 
 // What the main window would receive from a page's showProgressMessage.
 struct Announced {
@@ -64,3 +105,9 @@ public:
 // new volume), "sel" (the selected new volume, with its wide dash-dot pen),
 // "new?"/"sel?" (the fill with the other pen), or "?".
 QString ChartFillName(const DiskChart& chart);
+
+// One line per shown chart of a map, chart(port, column), in port and column
+// order: "port.column x,y wxh fill 'text'" with the text's line break as
+// "/"; with ids a clickable chart adds "#id"; with tips the tooltip follows
+// after " | ".
+QStringList DescribeCharts(const std::function<const DiskChart*(int, int)>& chart, bool ids, bool tips);
