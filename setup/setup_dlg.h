@@ -124,7 +124,7 @@ private:
     void OnOK();
     void WaitForWorker();
     QString Text(int id) const;
-    void SetLabel(CLabelCtrl& label, const QString& text, int points);
+    void SetLabel(CLabelCtrl& label, const QString& text, int points, COLORREF color);
 
     CSkinBmp m_bmpBackground;
     QString m_strSourceFolder;
