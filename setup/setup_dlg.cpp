@@ -229,15 +229,18 @@ void CSetupDlg::StartWorker(int removal)
         return;  // one worker at a time
     // The worker's own copy of what it needs.
     const QString sourceFolder = m_strSourceFolder;
-    m_worker = QThread::create([this, sourceFolder, removal] {
-        SETUP_INFO info;
-        ReadSetupIni(sourceFolder, info);
-        QCoreApplication::postEvent(this, new SetupProgressEvent(removal ? kRemoveStart : kInstallStart, 0));
-        const bool ok = RunWork(sourceFolder, info, removal);
-        const int end = removal ? (ok ? kRemoveEnd : kRemoveFailed) : (ok ? kInstallEnd : kInstallFailed);
-        QCoreApplication::postEvent(this, new SetupProgressEvent(end, 1));
-    });
+    m_worker = QThread::create([this, sourceFolder, removal] { SetupWorker(sourceFolder, removal); });
     m_worker->start();
+}
+
+void CSetupDlg::SetupWorker(const QString& sourceFolder, int removal)
+{
+    SETUP_INFO info;
+    ReadSetupIni(sourceFolder, info);
+    QCoreApplication::postEvent(this, new SetupProgressEvent(removal ? kRemoveStart : kInstallStart, 0));
+    const bool ok = RunWork(sourceFolder, info, removal);
+    const int end = removal ? (ok ? kRemoveEnd : kRemoveFailed) : (ok ? kInstallEnd : kInstallFailed);
+    QCoreApplication::postEvent(this, new SetupProgressEvent(end, 1));
 }
 
 void CSetupDlg::OnCloseButton()

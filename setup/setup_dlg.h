@@ -119,6 +119,9 @@ private:
     void ArrangeControls();
     void OnStart();
     void StartWorker(int removal);
+    // The worker thread's body: the engine's run between its start and end
+    // messages.
+    void SetupWorker(const QString& sourceFolder, int removal);
     void OnCloseButton();
     void OnSetupProgress(int wParam, int lParam);
     void OnOK();
