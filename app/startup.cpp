@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "app/main_window.h"
+#include "app/translations.h"
 #include "app/tray_query.h"
 #include "controller/kvraid_api.h"
 #include "controller/protocol_constants.h"

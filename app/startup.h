@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/translations.h"
-
 // Whether the command line (program name first) asks for a hidden start.
 bool StartsHidden(const QStringList& arguments);
 

@@ -3,8 +3,8 @@
 // once, laid over a copy of the window's background under the animation's
 // rectangle, and kept; showing the next frame paints just the part of the
 // animation's own rectangle that differs from the frame before (the widget is
-// opaque, so nothing under it is painted again). Paused, it keeps its frame and costs nothing; it resumes at
-// that frame.
+// opaque, so nothing under it is painted again). Paused, it keeps its frame
+// and costs nothing; it resumes at that frame.
 
 #include <vector>
 

@@ -141,10 +141,10 @@ QString CSetupDlg::Text(int id) const
     return m_language ? m_language->LoadString(id) : QString();
 }
 
-void CSetupDlg::SetLabel(CLabelCtrl& label, const QString& text, int points)
+void CSetupDlg::SetLabel(CLabelCtrl& label, const QString& text, int points, COLORREF color)
 {
     label.SetCaption(text)
-        .SetForeColor(kTextColor)
+        .SetForeColor(color)
         .SetFace(QStringLiteral("Arial"), 0)
         .SetPointSize(points)
         .SetBold(true)
@@ -161,12 +161,7 @@ void CSetupDlg::InitTexts()
     if (!m_strCaption.isEmpty())
         m_strCaption += m_nRemoveMode ? QStringLiteral(" - Uninstallation Wizard")
                                       : QStringLiteral(" - Installation Wizard");
-    m_lblTitle->SetCaption(m_strCaption)
-        .SetForeColor(kTitleColor)
-        .SetFace(QStringLiteral("Arial"), 0)
-        .SetPointSize(11)
-        .SetBold(true)
-        .SetTransparentBack(true);
+    SetLabel(*m_lblTitle, m_strCaption, 11, kTitleColor);
     setWindowTitle(m_strCaption);
 
     QString start, message, detail;
@@ -183,8 +178,8 @@ void CSetupDlg::InitTexts()
     m_btnStart->setText(start);
     m_btnOK->setText(Text(3));
     m_btnCancel->setText(Text(2));
-    SetLabel(*m_lblMessage, message, 10);
-    SetLabel(*m_lblDetail, detail, 9);
+    SetLabel(*m_lblMessage, message, 10, kTextColor);
+    SetLabel(*m_lblDetail, detail, 9, kTextColor);
 }
 
 void CSetupDlg::ShapeWindow()
@@ -234,15 +229,18 @@ void CSetupDlg::StartWorker(int removal)
         return;  // one worker at a time
     // The worker's own copy of what it needs.
     const QString sourceFolder = m_strSourceFolder;
-    m_worker = QThread::create([this, sourceFolder, removal] {
-        SETUP_INFO info;
-        ReadSetupIni(sourceFolder, info);
-        QCoreApplication::postEvent(this, new SetupProgressEvent(removal ? kRemoveStart : kInstallStart, 0));
-        const bool ok = RunWork(sourceFolder, info, removal);
-        const int end = removal ? (ok ? kRemoveEnd : kRemoveFailed) : (ok ? kInstallEnd : kInstallFailed);
-        QCoreApplication::postEvent(this, new SetupProgressEvent(end, 1));
-    });
+    m_worker = QThread::create([this, sourceFolder, removal] { SetupWorker(sourceFolder, removal); });
     m_worker->start();
+}
+
+void CSetupDlg::SetupWorker(const QString& sourceFolder, int removal)
+{
+    SETUP_INFO info;
+    ReadSetupIni(sourceFolder, info);
+    QCoreApplication::postEvent(this, new SetupProgressEvent(removal ? kRemoveStart : kInstallStart, 0));
+    const bool ok = RunWork(sourceFolder, info, removal);
+    const int end = removal ? (ok ? kRemoveEnd : kRemoveFailed) : (ok ? kInstallEnd : kInstallFailed);
+    QCoreApplication::postEvent(this, new SetupProgressEvent(end, 1));
 }
 
 void CSetupDlg::OnCloseButton()

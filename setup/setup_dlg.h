@@ -119,12 +119,15 @@ private:
     void ArrangeControls();
     void OnStart();
     void StartWorker(int removal);
+    // The worker thread's body: the engine's run between its start and end
+    // messages.
+    void SetupWorker(const QString& sourceFolder, int removal);
     void OnCloseButton();
     void OnSetupProgress(int wParam, int lParam);
     void OnOK();
     void WaitForWorker();
     QString Text(int id) const;
-    void SetLabel(CLabelCtrl& label, const QString& text, int points);
+    void SetLabel(CLabelCtrl& label, const QString& text, int points, COLORREF color);
 
     CSkinBmp m_bmpBackground;
     QString m_strSourceFolder;

@@ -134,6 +134,13 @@ QPainterPath Rounded(const QRectF& r, qreal radius)
     return RoundRect(r, radius, radius, radius, radius);
 }
 
+// The outline of a pop-up window of the skin: its whole rectangle, with
+// round corners.
+QPainterPath WindowShape(int w, int h)
+{
+    return Rounded(QRectF(0, 0, w, h), 16);
+}
+
 QFont Font(int pixelSize, bool bold, bool condensed = false, qreal spacing = 0)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -912,8 +919,24 @@ void DrawKindGlyph(QPainter& p, int kind, const QPointF& c, qreal r, const QColo
     p.restore();
 }
 
+// One state of a pill button: its gradient from top to bottom and its edge.
+struct PillLook {
+    QColor top;
+    QColor bottom;
+    QColor border;
+};
+
+// The message window's looks, in the order normal, click, rollover.
+const PillLook kPillLooks[3] = {
+    {Qt::white, QColor(0xe6, 0xec, 0xef), QColor(0xa9, 0xb9, 0xc5)},
+    {QColor(0xc8, 0xe3, 0xf0), QColor(0xdc, 0xee, 0xf6), QColor(0x17, 0x7f, 0xa8)},
+    {QColor(0xf2, 0xfa, 0xfd), QColor(0xd8, 0xee, 0xf7), kAccent},
+};
+
 // A pill button in the three states, cut from the background it sits on.
-void DrawPillButton(const QImage& bg, const QRect& place, const QString& name)
+// With shine, a light line lies along the top of the raised states.
+void DrawPillButton(const QImage& bg, const QRect& place, const QString& name, const PillLook (&looks)[3] = kPillLooks,
+                    bool shine = false)
 {
     static const char* suffix[3] = {"_normal.bmp", "_click.bmp", "_rollover.bmp"};
     for (int state = 0; state < 3; ++state) {
@@ -922,24 +945,16 @@ void DrawPillButton(const QImage& bg, const QRect& place, const QString& name)
         Prepare(p);
         const QPainterPath pill = Rounded(QRectF(0.5, 0.5, place.width() - 1, place.height() - 1), 9.5);
         QLinearGradient g(QPointF(0, 0), QPointF(0, place.height()));
-        QColor border;
-        if (state == 0) {
-            g.setColorAt(0, Qt::white);
-            g.setColorAt(1, QColor(0xe6, 0xec, 0xef));
-            border = QColor(0xa9, 0xb9, 0xc5);
-        } else if (state == 2) {
-            g.setColorAt(0, QColor(0xf2, 0xfa, 0xfd));
-            g.setColorAt(1, QColor(0xd8, 0xee, 0xf7));
-            border = kAccent;
-        } else {
-            g.setColorAt(0, QColor(0xc8, 0xe3, 0xf0));
-            g.setColorAt(1, QColor(0xdc, 0xee, 0xf6));
-            border = QColor(0x17, 0x7f, 0xa8);
-        }
+        g.setColorAt(0, looks[state].top);
+        g.setColorAt(1, looks[state].bottom);
         p.fillPath(pill, g);
-        p.setPen(QPen(border, 1));
+        p.setPen(QPen(looks[state].border, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(pill);
+        if (shine && state != 1) {
+            p.setPen(QPen(Alpha(Qt::white, 180), 1));
+            p.drawLine(QPointF(9, 1.5), QPointF(place.width() - 9, 1.5));
+        }
         p.end();
         Save(img, name + QString::fromLatin1(suffix[state]));
     }
@@ -1013,7 +1028,7 @@ QImage DrawAboutBackground()
     QImage img = NewImage(kAboutW, kAboutH, kEdge);
     QPainter p(&img);
     Prepare(p);
-    const QPainterPath shape = Rounded(QRectF(0, 0, kAboutW, kAboutH), 16);
+    const QPainterPath shape = WindowShape(kAboutW, kAboutH);
     p.fillPath(shape, kPanel);
     p.save();
     p.setClipPath(shape);
@@ -1588,17 +1603,12 @@ const QColor kSetupPanel(71, 93, 173);  // what the launch box paints behind its
 const QRectF kSetupPanelRect(190, 156, 374, 124);
 const QRectF kSetupPicture(20, 104, 158, 250);
 
-QPainterPath SetupShape()
-{
-    return Rounded(QRectF(0, 0, kSetupW, kSetupH), 16);
-}
-
 QImage DrawSetupBackground()
 {
     QImage img = NewImage(kSetupW, kSetupH, kEdge);
     QPainter p(&img);
     Prepare(p);
-    const QPainterPath body = SetupShape();
+    const QPainterPath body = WindowShape(kSetupW, kSetupH);
     FillWindowBody(p, body, QSize(kSetupW, kSetupH), 100, 420);
     p.save();
     p.setClipPath(body);
@@ -1657,7 +1667,7 @@ QImage DrawSetupBackground()
     p.end();
 
     // Hard edges: a pixel is the window's or magenta, never a blend of both.
-    const QImage mask = MaskOf(img.size(), SetupShape());
+    const QImage mask = MaskOf(img.size(), WindowShape(kSetupW, kSetupH));
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (mask.pixel(x, y) != qRgb(0, 0, 0))
@@ -1789,17 +1799,12 @@ constexpr int kAdvH = 392;
 constexpr int kAdvHeader = 40;
 const QRect kAdvButton(241, 307, 59, 20);
 
-QPainterPath AdvInfoShape()
-{
-    return Rounded(QRectF(0, 0, kAdvW, kAdvH), 16);
-}
-
 QImage DrawAdvInfoBackground()
 {
     QImage img = NewImage(kAdvW, kAdvH, kEdge);
     QPainter p(&img);
     Prepare(p);
-    const QPainterPath shape = AdvInfoShape();
+    const QPainterPath shape = WindowShape(kAdvW, kAdvH);
     p.fillPath(shape, kPanel);
     FillPopupHeader(p, shape, kAdvW, kAdvHeader);
     DrawLogo(p, QRectF(14, 8, 24, 24));
@@ -1848,38 +1853,12 @@ QImage DrawAdvInfoBackground()
 // Captionless pill of the OK button; the window writes its caption over it.
 void DrawAdvInfoButtons(const QImage& bg)
 {
-    static const char* suffix[3] = {"normal", "click", "rollover"};
-    for (int state = 0; state < 3; ++state) {
-        QImage img = Crop(bg, kAdvButton);
-        QPainter p(&img);
-        Prepare(p);
-        const QPainterPath pill = Rounded(QRectF(0.5, 0.5, 58, 19), 9.5);
-        QLinearGradient g(QPointF(0, 0), QPointF(0, 20));
-        QColor border;
-        if (state == 0) {
-            g.setColorAt(0, QColor(0xf7, 0xfa, 0xfc));
-            g.setColorAt(1, QColor(0xdf, 0xe8, 0xee));
-            border = QColor(0x9d, 0xb0, 0xbf);
-        } else if (state == 2) {
-            g.setColorAt(0, QColor(0xee, 0xf8, 0xfd));
-            g.setColorAt(1, QColor(0xcf, 0xe9, 0xf5));
-            border = kAccentDeep;
-        } else {
-            g.setColorAt(0, QColor(0xbf, 0xdc, 0xee));
-            g.setColorAt(1, QColor(0xd6, 0xea, 0xf5));
-            border = kAccentDeep.darker(130);
-        }
-        p.fillPath(pill, g);
-        p.setPen(QPen(border, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(pill);
-        if (state != 1) {
-            p.setPen(QPen(Alpha(Qt::white, 180), 1));
-            p.drawLine(QPointF(9, 1.5), QPointF(50, 1.5));
-        }
-        p.end();
-        Save(img, QStringLiteral("AdvInfoButton_%1.bmp").arg(QString::fromLatin1(suffix[state])));
-    }
+    const PillLook looks[3] = {
+        {QColor(0xf7, 0xfa, 0xfc), QColor(0xdf, 0xe8, 0xee), QColor(0x9d, 0xb0, 0xbf)},
+        {QColor(0xbf, 0xdc, 0xee), QColor(0xd6, 0xea, 0xf5), kAccentDeep.darker(130)},
+        {QColor(0xee, 0xf8, 0xfd), QColor(0xcf, 0xe9, 0xf5), kAccentDeep},
+    };
+    DrawPillButton(bg, kAdvButton, QStringLiteral("AdvInfoButton"), looks, true);
 }
 
 }  // namespace
@@ -1921,7 +1900,7 @@ int main(int argc, char** argv)
 
     const QImage about = DrawAboutBackground();
     Save(about, QStringLiteral("aboutGUI.bmp"));
-    Save(MaskOf(about.size(), Rounded(QRectF(0, 0, kAboutW, kAboutH), 16)), QStringLiteral("aboutGUI_mask.bmp"));
+    Save(MaskOf(about.size(), WindowShape(kAboutW, kAboutH)), QStringLiteral("aboutGUI_mask.bmp"));
     DrawAboutParts(about);
 
     DrawSmallIcons();
@@ -1940,7 +1919,7 @@ int main(int argc, char** argv)
 
     const QImage advInfo = DrawAdvInfoBackground();
     Save(advInfo, QStringLiteral("AdvInfoGUI.bmp"));
-    Save(MaskOf(advInfo.size(), AdvInfoShape()), QStringLiteral("AdvInfoGUI_mask.bmp"));
+    Save(MaskOf(advInfo.size(), WindowShape(kAdvW, kAdvH)), QStringLiteral("AdvInfoGUI_mask.bmp"));
     DrawAdvInfoButtons(advInfo);
     return g_failures == 0 ? 0 : 1;
 }

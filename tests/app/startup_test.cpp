@@ -21,6 +21,7 @@
 
 #include "app/setup_ini.h"
 #include "app/startup.h"
+#include "app/translations.h"
 #include "app/tray_query.h"
 #include "controller/kvraid_api.h"
 #include "platform/instance_channel.h"

@@ -22,35 +22,8 @@ namespace {
 using platform::RegStatus;
 using platform::RegValue;
 
-const QString kIni = "[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=KVRaidMgr\n"
-                     "[Startup]\nAppName=Kavrion HW RAID Manager\nCompanyName=Kavrion Technology Corp.\n"
-                     "Version=1.00.00\n";
-const QString kApp = "Kavrion HW RAID Manager";
-
 class CopyFilesTest : public SetupTest {
 protected:
-    // The installed tree of the default package, each file with its mode.
-    static QStringList ExpectedTree(bool nt6)
-    {
-        QStringList tree = {"Images/",
-                            "Images/Info.png 644",
-                            "Images/Raidlogo.png 644",
-                            "KVRaidMgr 755",
-                            "Uninstall/",
-                            "Uninstall/setup 755",
-                            "Uninstall/setup.ini 644",
-                            "Uninstall/setupCHS.dll 644",
-                            "Uninstall/setupCHT.dll 644",
-                            "Uninstall/setupDEU.dll 644",
-                            "Uninstall/setupENU.dll 644",
-                            "Uninstall/setupJPN.dll 644",
-                            "setup.ini 644"};
-        if (nt6)
-            tree << "Ulvasetup 755";
-        tree.sort();
-        return tree;
-    }
-
     // The removal entry's values, as the store holds them.
     static QStringList EntryLines(const QString& base, const QString& d)
     {
@@ -83,7 +56,7 @@ TEST_F(CopyFilesTest, PlainRoadCopiesEveryFileAndRegisters)
 
     ASSERT_TRUE(CopyFilesAndRegister(package(), info));
     EXPECT_EQ(messageTexts(), QStringList());
-    EXPECT_EQ(TreeWithModes(d), ExpectedTree(false));
+    EXPECT_EQ(TreeWithModes(d), InstalledTree());
     EXPECT_EQ(readFile(d + "/KVRaidMgr"), "manager program\n");
     EXPECT_EQ(readFile(d + "/Uninstall/setupJPN.dll"), "1=text of JPN\n");
     EXPECT_EQ(readFile(d + "/Images/Info.png"), "image Info.png");
@@ -116,7 +89,7 @@ TEST_F(CopyFilesTest, NT6RoadCopiesTheServiceInstallerAndWritesNoRunValue)
     writePackage(kIni);
     const SETUP_INFO info = readInfo();
     ASSERT_TRUE(CopyFilesAndRegister(package(), info));
-    EXPECT_EQ(TreeWithModes(info.installFolder), ExpectedTree(true));
+    EXPECT_EQ(TreeWithModes(info.installFolder), InstalledTree(true));
     EXPECT_EQ(dump(*m_store), QStringList({kBase + "Run", kBase + "Uninstall", kWowBase + "Run", kWowBase + "Uninstall"})
                                   + EntryLines(kBase, info.installFolder));
 }
@@ -157,7 +130,7 @@ TEST_F(CopyFilesTest, AFileNotCopiedIsReportedAndTheRestGoesOn)
     EXPECT_EQ(messageTexts(), QStringList({"Fail to copy " + package() + "setupDEU.dll!",
                                            "Fail to copy " + package() + "Application/KVRaidMgr!",
                                            "Fail to copy " + package() + "Application/Images/Error.png!"}));
-    QStringList expected = ExpectedTree(false);
+    QStringList expected = InstalledTree();
     expected.removeAll("KVRaidMgr 755");
     expected.removeAll("Uninstall/setupDEU.dll 644");
     EXPECT_EQ(TreeWithModes(info.installFolder), expected);
@@ -228,7 +201,7 @@ TEST_F(CopyFilesTest, ADamagedStoreIsReportedAndKept)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages[0].second.contains(storePath)) << m_messages[0].second.toStdString();
     EXPECT_EQ(readFile(storePath), "{ damaged");
-    EXPECT_EQ(TreeWithModes(info.installFolder), ExpectedTree(false));
+    EXPECT_EQ(TreeWithModes(info.installFolder), InstalledTree());
 }
 
 TEST_F(CopyFilesTest, AnInvalidRecordTouchesNothing)
@@ -276,7 +249,7 @@ TEST_F(CopyFilesTest, MissingFoldersAboveAndOddCharactersInTheFolder)
     const SETUP_INFO info = readInfo();
     ASSERT_EQ(info.installFolder, root + "/KVC69X");
     ASSERT_TRUE(CopyFilesAndRegister(package(), info));
-    EXPECT_EQ(TreeWithModes(info.installFolder), ExpectedTree(false));
+    EXPECT_EQ(TreeWithModes(info.installFolder), InstalledTree());
     platform::FileRegistryStore store(home() + "/.config/KVSetup/registry.json");
     EXPECT_EQ(store.value(RemovalEntryKey(info), "UninstallString")->text,
               "\"" + root + "/KVC69X/Uninstall/setup\" delpkg");
@@ -293,7 +266,7 @@ TEST_F(CopyFilesTest, InstallingAgainReplacesEveryFile)
     ASSERT_TRUE(CopyFilesAndRegister(package(), info));
     EXPECT_EQ(readFile(info.installFolder + "/KVRaidMgr"), "new manager\n");
     EXPECT_EQ(readFile(info.installFolder + "/Images/Info.png"), "new image");
-    EXPECT_EQ(TreeWithModes(info.installFolder), ExpectedTree(false)) << "no temporary file stays";
+    EXPECT_EQ(TreeWithModes(info.installFolder), InstalledTree()) << "no temporary file stays";
     EXPECT_EQ(m_store->tree().size(), 5);
 }
 

@@ -15,8 +15,6 @@ namespace {
 using platform::RegStatus;
 using platform::RegValue;
 
-const QString kApp = "Kavrion HW RAID Manager";
-
 class DeleteFilesTest : public SetupTest {
 protected:
     // An installation with every image, the manager's own files beside the

@@ -20,12 +20,6 @@
 
 namespace {
 
-const QString kApp = "Kavrion HW RAID Manager";
-const QString kIni =
-    "[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=KVRaidMgr\n"
-    "[Startup]\nAppName=Kavrion HW RAID Manager\nCompanyName=Kavrion Technology Corp.\n"
-    "Version=1.00.00\n";
-
 class EndToEndTest : public SetupTest {
 protected:
     void SetUp() override
@@ -58,19 +52,7 @@ TEST_F(EndToEndTest, SilentInstallationAgainAndRemoval)
 {
     writePackage(kIni);
     writeFile(m_data + "/beside.txt", "not ours");
-    const QStringList tree = {"Images/",
-                              "Images/Info.png 644",
-                              "Images/Raidlogo.png 644",
-                              "KVRaidMgr 755",
-                              "Uninstall/",
-                              "Uninstall/setup 755",
-                              "Uninstall/setup.ini 644",
-                              "Uninstall/setupCHS.dll 644",
-                              "Uninstall/setupCHT.dll 644",
-                              "Uninstall/setupDEU.dll 644",
-                              "Uninstall/setupENU.dll 644",
-                              "Uninstall/setupJPN.dll 644",
-                              "setup.ini 644"};
+    const QStringList tree = InstalledTree();
     const QStringList allEntries = {"Desktop/" + kApp + ".desktop 755", "applications/" + kApp + "/",
                                     "applications/" + kApp + "/" + kApp + ".desktop 644",
                                     "applications/" + kApp + "/Uninstall.desktop 644",

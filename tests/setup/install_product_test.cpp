@@ -25,8 +25,8 @@ namespace {
 
 using platform::RegStatus;
 
-const QString kApp = "Kavrion HW RAID Manager";
-const QString kIni =
+// A package that names no publisher and no version.
+const QString kShortIni =
     "[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=KVRaidMgr\n"
     "[Startup]\nAppName=Kavrion HW RAID Manager\n";
 
@@ -100,7 +100,7 @@ const QStringList kAllEntries = {"Desktop/Kavrion HW RAID Manager.desktop", "app
 TEST_F(InstallProductTest, NT6InstallationTakesItsStepsInOrder)
 {
     SetEngineFlags(0, 1);
-    writePackage(kIni);
+    writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
 
     // A first installation has no service installer of an earlier one to
@@ -140,7 +140,7 @@ TEST_F(InstallProductTest, NT6InstallationTakesItsStepsInOrder)
 TEST_F(InstallProductTest, AServiceInstallerThatCannotStartEndsTheInstallationBeforeItsEntries)
 {
     SetEngineFlags(0, 1);
-    writePackage(kIni);
+    writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
     onStart = [](const platform::StartRequest&) { return pid_t(0); };
 
@@ -156,7 +156,7 @@ TEST_F(InstallProductTest, AServiceInstallerThatCannotStartEndsTheInstallationBe
 TEST_F(InstallProductTest, APackageWithoutServiceInstallerRunsNone)
 {
     SetEngineFlags(0, 1);
-    writePackage(kIni);
+    writePackage(kShortIni);
     QFile::remove(package() + "Application/Ulvasetup");
     const SETUP_INFO info = readInfo();
 
@@ -168,7 +168,7 @@ TEST_F(InstallProductTest, APackageWithoutServiceInstallerRunsNone)
 
 TEST_F(InstallProductTest, PlainRoadMakesTheAutostartEntryWithTheRunValue)
 {
-    writePackage(kIni);
+    writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
     ASSERT_TRUE(InstallProduct(package(), info));
     EXPECT_EQ(takeLog(), QStringList()) << "no service installer, no pause";
@@ -183,7 +183,7 @@ TEST_F(InstallProductTest, PlainRoadMakesTheAutostartEntryWithTheRunValue)
 
 TEST_F(InstallProductTest, AnAutostartEntryThatCannotBeWrittenIsTheRunValuesFailure)
 {
-    writePackage(kIni);
+    writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
     writeFile(m_query->m_autostart, "a file where the folder belongs");
 
@@ -195,7 +195,7 @@ TEST_F(InstallProductTest, AnAutostartEntryThatCannotBeWrittenIsTheRunValuesFail
 TEST_F(InstallProductTest, NT6RemovalTakesItsStepsInOrder)
 {
     SetEngineFlags(0, 1);
-    writePackage(kIni);
+    writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
     ASSERT_TRUE(InstallProduct(package(), info));
     takeLog();
@@ -223,7 +223,7 @@ TEST_F(InstallProductTest, NT6RemovalTakesItsStepsInOrder)
 
 TEST_F(InstallProductTest, AFailedRemovalStopsBeforeTheShortcuts)
 {
-    writePackage(kIni);
+    writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
     ASSERT_TRUE(InstallProduct(package(), info));
     QFile::remove(ManagerPath(info));
@@ -238,7 +238,7 @@ TEST_F(InstallProductTest, AFailedRemovalStopsBeforeTheShortcuts)
 TEST_F(InstallProductTest, AnInvalidRecordTouchesNothing)
 {
     SetEngineFlags(0, 1);
-    writePackage(kIni);
+    writePackage(kShortIni);
     SETUP_INFO info = readInfo();
     ASSERT_TRUE(InstallProduct(package(), info));
     takeLog();
@@ -260,7 +260,7 @@ TEST_F(InstallProductTest, SilentInstallationStartsTheManagerOnlyWhenAsked)
 {
     for (const bool launch : {false, true}) {
         SCOPED_TRACE(launch);
-        writePackage(launch ? QString(kIni).replace("KVRaidMgr\n", "KVRaidMgr\nLaunchAPInSilentMode=7\n") : kIni);
+        writePackage(launch ? QString(kShortIni).replace("KVRaidMgr\n", "KVRaidMgr\nLaunchAPInSilentMode=7\n") : kShortIni);
         m_starter->requests.clear();
         takeLog();
         ASSERT_TRUE(SilentInstall(package()));
@@ -288,7 +288,7 @@ TEST_F(InstallProductTest, AFakeSudoHandsTheInvokingUsersIdsToTheManagersStartOn
     QDir().mkpath(runtime);
     platform::InvokingUser alice{"alice", 4321, 4322, base() + "/alice", runtime};
     m_query->m_sudoUser = alice;
-    writePackage(kIni);
+    writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
     ASSERT_TRUE(InstallProduct(package(), info));
 

@@ -13,10 +13,6 @@
 #include "setup/setup_dlg.h"
 #include "setup_fixture.h"
 
-inline const QString kIni =
-    "[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=KVRaidMgr\n"
-    "[Startup]\nAppName=Kavrion HW RAID Manager\nCompanyName=Kavrion Technology Corp.\nVersion=1.00.00\n";
-
 class SetupAppTest : public SetupTest {
 protected:
     void SetUp() override;

@@ -152,6 +152,27 @@ QStringList SetupTest::TreeWithModes(const QString& folder)
     return out;
 }
 
+QStringList SetupTest::InstalledTree(bool nt6)
+{
+    QStringList tree = {"Images/",
+                        "Images/Info.png 644",
+                        "Images/Raidlogo.png 644",
+                        "KVRaidMgr 755",
+                        "Uninstall/",
+                        "Uninstall/setup 755",
+                        "Uninstall/setup.ini 644",
+                        "Uninstall/setupCHS.dll 644",
+                        "Uninstall/setupCHT.dll 644",
+                        "Uninstall/setupDEU.dll 644",
+                        "Uninstall/setupENU.dll 644",
+                        "Uninstall/setupJPN.dll 644",
+                        "setup.ini 644"};
+    if (nt6)
+        tree << "Ulvasetup 755";
+    tree.sort();
+    return tree;
+}
+
 QStringList SetupTest::dump(platform::RegistryStore& store)
 {
     QStringList out;

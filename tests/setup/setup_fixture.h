@@ -27,6 +27,13 @@
 inline const QString kBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
 inline const QString kWowBase = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\";
 
+// The product of the test packages, and the full setup.ini of the default one.
+inline const QString kApp = "Kavrion HW RAID Manager";
+inline const QString kIni =
+    "[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=KVRaidMgr\n"
+    "[Startup]\nAppName=Kavrion HW RAID Manager\nCompanyName=Kavrion Technology Corp.\n"
+    "Version=1.00.00\n";
+
 // Readable failures: gtest shows a QString as text.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -56,6 +63,9 @@ protected:
     static QStringList listTree(const QString& folder);
     // The same with each file's mode after its name ("setup 755").
     static QStringList TreeWithModes(const QString& folder);
+    // What TreeWithModes shows of the default package installed, with the
+    // service installer on NT 6.
+    static QStringList InstalledTree(bool nt6 = false);
     // The store as lines "key" and "key | name | type | data".
     static QStringList dump(platform::RegistryStore& store);
 
