@@ -282,16 +282,19 @@ TEST(TranslationSources, PunctuationOfEachLanguage)
         for (const Message& m : ReadTs(lang))
             texts[lang].push_back({Where(lang, m), m.translation});
     }
+    // The Traditional Chinese installer texts are the installer's own and
+    // stand exactly as they were given, punctuation included.
     const struct {
         const char* abbreviation;
         const char* language;
-    } installer[] = {{"JPN", "ja"}, {"CHS", "zh_CN"}, {"CHT", "zh_TW"}};
+        bool ours;
+    } installer[] = {{"JPN", "ja", true}, {"CHS", "zh_CN", true}, {"CHT", "zh_TW", false}};
     for (const auto& file : installer) {
         const std::map<int, QString> lines = ReadLanguageFile(QLatin1String(file.abbreviation));
         for (int id = 1; id <= 20; ++id) {
             const auto it = lines.find(id);
             EXPECT_TRUE(it != lines.end() && !it->second.isEmpty()) << file.abbreviation << " lacks text " << id;
-            if (it != lines.end())
+            if (it != lines.end() && file.ours)
                 texts[QLatin1String(file.language)].push_back(
                     {std::string("setup") + file.abbreviation + ".dll " + std::to_string(id), it->second});
         }
