@@ -2,6 +2,8 @@
 // running manager before it installs or removes): a local socket named from
 // the window title; the line "close" quits as the tray's Quit does.
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -40,7 +42,11 @@ void KVRaidMgrDlg::listenForCloseRequests()
         // This process holds the single-instance lock, so a socket left
         // under the name is a dead one of an earlier run.
         QLocalServer::removeServer(name);
-        m_pCloseServer->listen(name);
+        if (!m_pCloseServer->listen(name)) {
+            // An installer could not close this manager before replacing it.
+            std::fprintf(stderr, "KVRaidMgr: cannot listen for close requests on %s: %s\n", qPrintable(name),
+                         qPrintable(m_pCloseServer->errorString()));
+        }
     }
     connect(m_pCloseServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_pCloseServer->nextPendingConnection())

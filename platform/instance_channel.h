@@ -1,13 +1,16 @@
 #pragma once
 // The line over which one program asks a running manager to do something
 // (close, or be notified): a local socket in the user's runtime folder whose
-// name comes from the manager's window title and the user's name.
+// name comes from the manager's window title and the user's name. Both the
+// manager and the installer take the name from here, so they always agree.
 
 #include <string>
 
 namespace platform {
 
-// The socket name for a window title of this user.
+// The socket name for a window title of this user: readable when it fits a
+// socket address (107 bytes), otherwise "KVRaidMgr-<32 hex digits>.sock", a
+// digest of the user and the title, in the same folder.
 std::string InstanceChannelName(const std::string& title);
 
 // The socket name for a window title of another user, whose runtime folder

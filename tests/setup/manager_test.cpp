@@ -3,11 +3,15 @@
 // next installation and by the removal.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "platform/instance_channel.h"
@@ -19,7 +23,9 @@
 
 namespace {
 
-class ManagerTest : public SetupTest {
+// The product's name is the manager's title, from which the close channel's
+// name is made; the long one would pass a socket address's limit as it is.
+class ManagerTest : public SetupTest, public ::testing::WithParamInterface<QString> {
 protected:
     struct RecordingStarter : platform::ProcessStarter {
         pid_t start(const platform::StartRequest& r) override
@@ -45,7 +51,7 @@ protected:
             if (ms == 100)
                 QThread::msleep(50);
         });
-        writePackage("[Customized_Setting]\nLaunchAPInSilentMode=1\n[Startup]\nAppName=Kavrion HW RAID Manager\n", {});
+        writePackage("[Customized_Setting]\nLaunchAPInSilentMode=1\n[Startup]\nAppName=" + GetParam() + "\n", {});
         QFile::remove(package() + "Application/KVRaidMgr");
         ASSERT_TRUE(QFile::copy(KV_MANAGER_BINARY, package() + "Application/KVRaidMgr"));
         QDir().mkpath(package() + "Application/Images");
@@ -76,7 +82,7 @@ protected:
     RecordingStarter m_started;
 };
 
-TEST_F(ManagerTest, AManagerStartedFromTheInstallationIsClosedByTheNextInstallationAndTheRemoval)
+TEST_P(ManagerTest, AManagerStartedFromTheInstallationIsClosedByTheNextInstallationAndTheRemoval)
 {
     const SETUP_INFO info = readInfo();
     ASSERT_TRUE(SilentInstall(package()));
@@ -94,6 +100,48 @@ TEST_F(ManagerTest, AManagerStartedFromTheInstallationIsClosedByTheNextInstallat
     EXPECT_TRUE(WaitFor([&] { return Ended(second); }, 10000)) << "closed by the removal";
     EXPECT_FALSE(QFileInfo::exists(ManagerPath(info)));
     EXPECT_TRUE(m_messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, ManagerTest,
+                         ::testing::Values(QStringLiteral("Kavrion HW RAID Manager"),
+                                           QStringLiteral("Kavrion HW RAID Manager ").repeated(9)),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return info.param.size() < 100 ? std::string("Short") : std::string("Long");
+                         });
+
+// A manager whose runtime folder leaves no room for any socket name says on
+// standard error that it cannot be closed by an installer.
+class ManagerChannelTest : public SetupTest {};
+
+TEST_F(ManagerChannelTest, AManagerThatCannotListenSaysSo)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/kvsetup-runtime-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const QString runtime = dir.path() + "/" + QString(100, 'r');
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", dir.path());
+    env.insert("XDG_DATA_HOME", dir.path() + "/data");
+    env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
+    env.remove("KVRAID_DRIVES");
+    QProcess manager;
+    manager.setProcessEnvironment(env);
+    manager.start(KV_MANAGER_BINARY, {"min"});
+    ASSERT_TRUE(manager.waitForStarted());
+    QByteArray err;
+    const bool said = WaitFor(
+        [&] {
+            manager.waitForReadyRead(100);
+            err += manager.readAllStandardError();
+            return err.contains("cannot listen for close requests") || manager.state() == QProcess::NotRunning;
+        },
+        60000);
+    manager.kill();
+    manager.waitForFinished();
+    EXPECT_TRUE(said && err.contains("cannot listen for close requests")) << err.toStdString();
 }
 
 }  // namespace
