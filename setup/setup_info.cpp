@@ -116,16 +116,22 @@ QString Shown(QString value)
 
 bool Refused(const QString& value, bool fileName)
 {
-    if (value.isEmpty() || value.contains(QLatin1Char('/')) || value.contains(QLatin1String(".."))
-        || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\'')))
+    if (value.isEmpty() || value == QLatin1String(".") || value.contains(QLatin1Char('/'))
+        || value.contains(QLatin1String("..")) || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\''))
+        || value.contains(QLatin1Char('`')))
         return true;
-    if (fileName && (value.contains(QLatin1Char('\\')) || value == QLatin1String(".")))
+    // A '%' in a path that stands in an Exec line is not expanded back by
+    // every desktop: the menu entry would start nothing.
+    if (fileName && (value.contains(QLatin1Char('\\')) || value.contains(QLatin1Char('%'))))
         return true;
     for (QChar c : value)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return true;
     return false;
 }
+
+// The longest entry name a file system takes.
+constexpr int kMaxFileNameBytes = 255;
 
 }  // namespace
 
@@ -149,6 +155,20 @@ void ReadSetupIni(const QString& sourceFolder, SETUP_INFO& info)
         info.installFolder = platform::setupQuery().installRoot() + QLatin1Char('/') + info.appFolderName;
 }
 
+void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info)
+{
+    ReadSetupIni(sourceFolder, info);
+    QString folder = sourceFolder;
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QString uninstall = QStringLiteral("/Uninstall");
+    if (!folder.startsWith(QLatin1Char('/')) || !folder.endsWith(uninstall) || info.appFolderName.isEmpty())
+        return;
+    const QString d = folder.left(folder.size() - uninstall.size());
+    if (d.endsWith(QLatin1Char('/') + info.appFolderName))
+        info.installFolder = d;
+}
+
 QString GetFolderOfPath(const QString& path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -163,34 +183,46 @@ bool ValidateSetupInfo(const SETUP_INFO& info, QString* message)
 {
     const char* fileText = QT_TRANSLATE_NOOP(
         "SetupEngine",
-        "The value \"%2\" of %1 in setup.ini cannot be used: it must not be empty or hold \"/\", \"\\\", "
-        "\"..\", a quote or a control character.");
+        "The value \"%2\" of %1 in setup.ini cannot be used: it must not be empty or \".\", or hold \"/\", "
+        "\"\\\", \"..\", \"%\", a quote, a backquote or a control character.");
     const char* nameText = QT_TRANSLATE_NOOP(
         "SetupEngine",
-        "The value \"%2\" of %1 in setup.ini cannot be used: it must not be empty or hold \"/\", \"..\", "
-        "a quote or a control character.");
+        "The value \"%2\" of %1 in setup.ini cannot be used: it must not be empty or \".\", or hold \"/\", "
+        "\"..\", a quote, a backquote or a control character.");
+    // AppName also names the entries "<AppName>.desktop".
     const struct {
         const char* key;
         const QString& value;
         bool fileName;
+        int maxBytes;
     } checks[] = {
-        {"APPFolderName", info.appFolderName, true},
-        {"APPFileName", info.appFileName, true},
-        {"AppName", info.appName, false},
+        {"APPFolderName", info.appFolderName, true, kMaxFileNameBytes},
+        {"APPFileName", info.appFileName, true, kMaxFileNameBytes},
+        {"AppName", info.appName, false, kMaxFileNameBytes - int(sizeof ".desktop" - 1)},
+    };
+    auto refuse = [message](const QString& text) {
+        if (message)
+            *message = text;
+        return false;
     };
     for (const auto& c : checks) {
-        if (Refused(c.value, c.fileName)) {
-            if (message)
-                *message = QCoreApplication::translate("SetupEngine", c.fileName ? fileText : nameText)
-                               .arg(QLatin1String(c.key), Shown(c.value));
-            return false;
-        }
+        if (Refused(c.value, c.fileName))
+            return refuse(QCoreApplication::translate("SetupEngine", c.fileName ? fileText : nameText)
+                              .arg(QLatin1String(c.key), Shown(c.value)));
+        const qsizetype bytes = QFile::encodeName(c.value).size();
+        if (bytes > c.maxBytes)
+            return refuse(
+                SetupEngine::tr("The value of %1 in setup.ini is too long for a file name: %2 bytes, at most %3.")
+                    .arg(QLatin1String(c.key))
+                    .arg(bytes)
+                    .arg(c.maxBytes));
     }
-    if (!info.installFolder.startsWith(QLatin1Char('/'))) {
-        if (message)
-            *message =
-                SetupEngine::tr("The installation folder \"%1\" is not a full path.").arg(Shown(info.installFolder));
-        return false;
-    }
+    if (!info.installFolder.startsWith(QLatin1Char('/')))
+        return refuse(
+            SetupEngine::tr("The installation folder \"%1\" is not a full path.").arg(Shown(info.installFolder)));
+    if (info.installFolder.contains(QLatin1Char('%')))
+        return refuse(SetupEngine::tr("The installation folder \"%1\" cannot be used: menus and autostart cannot "
+                                      "start a program from a folder whose path holds \"%\".")
+                          .arg(Shown(info.installFolder)));
     return true;
 }

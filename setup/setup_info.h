@@ -25,6 +25,11 @@ struct SETUP_INFO {
 // and stays empty when APPFolderName is empty.
 void ReadSetupIni(const QString& sourceFolder, SETUP_INFO& info);
 
+// As ReadSetupIni, for a removal: started from an installation's own
+// Uninstall folder ("<D>/Uninstall/", D's last component APPFolderName), D
+// is that installation, wherever it lies and whatever the scope would give.
+void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info);
+
 // The path up to and including its last '/'; empty without one.
 QString GetFolderOfPath(const QString& path);
 

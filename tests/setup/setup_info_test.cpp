@@ -144,6 +144,8 @@ const ValidityCase kValidityCases[] = {
     {"folder", "tab\there", false},
     {"folder", "del\x7f", false},
     {"folder", "with blank", true},
+    {"folder", "back`quote", false},
+    {"folder", "100%", false},
     {"file", "KVRaidMgr", true},
     {"file", "", false},
     {"file", "../KVRaidMgr", false},
@@ -151,6 +153,8 @@ const ValidityCase kValidityCases[] = {
     {"file", "x\\y", false},
     {"file", ".", false},
     {"file", "line\nbreak", false},
+    {"file", "`id`", false},
+    {"file", "KV%fMgr", false},
     {"app", "Kavrion HW RAID Manager", true},
     {"app", "", false},
     {"app", "A/B", false},
@@ -158,8 +162,12 @@ const ValidityCase kValidityCases[] = {
     {"app", "\"quoted\"", false},
     {"app", "back\\slash", true},
     {"app", "RAID-Manager (64)", true},
+    {"app", ".", false},
+    {"app", "`reboot`", false},
+    {"app", "100% RAID", true},
     {"dir", "relative/KVC69X", false},
     {"dir", "", false},
+    {"dir", "/home/u/100%/KVC69X", false},
 };
 
 TEST_F(SetupTest, ValidateSetupInfoTable)
@@ -193,7 +201,44 @@ TEST_F(SetupTest, ValidateSetupInfoTable)
             shown.replace(QRegularExpression("[\\x00-\\x1f\\x7f]"), "?");
             EXPECT_TRUE(message.contains("\"" + shown + "\"")) << message.toStdString();
         }
+        if (field == "dir" && value.contains('%')) {
+            EXPECT_TRUE(message.contains("\"%\"")) << "names the character: " << message.toStdString();
+        }
         EXPECT_EQ(message.isEmpty(), c.valid);
+    }
+}
+
+// Every name becomes part of a file name: "<AppName>.desktop" and the
+// folder and file names themselves must fit the 255 bytes of an entry.
+TEST_F(SetupTest, NamesTooLongForAFileAreRefused)
+{
+    const QString kana = QString::fromUtf8("\xE3\x82\xA2");  // three bytes in UTF-8
+    const struct {
+        const char* key;
+        QString value;
+        bool valid;
+    } cases[] = {
+        {"AppName", QString(247, 'a'), true},
+        {"AppName", QString(248, 'a'), false},
+        {"AppName", kana.repeated(82) + "a", true},  // 247 bytes
+        {"AppName", kana.repeated(83), false},       // 249 bytes, 83 characters
+        {"APPFolderName", QString(255, 'f'), true},
+        {"APPFolderName", QString(256, 'f'), false},
+        {"APPFileName", QString(256, 'm'), false},
+    };
+    for (const auto& c : cases) {
+        SETUP_INFO info;
+        info.appFolderName = "KVC69X";
+        info.appFileName = "KVRaidMgr";
+        info.appName = kApp;
+        const QString key = QString::fromLatin1(c.key);
+        (key == "AppName" ? info.appName : key == "APPFolderName" ? info.appFolderName : info.appFileName) = c.value;
+        info.installFolder = "/opt/" + info.appFolderName;
+        QString message;
+        EXPECT_EQ(ValidateSetupInfo(info, &message), c.valid) << c.key << " of " << c.value.size();
+        if (!c.valid) {
+            EXPECT_TRUE(message.contains(key) && message.contains("too long")) << message.toStdString();
+        }
     }
 }
 
