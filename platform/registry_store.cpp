@@ -1,6 +1,11 @@
 #include "platform/registry_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -232,6 +237,12 @@ std::optional<RegValue> RegistryStore::value(const QString& key, const QString& 
     return tree[k].values[v];
 }
 
+bool RegistryStore::check()
+{
+    RegTree tree;
+    return loadTree(tree) && writable();
+}
+
 QStringList RegistryStore::keys()
 {
     RegTree tree;
@@ -335,24 +346,67 @@ QByteArray SerialiseTree(const RegTree& tree)
 
 }  // namespace
 
+namespace {
+
+// Far above what the installer ever writes; a larger file is not a store.
+constexpr qint64 kMaxStoreSize = 16 * 1024 * 1024;
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+// Read without following a link and without blocking: a pipe or a device at
+// the store's name is refused at once, never waited on.
 bool FileRegistryStore::loadTree(RegTree& tree)
 {
     if (m_path.isEmpty()) {
         setError(Tr("No settings store is set."));
         return false;
     }
-    QFile file(m_path);
-    if (!QFileInfo::exists(m_path)) {
+    const QByteArray name = QFile::encodeName(m_path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         tree = NewRegistryTree();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(Tr("The settings store %1 cannot be read: %2").arg(m_path, file.errorString()));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setError(Tr("The settings store %1 cannot be read: %2").arg(m_path, SystemError(errno)));
+        return false;
+    }
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxStoreSize
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(Tr("The settings store %1 cannot be read: it is not a regular file of at most 16 MiB.").arg(m_path));
         return false;
     }
     QString why;
-    if (!ParseTree(file.readAll(), tree, why)) {
+    if (!ParseTree(file.read(kMaxStoreSize), tree, why)) {
         setError(Damaged(m_path, why));
+        return false;
+    }
+    return true;
+}
+
+// The file, or the first folder above it that exists, must let this user
+// write: the store is replaced by a rename in its folder.
+bool FileRegistryStore::writable()
+{
+    QString path = m_path;
+    const QByteArray file = QFile::encodeName(m_path);
+    if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0) {
+        setError(Tr("The settings store %1 cannot be written: %2").arg(m_path, SystemError(errno)));
+        return false;
+    }
+    do {
+        path = QFileInfo(path).absolutePath();
+    } while (path.size() > 1 && ::access(QFile::encodeName(path).constData(), F_OK) != 0);
+    if (::access(QFile::encodeName(path).constData(), W_OK | X_OK) != 0) {
+        setError(Tr("The settings store %1 cannot be written: %2").arg(m_path, SystemError(errno)));
         return false;
     }
     return true;
@@ -398,6 +452,10 @@ RegStatus FakeRegistryStore::setValue(const QString& key, const RegValue& value)
 
 bool FakeRegistryStore::loadTree(RegTree& tree)
 {
+    if (!m_damage.isEmpty()) {
+        setError(m_damage);
+        return false;
+    }
     tree = m_tree;
     return true;
 }

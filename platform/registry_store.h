@@ -64,6 +64,12 @@ public:
     QStringList keys();
     QList<RegValue> values(const QString& key);
 
+    // Whether the store can be read, is whole and can be written, so that an
+    // operation that will change it may begin; otherwise lastError says why.
+    bool check();
+    // Whether this user may write the store (it need not exist yet).
+    virtual bool writable() { return true; }
+
     // Why the last operation failed, for the user.
     QString lastError() const { return m_error; }
 
@@ -79,12 +85,14 @@ private:
 };
 
 // The JSON file of one scope: mode 0600 in a folder of mode 0700. A missing
-// file is a new store; a damaged one is refused and left as it is.
+// file is a new store; a damaged one, or anything at its name that is not a
+// regular file (a link, a pipe, a folder), is refused and left as it is.
 class FileRegistryStore : public RegistryStore {
 public:
     explicit FileRegistryStore(const QString& path = QString()) : m_path(path) {}
     void setPath(const QString& path) { m_path = path; }
     QString path() const { return m_path; }
+    bool writable() override;
 
 protected:
     bool loadTree(RegTree& tree) override;
@@ -107,6 +115,8 @@ public:
     void failValueWrites(const QString& name) { m_failingValues << name; }
     // Creating this key fails.
     void failKeyCreation(const QString& key) { m_failingKeys << key; }
+    // Every read fails with this reason, as a damaged store's does.
+    void damage(const QString& why) { m_damage = why; }
 
 protected:
     bool loadTree(RegTree& tree) override;
@@ -116,6 +126,7 @@ private:
     RegTree m_tree;
     QStringList m_failingValues;
     QStringList m_failingKeys;
+    QString m_damage;
 };
 
 // The process-wide store: the file of the current setup query's scope unless

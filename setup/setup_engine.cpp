@@ -64,6 +64,42 @@ bool AcceptSetupInfo(const SETUP_INFO& info)
 
 namespace {
 
+// Everything a change depends on, looked at before the first one: the
+// record, the folders, and a store that is whole and writable. A store that
+// fails here would fail half-way through, after files were copied or
+// deleted.
+bool ReadyToChange(const SETUP_INFO& info)
+{
+    if (!AcceptSetupInfo(info))
+        return false;
+    platform::RegistryStore& store = platform::registryStore();
+    if (!store.check()) {
+        ShowFailMessage(store.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Writable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+bool MayRemoveInstallation(const SETUP_INFO& info)
+{
+    const bool present = Inspect(info.installFolder) == Entry::Folder;
+    if ((present && !Writable(info.installFolder)) || !platform::registryStore().writable()) {
+        ShowFailMessage(
+            SetupEngine::tr("This installation was made for all users; remove it as root, for example with sudo."));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 bool MakeFolder(const QString& path)
 {
     if (Inspect(path) == Entry::Folder || ::mkdir(QFile::encodeName(path).constData(), 0755) == 0)
@@ -160,6 +196,15 @@ bool DeleteEntries(const SETUP_INFO& info)
     platform::RegistryStore& store = platform::registryStore();
     bool ok = true;
     RegStatus status = store.openKey(UninstallKey());
+    // An entry of the same name that another installation folder wrote is
+    // that installation's.
+    const auto names = [&store](const QString& key, const QString& name, const QString& data) {
+        const std::optional<platform::RegValue> v = store.value(key, name);
+        return !v || v->text == data;
+    };
+    if (status == RegStatus::Ok
+        && !names(RemovalEntryKey(info), QStringLiteral("UninstallString"), UninstallStringData(info)))
+        status = RegStatus::NotFound;
     if (status == RegStatus::Ok)
         status = store.deleteKey(RemovalEntryKey(info));
     if (status == RegStatus::Failed) {
@@ -169,6 +214,8 @@ bool DeleteEntries(const SETUP_INFO& info)
     }
     if (!NT6Flag()) {
         status = store.openKey(RunKey());
+        if (status == RegStatus::Ok && !names(RunKey(), info.appName, RunValueData(info)))
+            status = RegStatus::NotFound;
         if (status == RegStatus::Ok)
             status = store.deleteValue(RunKey(), info.appName);
         if (status == RegStatus::Failed) {
@@ -187,7 +234,7 @@ bool DeleteEntries(const SETUP_INFO& info)
 
 bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info)
 {
-    if (!AcceptSetupInfo(info) || !MakeInstallationFolders(info))
+    if (!ReadyToChange(info) || !MakeInstallationFolders(info))
         return false;
     bool ok = CopyPackageFiles(sourceFolder, info);
     if (!NT6Flag())
@@ -198,7 +245,7 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info)
 
 bool DeleteFilesAndUnregister(const SETUP_INFO& info)
 {
-    if (!AcceptSetupInfo(info))
+    if (!ReadyToChange(info))
         return false;
     const QString d = info.installFolder + QLatin1Char('/');
     QStringList files = {ManagerPath(info), d + QLatin1String(kHeartbeatFileName), d + QStringLiteral("setup.ini")};
@@ -233,7 +280,7 @@ void StopService(const SETUP_INFO& info)
 
 bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
 {
-    if (!AcceptSetupInfo(info))
+    if (!ReadyToChange(info))
         return false;
     const bool nt6 = NT6Flag() != 0;
     if (nt6 && Present(ServiceInstallerPath(info)))
@@ -260,8 +307,13 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
 
 bool UninstallProduct(const SETUP_INFO& info)
 {
-    if (!AcceptSetupInfo(info))
+    if (!ReadyToChange(info))
         return false;
+    // Nothing to remove is no removal that succeeded.
+    if (Inspect(info.installFolder) != Entry::Folder) {
+        ShowFailMessage(SetupEngine::tr("No installation was found in %1.").arg(info.installFolder));
+        return false;
+    }
     if (NT6Flag())
         StopService(info);
     CloseRunningManager(info);

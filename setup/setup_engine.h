@@ -14,12 +14,18 @@
 // says why.
 bool AcceptSetupInfo(const SETUP_INFO& info);
 
+// Whether this user may remove the installation: its folder (when present)
+// and the settings store can be written. Otherwise the message says to
+// remove it as root.
+bool MayRemoveInstallation(const SETUP_INFO& info);
+
 // Makes D (with any missing folders above it) and D/Uninstall, copies the
 // package's files in their order (package_layout.h: images only when present,
 // D/Images made first), writes the Run value (not on NT 6) and the removal
 // entry. After a failure the later steps still run, as an installation goes
-// on; nothing is undone. A record that fails ValidateSetupInfo, or a D,
-// D/Uninstall or D/Images that is a symbolic link, is refused before
+// on; nothing is undone. A record that fails ValidateSetupInfo, a D,
+// D/Uninstall or D/Images that is a symbolic link, or a settings store that
+// cannot be read, is damaged or cannot be written, is refused before
 // anything is touched.
 bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 
@@ -29,10 +35,12 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 // not the Uninstall folder, which a removal runs from, nor the Images folder,
 // nor what the manager wrote itself. When the manager or D/setup.ini remains
 // the result is false and both entries stay, so the removal can be run
-// again. Refuses what CopyFilesAndRegister refuses.
+// again. An entry that names another installation folder stays. Refuses
+// what CopyFilesAndRegister refuses.
 bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 
-// The installation: with the service installer of an earlier installation
+// The installation, after the checks of CopyFilesAndRegister and before
+// anything else: with the service installer of an earlier installation
 // (NT 6) "-k" and "-u", each followed by 1 s; a running manager closed;
 // CopyFilesAndRegister; on NT 6 "-i" when the package has a service
 // installer, and when it cannot be started the message "Fail to install the
@@ -42,7 +50,8 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info);
 
 // The removal, except the Uninstall folder the installer runs from (the
-// removal script's work): on NT 6 "-k" and "-u"; a running manager closed;
+// removal script's work), after the checks of CopyFilesAndRegister and only
+// when D is there (otherwise "No installation was found in D."): on NT 6 "-k" and "-u"; a running manager closed;
 // DeleteFilesAndUnregister, whose failure shows "Fail to remove the
 // installed files!" and ends the removal; then the installation's own
 // shortcuts, and the programs subfolder when it is left empty.

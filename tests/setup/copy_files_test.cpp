@@ -201,7 +201,7 @@ TEST_F(CopyFilesTest, ADamagedStoreIsReportedAndKept)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages[0].second.contains(storePath)) << m_messages[0].second.toStdString();
     EXPECT_EQ(readFile(storePath), "{ damaged");
-    EXPECT_EQ(TreeWithModes(info.installFolder), InstalledTree());
+    EXPECT_FALSE(QFileInfo::exists(info.installFolder)) << "nothing copied before the store was read";
 }
 
 TEST_F(CopyFilesTest, AnInvalidRecordTouchesNothing)

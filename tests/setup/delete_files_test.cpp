@@ -123,6 +123,21 @@ TEST_F(DeleteFilesTest, NoInstallationLeftOnlyTheEntriesGo)
     EXPECT_FALSE(QFileInfo::exists(info.installFolder)) << "a removal makes no folders";
 }
 
+// A removal entry and a Run value of the same names that name another
+// installation folder are that installation's, and stay.
+TEST_F(DeleteFilesTest, EntriesOfAnotherInstallationFolderStay)
+{
+    const SETUP_INFO info = installWithNeighbours();
+    SETUP_INFO elsewhere = info;
+    elsewhere.installFolder = base() + "/elsewhere/KVC69X";
+    QDir().mkpath(elsewhere.installFolder);
+
+    EXPECT_TRUE(DeleteFilesAndUnregister(elsewhere));
+    EXPECT_EQ(m_store->value(RemovalEntryKey(info), "UninstallString")->text, UninstallStringData(info));
+    EXPECT_EQ(runValueNames(), QStringList({kApp, "Other product"}));
+    EXPECT_TRUE(QFileInfo::exists(ManagerPath(info)));
+}
+
 TEST_F(DeleteFilesTest, LinkedFoldersAndInvalidRecordsAreRefused)
 {
     const SETUP_INFO info = installWithNeighbours();
