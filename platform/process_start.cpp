@@ -230,6 +230,34 @@ pid_t LinuxProcessStarter::start(const StartRequest& request)
     return pid;
 }
 
+int RunAsUser(const InvokingUser& user, const std::function<int()>& work)
+{
+    constexpr int kCannotBecome = 126;
+    Prepared p;
+    if (!PrepareUser(user, p))
+        return -1;
+    if (!p.switchUser)
+        return work();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(p.groups.size(), p.groups.data()) != 0 || ::setgid(p.gid) != 0 || ::setuid(p.uid) != 0
+            || ::getuid() != p.uid || ::geteuid() != p.uid || ::getegid() != p.gid)
+            ::_exit(kCannotBecome);
+        // _exit: nothing of the parent's (buffers, handlers) runs twice.
+        ::_exit(work() & 0x7f);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) >= kCannotBecome)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 pid_t FakeProcessStarter::start(const StartRequest& request)
 {
     requests.push_back(request);

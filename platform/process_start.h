@@ -52,6 +52,15 @@ private:
     pid_t m_next = 41000;
 };
 
+// Runs work as the user: in a child process that takes on the user's groups,
+// group and user id first, so that whatever work writes is written by that
+// user and lands only where that user may write. Gives work's result (0 to
+// 125), or -1 when the user could not be taken on. A process that is not
+// root can only be the user it already is; work then runs in this process.
+// work must not wait on other threads of this process: only the calling
+// thread lives on in the child.
+int RunAsUser(const InvokingUser& user, const std::function<int()>& work);
+
 // The process-wide starter. setProcessStarter(nullptr) restores the system's;
 // the caller keeps ownership of the starter it installs.
 ProcessStarter& processStarter();

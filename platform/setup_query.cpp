@@ -1,5 +1,6 @@
 #include "platform/setup_query.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,13 @@ SetupPaths ComputeSetupPaths(const SetupEnvironment& env)
     return p;
 }
 
+QString InstallRootOf(InstallScope scope, const SetupEnvironment& environment)
+{
+    SetupEnvironment env = environment;
+    env.scopeOverride = scope == InstallScope::System ? QStringLiteral("system") : QStringLiteral("user");
+    return ComputeSetupPaths(env).installRoot;
+}
+
 QString DesktopFolderFromUserDirs(const QString& userDirs, const QString& home)
 {
     const QString key = QStringLiteral("XDG_DESKTOP_DIR=");
@@ -136,11 +144,20 @@ std::optional<InvokingUser> CurrentSudoUser()
     return user;
 }
 
+// Only a regular file, opened without following a link or waiting on a
+// pipe: under sudo the file is another user's.
 QString ReadSmallFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return QString();
+    struct stat st {};
+    QFile f;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QString();
+    }
     return QString::fromUtf8(f.read(64 * 1024));
 }
 
@@ -161,29 +178,37 @@ SetupEnvironment CurrentSetupEnvironment()
     return env;
 }
 
+SetupPaths LinuxSetupQuery::paths() const
+{
+    SetupEnvironment env = CurrentSetupEnvironment();
+    if (m_pinned)
+        env.scopeOverride = *m_pinned == InstallScope::System ? QStringLiteral("system") : QStringLiteral("user");
+    return ComputeSetupPaths(env);
+}
+
 InstallScope LinuxSetupQuery::scope()
 {
-    return ComputeSetupPaths(CurrentSetupEnvironment()).scope;
+    return paths().scope;
 }
 
 QString LinuxSetupQuery::installRoot()
 {
-    return ComputeSetupPaths(CurrentSetupEnvironment()).installRoot;
+    return paths().installRoot;
 }
 
 QString LinuxSetupQuery::storePath()
 {
-    return ComputeSetupPaths(CurrentSetupEnvironment()).storePath;
+    return paths().storePath;
 }
 
 QString LinuxSetupQuery::menuFolder()
 {
-    return ComputeSetupPaths(CurrentSetupEnvironment()).menuFolder;
+    return paths().menuFolder;
 }
 
 QString LinuxSetupQuery::autostartFolder()
 {
-    return ComputeSetupPaths(CurrentSetupEnvironment()).autostartFolder;
+    return paths().autostartFolder;
 }
 
 // Under sudo the desktop is the invoking user's, found through their own

@@ -42,6 +42,10 @@ public:
     virtual bool isWow64() = 0;
     virtual bool isWindowsNT6() = 0;
     virtual std::optional<InvokingUser> sudoUser() = 0;
+    // Holds the scope for the answers that follow, whatever the environment
+    // says (a removal takes the scope of the installation it belongs to);
+    // nullopt lets the environment decide again.
+    virtual void pinScope(std::optional<InstallScope> scope) = 0;
 };
 
 // The environment the answers are computed from, gathered once so that the
@@ -67,6 +71,9 @@ struct SetupPaths {
 // system-wide and everyone else for themselves.
 SetupPaths ComputeSetupPaths(const SetupEnvironment& env);
 
+// The folder a scope's installations are made in: /opt system-wide.
+QString InstallRootOf(InstallScope scope, const SetupEnvironment& env);
+
 // The desktop folder named by a user-dirs.dirs file's XDG_DESKTOP_DIR line
 // ("$HOME/..." or absolute), else home + "/Desktop".
 QString DesktopFolderFromUserDirs(const QString& userDirs, const QString& home);
@@ -89,6 +96,11 @@ public:
     bool isWow64() override { return false; }
     bool isWindowsNT6() override { return false; }
     std::optional<InvokingUser> sudoUser() override;
+    void pinScope(std::optional<InstallScope> scope) override { m_pinned = scope; }
+
+private:
+    SetupPaths paths() const;
+    std::optional<InstallScope> m_pinned;
 };
 
 // Fixed answers for tests; every folder starts below one base folder.
@@ -104,6 +116,12 @@ public:
     bool isWow64() override { return m_wow64; }
     bool isWindowsNT6() override { return m_nt6; }
     std::optional<InvokingUser> sudoUser() override { return m_sudoUser; }
+    // The fake's folders stay; only the scope it reports follows.
+    void pinScope(std::optional<InstallScope> scope) override
+    {
+        if (scope)
+            m_scope = *scope;
+    }
 
     InstallScope m_scope = InstallScope::User;
     QString m_installRoot;

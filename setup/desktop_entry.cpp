@@ -92,6 +92,8 @@ QByteArray DesktopEntryText(const DesktopEntry& entry)
     text += QStringLiteral("Exec=") + DesktopExecValue(entry.program, entry.arguments) + QLatin1Char('\n');
     text += QStringLiteral("Icon=") + DesktopEscape(entry.icon) + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n");
+    if (!entry.categories.isEmpty())
+        text += QStringLiteral("Categories=") + DesktopEscape(entry.categories) + QLatin1Char('\n');
     text += QLatin1String(kMarkerKey) + QLatin1Char('=') + DesktopEscape(entry.installation) + QLatin1Char('\n');
     return text.toUtf8();
 }

@@ -12,6 +12,7 @@ struct DesktopEntry {
     QString program;
     QStringList arguments;
     QString icon;          // a picture file
+    QString categories;    // the menu's categories ("System;"); none when empty
     QString installation;  // D: the marker X-KVSetup-Installation
 };
 
@@ -23,8 +24,8 @@ QString DesktopExecValue(const QString& program, const QStringList& arguments);
 // A text value escaped for the file (backslash, line breaks, a leading blank).
 QString DesktopEscape(const QString& value);
 
-// The whole file: Type=Application, Name, Exec, Icon, Terminal=false and the
-// marker, in UTF-8.
+// The whole file: Type=Application, Name, Exec, Icon, Terminal=false, the
+// categories when there are any, and the marker, in UTF-8.
 QByteArray DesktopEntryText(const DesktopEntry& entry);
 
 // The installation named by the marker of the [Desktop Entry] group; empty

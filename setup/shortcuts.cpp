@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
 
 #include "platform/atomic_file.h"
+#include "platform/process_start.h"
 #include "platform/setup_query.h"
+#include "platform/user_paths.h"
 #include "setup/package_layout.h"
 #include "setup/setup_message.h"
 
@@ -60,15 +63,14 @@ Existing Inspect(const QString& path, const QString& installation)
     return DesktopEntryInstallation(text) == installation ? Existing::Ours : Existing::Foreign;
 }
 
-bool PlaceEntry(const QString& folder, const QString& fileName, const DesktopEntry& entry, mode_t mode,
-                const std::optional<platform::FileOwner>& owner = std::nullopt)
+bool PlaceEntry(const QString& folder, const QString& fileName, const DesktopEntry& entry, mode_t mode)
 {
     if (!PlainName(fileName) || entry.installation.isEmpty())
         return false;
     const QString path = EntryPath(folder, fileName);
     if (Inspect(path, entry.installation) == Existing::Foreign)
         return false;
-    return platform::WriteFileAtomically(path, DesktopEntryText(entry), nullptr, platform::PermissionsOfMode(mode), owner);
+    return platform::WriteFileAtomically(path, DesktopEntryText(entry), nullptr, platform::PermissionsOfMode(mode));
 }
 
 // False only when an entry of ours could not be deleted.
@@ -103,21 +105,79 @@ DesktopEntry UninstallShortcut(const SETUP_INFO& info)
     return entry;
 }
 
-bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName)
+namespace {
+
+// What became of the desktop entry; the numbers cross from a child process.
+enum DesktopResult : int { kPlaced = 0, kNotPlaced = 1, kNoDesktop = 2, kDesktopNotWritable = 3 };
+
+int PlaceDesktopEntry(const QString& folder, const QString& fileName, const DesktopEntry& entry)
+{
+    if (!IsFolder(folder))
+        return kNoDesktop;
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return kDesktopNotWritable;
+    return PlaceEntry(folder, fileName, entry, 0755) ? kPlaced : kNotPlaced;
+}
+
+bool SameFolder(const QString& a, const QString& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A desktop named where the menu or autostart entries live would let the
+// desktop entry stand in for one of them.
+bool HoldsOtherEntries(const QString& desktop, const QString& appName)
 {
     platform::SetupQuery& query = platform::setupQuery();
-    const QString folder = query.desktopFolder();
-    if (!IsFolder(folder))
+    const QString menu = query.menuFolder();
+    return SameFolder(desktop, query.autostartFolder()) || SameFolder(desktop, menu)
+           || SameFolder(desktop, menu + QLatin1Char('/') + appName);
+}
+
+// The desktop is the user's, named by the user's own settings: under sudo
+// it is written only by a process that has become that user.
+int AsDesktopUser(const std::function<int()>& work)
+{
+    if (const auto user = platform::setupQuery().sudoUser())
+        return platform::RunAsUser(*user, work);
+    return work();
+}
+
+QString DesktopUserName()
+{
+    if (const auto user = platform::setupQuery().sudoUser())
+        return user->name;
+    return QString::fromStdString(platform::UserName());
+}
+
+}  // namespace
+
+bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName)
+{
+    const QString folder = platform::setupQuery().desktopFolder();
+    if (HoldsOtherEntries(folder, fileName)) {
+        ShowFailMessage(
+            SetupEngine::tr("The desktop entry was skipped: the folder %1 holds the menu or autostart entries.")
+                .arg(folder));
         return false;
-    std::optional<platform::FileOwner> owner;
-    if (const auto user = query.sudoUser())
-        owner = platform::FileOwner{user->uid, user->gid};
-    return PlaceEntry(folder, fileName, entry, 0755, owner);
+    }
+    const int result = AsDesktopUser([&] { return PlaceDesktopEntry(folder, fileName, entry); });
+    if (result == kDesktopNotWritable || result < 0) {
+        ShowFailMessage(SetupEngine::tr("The desktop entry was skipped: %1 cannot write the folder %2.")
+                            .arg(DesktopUserName(), folder));
+    }
+    return result == kPlaced;
 }
 
 bool DeleteDesktopShortcut(const QString& fileName, const QString& installation)
 {
-    return RemoveEntry(platform::setupQuery().desktopFolder(), fileName, installation);
+    const QString folder = platform::setupQuery().desktopFolder();
+    if (HoldsOtherEntries(folder, fileName))
+        return true;
+    return AsDesktopUser([&] { return RemoveEntry(folder, fileName, installation) ? 0 : 1; }) == 0;
 }
 
 bool CreateProgramsShortcut(const QString& subfolder, const QString& fileName, const DesktopEntry& entry)
@@ -129,7 +189,10 @@ bool CreateProgramsShortcut(const QString& subfolder, const QString& fileName, c
     QDir().mkpath(menu);
     if (!IsFolder(folder) && ::mkdir(QFile::encodeName(folder).constData(), 0755) != 0)
         return false;
-    return IsFolder(folder) && PlaceEntry(folder, fileName, entry, 0644);
+    // Menus file the manager and its removal with the system tools.
+    DesktopEntry inMenu = entry;
+    inMenu.categories = QStringLiteral("System;");
+    return IsFolder(folder) && PlaceEntry(folder, fileName, inMenu, 0644);
 }
 
 bool DeleteProgramsShortcut(const QString& subfolder, const QString& fileName, bool removeFolder,

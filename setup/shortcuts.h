@@ -11,14 +11,18 @@
 #include "setup/desktop_entry.h"
 #include "setup/setup_info.h"
 
-// "<fileName>.desktop" in the desktop folder, mode 0755; under sudo it
-// belongs to the invoking user. Skipped when the desktop folder is missing.
+// "<fileName>.desktop" in the desktop folder, mode 0755. The desktop is
+// named by the user's own settings, so under sudo the entry is written by a
+// process that has become the invoking user, never by root. Skipped without
+// a word when the desktop folder is missing, and with a message when that
+// user cannot write it or when it is the menu's or the autostart folder.
 bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName);
-// Deletes that entry when it is the installation's; a missing one is no error.
+// Deletes that entry when it is the installation's, as the user who would
+// have made it; a missing one is no error.
 bool DeleteDesktopShortcut(const QString& fileName, const QString& installation);
 
 // "<fileName>.desktop" in the subfolder of the applications folder, made
-// when missing.
+// when missing, in the category System.
 bool CreateProgramsShortcut(const QString& subfolder, const QString& fileName, const DesktopEntry& entry);
 // Deletes that entry when it is the installation's, then, when asked, the
 // subfolder if nothing else is left in it.

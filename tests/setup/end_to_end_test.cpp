@@ -84,7 +84,7 @@ TEST_F(EndToEndTest, SilentInstallationAgainAndRemoval)
     EXPECT_EQ(readFile(m_data + "/applications/" + kApp + "/Uninstall.desktop"),
               ("[Desktop Entry]\nType=Application\nName=Uninstall " + kApp + "\nExec=\"" + home() + q
                + "/Uninstall/setup\" delpkg\nIcon=" + d() + "/Images/Raidlogo.png\nTerminal=false\n"
-               + "X-KVSetup-Installation=" + d() + "\n")
+               + "Categories=System;\nX-KVSetup-Installation=" + d() + "\n")
                   .toUtf8());
     EXPECT_TRUE(readFile(home() + "/.config/autostart/" + kApp + ".desktop")
                     .contains(("\nExec=\"" + home() + q + "/KVRaidMgr\" min\n").toUtf8()));
@@ -151,6 +151,48 @@ TEST_F(EndToEndTest, TheServiceInstallerRunsInItsTurns)
     EXPECT_EQ(lines(), QStringList({"-i", "-k", "-u", "-i", "-k", "-u"}));
     m_clock.setOnPause({});
     EXPECT_TRUE(m_messages.empty());
+}
+
+// A store that is damaged, or is not a file at all, is found out before the
+// first change: neither an installation nor a removal copies, deletes or
+// waits on anything, and the message names the store and the reason.
+TEST_F(EndToEndTest, AStoreThatCannotBeReadStopsInstallationAndRemovalBeforeAnyChange)
+{
+    writePackage(kIni);
+    ASSERT_TRUE(SilentInstall(package()));
+    writeFile(package() + "Application/KVRaidMgr", "manager 2\n");
+    const QString store = home() + "/.config/KVSetup/registry.json";
+    const QByteArray good = readFile(store);
+    const QStringList tree = TreeWithModes(d());
+    const QStringList made = entries();
+    const struct {
+        const char* name;
+        std::function<void()> put;
+        const char* reason;
+    } kinds[] = {
+        {"not JSON", [&] { writeFile(store, "{ \"keys\": ["); }, "damaged"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0); }, "not a regular file"},
+        {"a folder", [&] { QDir().mkpath(store); }, "not a regular file"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(store);
+        k.put();
+        m_messages.clear();
+        const SETUP_INFO info = readInfo();
+        EXPECT_FALSE(InstallProduct(package(), info));
+        EXPECT_FALSE(UninstallProduct(info));
+        ASSERT_EQ(m_messages.size(), 2u);
+        for (const auto& m : m_messages)
+            EXPECT_TRUE(m.second.contains(store) && m.second.contains(k.reason)) << m.second.toStdString();
+        EXPECT_EQ(TreeWithModes(d()), tree);
+        EXPECT_EQ(readFile(ManagerPath(info)), "manager program\n") << "the old manager stays";
+        EXPECT_EQ(entries(), made);
+        QDir(store).removeRecursively();
+    }
+    QFile::remove(store);
+    writeFile(store, good);
+    EXPECT_TRUE(UninstallProduct(readInfo()));
 }
 
 }  // namespace

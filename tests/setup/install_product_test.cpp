@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "platform/instance_channel.h"
+#include "setup/desktop_entry.h"
 #include "setup/engine_flags.h"
 #include "setup/manager_close.h"
 #include "setup/package_layout.h"
@@ -288,6 +289,8 @@ TEST_F(InstallProductTest, AFakeSudoHandsTheInvokingUsersIdsToTheManagersStartOn
     QDir().mkpath(runtime);
     platform::InvokingUser alice{"alice", 4321, 4322, base() + "/alice", runtime};
     m_query->m_sudoUser = alice;
+    if (::geteuid() == 0)
+        giveTo(m_query->m_desktop, 4321, 4322);
     writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
     ASSERT_TRUE(InstallProduct(package(), info));
@@ -311,12 +314,74 @@ TEST_F(InstallProductTest, AFakeSudoHandsTheInvokingUsersIdsToTheManagersStartOn
     EXPECT_EQ(start.user->home, base() + "/alice");
     EXPECT_EQ(start.user->runtimeFolder, runtime);
 
-    // The desktop entry is the invoking user's (only root can give it away).
+    // The desktop entry is the invoking user's: they wrote it (only root can
+    // take on another user).
     if (::geteuid() == 0) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(m_query->m_desktop + "/" + kApp + ".desktop").constData(), &st), 0);
         EXPECT_EQ(st.st_uid, 4321u);
         EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
+
+// Through sudo the desktop is named by the invoking user's own settings:
+// the entry there is written by a process that has become that user, so it
+// lands only where that user may write, and a folder only root can write
+// (the system's autostart folder among them) is skipped with a message.
+TEST_F(InstallProductTest, UnderSudoTheDesktopEntryIsWrittenByTheInvokingUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "taking on another user needs root";
+    const uid_t scratch = 65534;  // no files of its own anywhere here
+    enum Desktop { RootOnly, Users, SystemAutostart };
+    const struct {
+        const char* name;
+        Desktop desktop;
+        bool written;
+    } cases[] = {
+        {"a folder only root can write", RootOnly, false},
+        {"a folder the user owns", Users, true},
+        {"the system's autostart folder", SystemAutostart, false},
+    };
+    writePackage(kShortIni);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(base() + "/fake").removeRecursively();
+        useFakes();
+        m_query->m_scope = platform::InstallScope::System;
+        m_query->m_sudoUser = platform::InvokingUser{"scratch", scratch, scratch, base() + "/scratch", base() + "/run"};
+        QDir().mkpath(m_query->m_desktop);
+        QDir().mkpath(m_query->m_autostart);
+        giveTo(m_query->m_desktop, c.desktop == Users ? scratch : 0, c.desktop == Users ? scratch : 0);
+        if (c.desktop == SystemAutostart)
+            m_query->m_desktop = m_query->m_autostart;
+        const SETUP_INFO info = readInfo();
+        const QString entry = m_query->m_desktop + "/" + kApp + ".desktop";
+        takeLog();
+
+        ASSERT_TRUE(InstallProduct(package(), info)) << "a skipped desktop entry fails nothing";
+        const QStringList log = takeLog();
+        struct stat st {};
+        if (c.written) {
+            EXPECT_EQ(log, QStringList());
+            ASSERT_EQ(::stat(QFile::encodeName(entry).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, scratch);
+            EXPECT_EQ(DesktopEntryInstallation(readFile(entry)), info.installFolder);
+            ASSERT_TRUE(UninstallProduct(info));
+            EXPECT_FALSE(QFileInfo::exists(entry));
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].contains("desktop entry was skipped") && log[0].contains(m_query->m_desktop))
+            << log[0].toStdString();
+        if (c.desktop == RootOnly) {
+            EXPECT_EQ(listTree(m_query->m_desktop), QStringList());
+        } else {
+            // The system's own entry stays as root wrote it: with "min", root's.
+            ASSERT_EQ(::stat(QFile::encodeName(entry).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, 0u);
+            EXPECT_TRUE(readFile(entry).contains("KVRaidMgr\" min\n"));
+        }
     }
 }
 

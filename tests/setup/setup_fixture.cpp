@@ -1,6 +1,7 @@
 #include "setup_fixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -115,6 +116,15 @@ void SetupTest::writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+void SetupTest::giveTo(const QString& folder, uid_t uid, gid_t gid) const
+{
+    QDir().mkpath(folder);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), uid, gid), 0) << folder.toStdString();
+    for (QString above = QFileInfo(folder).absolutePath(); above.startsWith(base());
+         above = QFileInfo(above).absolutePath())
+        ::chmod(QFile::encodeName(above).constData(), 0755);
 }
 
 QByteArray SetupTest::readFile(const QString& path)

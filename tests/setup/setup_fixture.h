@@ -59,6 +59,9 @@ protected:
     static void writeFile(const QString& path, const QByteArray& bytes);
     static QByteArray readFile(const QString& path);
     static int modeOf(const QString& path);  // permission bits, -1 when missing
+    // Gives a folder below base() to another user (as root), and lets
+    // everyone pass through the folders above it.
+    void giveTo(const QString& folder, uid_t uid, gid_t gid) const;
     // Every entry below a folder, relative, sorted; folders end in '/'.
     static QStringList listTree(const QString& folder);
     // The same with each file's mode after its name ("setup 755").

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "setup/desktop_entry.h"
 #include "setup/shortcuts.h"
@@ -89,7 +91,7 @@ TEST_F(ShortcutsTest, EntriesOfThisInstallationAreMadeReplacedAndDeleted)
     EXPECT_EQ(readFile(menuFolder() + "/Uninstall.desktop"),
               ("[Desktop Entry]\nType=Application\nName=Uninstall Kavrion HW RAID Manager\nExec=\"" + d
                + "/Uninstall/setup\" delpkg\nIcon=" + d + "/Images/Raidlogo.png\nTerminal=false\n"
-               + "X-KVSetup-Installation=" + d + "\n")
+               + "Categories=System;\nX-KVSetup-Installation=" + d + "\n")
                   .toUtf8());
     EXPECT_TRUE(readFile(AutostartEntryPath(m_info)).contains(("\nExec=\"" + d + "/KVRaidMgr\" min\n").toUtf8()));
     EXPECT_TRUE(readFile(desktopEntry()).contains(("\nExec=\"" + d + "/KVRaidMgr\"\n").toUtf8()));
@@ -165,6 +167,49 @@ TEST_F(ShortcutsTest, AMissingDesktopIsSkippedAndAFullSubfolderStays)
     EXPECT_FALSE(CreateProgramsShortcut("..", "Uninstall", UninstallShortcut(m_info)));
     EXPECT_FALSE(CreateProgramsShortcut(m_info.appName, "../x", UninstallShortcut(m_info)));
     EXPECT_FALSE(QFileInfo::exists(m_query->m_menu + "/x.desktop"));
+}
+
+// A desktop named where the menu or autostart entries live never takes the
+// place of one of them, though they carry the same installation's mark.
+TEST_F(ShortcutsTest, ADesktopThatIsAnotherEntrysFolderIsSkipped)
+{
+    ASSERT_TRUE(WriteAutostartEntry(m_info));
+    ASSERT_TRUE(CreateProgramsShortcut(m_info.appName, m_info.appName, ManagerShortcut(m_info)));
+    for (const QString& folder : {m_query->m_autostart, m_query->m_menu + "/" + m_info.appName}) {
+        SCOPED_TRACE(folder.toStdString());
+        m_messages.clear();
+        m_query->m_desktop = folder;
+        const QByteArray before = readFile(folder + "/" + m_info.appName + ".desktop");
+
+        EXPECT_FALSE(CreateDesktopShortcut(ManagerShortcut(m_info), m_info.appName));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_TRUE(m_messages[0].second.contains(folder)) << m_messages[0].second.toStdString();
+        EXPECT_TRUE(DeleteDesktopShortcut(m_info.appName, m_info.installFolder));
+        EXPECT_EQ(readFile(folder + "/" + m_info.appName + ".desktop"), before);
+    }
+}
+
+// The menu files both entries with the system tools, in entries that a
+// desktop's own checker accepts.
+TEST_F(ShortcutsTest, MenuEntriesAreSystemToolsThatValidate)
+{
+    ASSERT_TRUE(CreateProgramsShortcut(m_info.appName, m_info.appName, ManagerShortcut(m_info)));
+    ASSERT_TRUE(CreateProgramsShortcut(m_info.appName, "Uninstall", UninstallShortcut(m_info)));
+    ASSERT_TRUE(CreateDesktopShortcut(ManagerShortcut(m_info), m_info.appName));
+    const QStringList menuEntries = {menuFolder() + "/" + m_info.appName + ".desktop",
+                                     menuFolder() + "/Uninstall.desktop"};
+    for (const QString& entry : menuEntries)
+        EXPECT_TRUE(readFile(entry).contains("\nCategories=System;\n")) << entry.toStdString();
+    EXPECT_FALSE(readFile(desktopEntry()).contains("Categories=")) << "the desktop has no menu";
+
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate (Debian package desktop-file-utils) is not installed";
+    QProcess check;
+    check.start(validator, menuEntries);
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString()
+                                   << check.readAllStandardError().toStdString();
 }
 
 }  // namespace
