@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTranslator>
 
+#include "platform/setup_query.h"
 #include "setup/engine_flags.h"
 #include "setup/message_box.h"
 #include "setup/program_start.h"
@@ -137,7 +138,11 @@ bool CSetupApp::InitInstance()
 
     // Nothing is installed or removed for settings that would reach beyond
     // the installation's own files.
-    ReadSetupIni(sourceFolder, m_info);
+    m_nRemoveMode = cmdInfo.m_bRemove ? 1 : 0;
+    if (m_nRemoveMode)
+        ReadRemovalSetupIni(sourceFolder, m_info);
+    else
+        ReadSetupIni(sourceFolder, m_info);
     QString refusal;
     if (!ValidateSetupInfo(m_info, &refusal)) {
         ShowFailMessage(refusal);
@@ -146,7 +151,22 @@ bool CSetupApp::InitInstance()
         return false;
     }
 
-    m_nRemoveMode = cmdInfo.m_bRemove ? 1 : 0;
+    // A removal works on the store and entries of the scope its installation
+    // was made in, and says at once when this user may not change it.
+    if (m_nRemoveMode) {
+        const QString systemRoot = platform::InstallRootOf(platform::InstallScope::System,
+                                                           platform::CurrentSetupEnvironment());
+        if (GetFolderOfPath(m_info.installFolder) == systemRoot + QLatin1Char('/')) {
+            platform::setupQuery().pinScope(platform::InstallScope::System);
+            m_scopePinned = true;
+        }
+        if (!MayRemoveInstallation(m_info)) {
+            m_road = SetupRoad::NotPermitted;
+            m_status = kSetupFailed;
+            return false;
+        }
+    }
+
     if (silent) {
         m_road = SetupRoad::Silent;
         m_status = SilentInstall(sourceFolder) ? kSetupDone : kSetupFailed;
@@ -189,5 +209,7 @@ int CSetupApp::ExitInstance()
     // with Cancel, or one that failed, leaves the folder to run it again.
     if (m_removalDone && !WriteRemovalBatch(m_info, m_ownPid))
         m_status = kSetupFailed;
+    if (m_scopePinned)
+        platform::setupQuery().pinScope(std::nullopt);
     return m_status;
 }

@@ -4,7 +4,8 @@
 // any window, the wizard installing, or the wizard removing. After the
 // wizard it starts the manager when the user asked for it, and after a
 // removal that ran and succeeded it leaves the removal script to delete the
-// folder it ran from.
+// folder it ran from. Started as "<D>/Uninstall/setup", a removal removes
+// that installation D, in the scope D belongs to.
 
 #include <sys/types.h>
 
@@ -48,12 +49,15 @@ bool IsSilentCommandLine(const QStringList& params);
 // The program's exit status.
 enum SetupExitStatus : int {
     kSetupDone = 0,
-    kSetupFailed = 1,       // the installation or removal failed, no language file loads, or no display
+    kSetupFailed = 1,       // the installation or removal failed or is not this user's to make, no language
+                            // file loads, or no display
     kSetupRefused = 2,      // setup.ini names what cannot be installed
     kSetupAnotherCopy = 3,  // another copy runs; this one did nothing
 };
 
-enum class SetupRoad { None, SecondCopy, Refused, Silent, NoLanguage, InstallWizard, RemoveWizard };
+// NotPermitted: a removal this user may not make (the installation is
+// another user's or everyone's), refused before the wizard.
+enum class SetupRoad { None, SecondCopy, Refused, NotPermitted, Silent, NoLanguage, InstallWizard, RemoveWizard };
 
 class CSetupApp {
 public:
@@ -109,6 +113,7 @@ private:
     SetupRoad m_road = SetupRoad::None;
     int m_status = kSetupDone;
     bool m_removalDone = false;
+    bool m_scopePinned = false;
 };
 
 // The setup program's pictures and translations, compiled in.

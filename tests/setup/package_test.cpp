@@ -3,6 +3,10 @@
 // removal wizard run in process from the installation's Uninstall folder,
 // whose script finishes once the stand-in for the program has ended.
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +26,7 @@ class PackageTest : public SetupAppTest {
 protected:
     // Runs the package's setup in the private home; its exit status, or -1
     // when it did not end within a minute.
-    int runBuilt(const QStringList& params, bool withDisplay)
+    int runBuilt(const QStringList& params, bool withDisplay, const QString& program = kPackage + "/setup")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -31,7 +35,7 @@ protected:
             env.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess setup;
         setup.setProcessEnvironment(env);
-        setup.start(kPackage + "/setup", params);
+        setup.start(program, params);
         if (!setup.waitForFinished(60000)) {
             setup.kill();
             setup.waitForFinished();
@@ -103,14 +107,7 @@ TEST_F(PackageTest, InstalledSilentlyAndRemovedByTheWizard)
     standIn.start("/bin/sleep", {"60"});
     ASSERT_TRUE(standIn.waitForStarted());
     QString message;
-    const int status = runSetup(
-        {"delpkg"},
-        [&message](CSetupDlg& dlg) {
-            RunTheWork(dlg);
-            message = static_cast<CLabelCtrl*>(dlg.GetDlgItem(CSetupDlg::IDC_MESSAGE))->GetCaption();
-            return clickAndEnd(dlg, CSetupDlg::IDOK);
-        },
-        d + "/Uninstall/setup", pid_t(standIn.processId()));
+    const int status = runRemovalWizard(d + "/Uninstall/setup", pid_t(standIn.processId()), message);
     EXPECT_EQ(status, kSetupDone);
     EXPECT_EQ(m_road, SetupRoad::RemoveWizard);
     EXPECT_EQ(message, "The wizard has completed the removal successfully.");
@@ -122,6 +119,62 @@ TEST_F(PackageTest, InstalledSilentlyAndRemovedByTheWizard)
     standIn.kill();
     ASSERT_TRUE(standIn.waitForFinished());
     EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(d); }));
+}
+
+// "setup s" over a store that cannot be read ends at once with the store's
+// path: no folder, no entry, no wait on a pipe.
+TEST_F(PackageTest, AStoreThatCannotBeReadEndsTheSilentInstallationBeforeAnyChange)
+{
+    const QString store = home() + "/.config/KVSetup/registry.json";
+    QDir().mkpath(home() + "/.config/KVSetup");
+    const struct {
+        const char* name;
+        std::function<void()> put;
+    } kinds[] = {
+        {"not JSON", [&] { writeFile(store, "not a store"); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0); }},
+        {"a folder", [&] { QDir().mkpath(store); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        k.put();
+        const QStringList before = listTree(home());
+        EXPECT_EQ(runBuilt({"s"}, false), kSetupFailed);
+        EXPECT_TRUE(m_stderr.contains(store.toUtf8())) << m_stderr.toStdString();
+        EXPECT_EQ(listTree(home()), before);
+        QDir(store).removeRecursively();
+        QFile::remove(store);
+    }
+}
+
+// Names that cannot be installed safely are refused before anything is
+// written, with exit status 2 and a message naming what is wrong.
+TEST_F(PackageTest, NamesThatCannotBeInstalledEndBeforeAnyChange)
+{
+    QDir().mkpath(package());
+    ASSERT_TRUE(QFile::copy(kPackage + "/setup", package() + "setup"));
+    const QString percentHome = home() + "/100%";
+    const struct {
+        const char* name;
+        QString ini;
+        QString dataHome;
+        const char* named;
+    } cases[] = {
+        {"a backquote in the folder name", "[Customized_Setting]\nAPPFolderName=KV`id`\n", "", "APPFolderName"},
+        {"a backquote in the file name", "[Customized_Setting]\nAPPFileName=`id`\n", "", "APPFileName"},
+        {"a product name too long for an entry", "[Startup]\nAppName=" + QString(248, 'n') + "\n", "", "AppName"},
+        {"a product name of one dot", "[Startup]\nAppName=.\n", "", "AppName"},
+        {"a percent sign in the installation folder", kIni, percentHome, "\"%\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(package() + "setup.ini", c.ini.toUtf8());
+        ::setenv("XDG_DATA_HOME", QFile::encodeName(c.dataHome.isEmpty() ? home() + "/.local/share" : c.dataHome), 1);
+        const QStringList before = listTree(home());
+        EXPECT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupRefused);
+        EXPECT_TRUE(m_stderr.contains(c.named)) << m_stderr.toStdString();
+        EXPECT_EQ(listTree(home()), before);
+    }
 }
 
 }  // namespace

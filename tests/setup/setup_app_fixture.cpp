@@ -39,6 +39,18 @@ int SetupAppTest::runSetup(const QStringList& params, const CSetupApp::DialogRun
     return status;
 }
 
+int SetupAppTest::runRemovalWizard(const QString& modulePath, pid_t ownProcess, QString& message)
+{
+    return runSetup(
+        {"delpkg"},
+        [&message](CSetupDlg& dlg) {
+            RunTheWork(dlg);
+            message = static_cast<CLabelCtrl*>(dlg.GetDlgItem(CSetupDlg::IDC_MESSAGE))->GetCaption();
+            return clickAndEnd(dlg, CSetupDlg::IDOK);
+        },
+        modulePath, ownProcess);
+}
+
 QString SetupAppTest::installFolder() const
 {
     return home() + "/.local/share/KVC69X";

@@ -23,6 +23,10 @@ protected:
     int runSetup(const QStringList& params, const CSetupApp::DialogRunner& runner,
                  const QString& modulePath = QString(), pid_t ownProcess = 0);
 
+    // "setup delpkg" from modulePath, its removal started and finished with
+    // Finish; the wizard's last message in message.
+    int runRemovalWizard(const QString& modulePath, pid_t ownProcess, QString& message);
+
     // D of the package's settings in the private home.
     QString installFolder() const;
 

@@ -2,7 +2,10 @@
 // copy at a time, refused settings, the manager started after Finish, and
 // the removal script after a removal.
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +16,8 @@
 #include <QThread>
 
 #include "platform/instance_lock.h"
+#include "platform/process_start.h"
+#include "platform/registry_store.h"
 #include "setup/message_box.h"
 #include "setup/package_layout.h"
 #include "setup/setup_app.h"
@@ -233,6 +238,86 @@ TEST_F(SetupAppTest, NoRemovalScriptWithoutASuccessfulRemoval)
               kSetupFailed);
     EXPECT_FALSE(QFileInfo::exists(script));
     EXPECT_TRUE(QFileInfo::exists(module));
+}
+
+// The menu's Uninstall entry starts "<D>/Uninstall/setup delpkg": that
+// installation D goes, wherever it lies, and success is shown only once it
+// has gone. Here D lies apart from the folder the scope would choose now,
+// as one made while XDG_DATA_HOME named another place.
+TEST_F(SetupAppTest, ARemovalStartedFromAnInstallationRemovesThatInstallation)
+{
+    writePackage(kIni);
+    writeLanguage("ENU");
+    QDir().mkpath(home() + "/Desktop");
+    SETUP_INFO made = readInfo();
+    made.installFolder = base() + "/elsewhere/KVC69X";
+    ASSERT_TRUE(InstallProduct(package(), made));
+    ASSERT_NE(made.installFolder, installFolder());
+    const QString menu = home() + "/.local/share/applications/" + kApp;
+    ASSERT_TRUE(QFileInfo::exists(menu + "/Uninstall.desktop"));
+
+    QProcess standIn;  // the installer's process, for the removal script to wait for
+    standIn.start("/bin/sleep", {"60"});
+    ASSERT_TRUE(standIn.waitForStarted());
+    QString message;
+    const int status = runRemovalWizard(made.installFolder + "/Uninstall/setup", pid_t(standIn.processId()), message);
+    EXPECT_EQ(status, kSetupDone);
+    EXPECT_EQ(message, "T15") << "the removal's success";
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_FALSE(QFileInfo::exists(made.installFolder + "/KVRaidMgr"));
+    EXPECT_FALSE(QFileInfo::exists(menu));
+    EXPECT_FALSE(QFileInfo::exists(home() + "/Desktop/" + kApp + ".desktop"));
+    platform::FileRegistryStore store(home() + "/.config/KVSetup/registry.json");
+    EXPECT_EQ(store.openKey(kBase + "Uninstall\\KVC69X"), platform::RegStatus::NotFound);
+    standIn.kill();
+    ASSERT_TRUE(standIn.waitForFinished());
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(made.installFolder); }));
+}
+
+// A user who may not change the installation (its folder, or the store of
+// its scope, is not theirs to write) is told so before the wizard starts,
+// and nothing is touched. Run as a scratch user, which needs root.
+TEST_F(SetupAppTest, ARemovalThisUserMayNotMakeIsRefusedBeforeTheWizard)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "taking on another user needs root";
+    const uid_t scratch = 65534;
+    const platform::InvokingUser user{"scratch", scratch, scratch, base() + "/scratch", base() + "/scratch/run"};
+    writePackage(kIni);
+    writeLanguage("ENU");
+    SETUP_INFO made = readInfo();
+    made.installFolder = base() + "/system/KVC69X";
+    ASSERT_TRUE(InstallProduct(package(), made));
+    const QStringList tree = listTree(made.installFolder);
+
+    enum Blocked { Folder, Store };
+    for (const Blocked blocked : {Folder, Store}) {
+        SCOPED_TRACE(blocked == Folder ? "its folder" : "the store");
+        QDir(user.home).removeRecursively();
+        giveTo(user.home, scratch, scratch);
+        giveTo(user.runtimeFolder, scratch, scratch);
+        ::chmod(QFile::encodeName(user.runtimeFolder).constData(), 0700);
+        giveTo(made.installFolder, blocked == Folder ? 0 : scratch, blocked == Folder ? 0 : scratch);
+        if (blocked == Store)
+            giveTo(user.home + "/.config", 0, 0);
+
+        // The child reports its exit status, and whether the wizard showed
+        // and the refusal was said, in the bits of its result.
+        const int result = platform::RunAsUser(user, [&] {
+            for (const auto& [name, value] : {std::pair{"HOME", user.home}, {"XDG_DATA_HOME", user.home + "/data"},
+                                              {"XDG_CONFIG_HOME", user.home + "/.config"},
+                                              {"XDG_RUNTIME_DIR", user.runtimeFolder}})
+                ::setenv(name, QFile::encodeName(value).constData(), 1);
+            bool dialog = false;
+            const int status = runSetup(
+                {"delpkg"}, [&dialog](CSetupDlg&) { return dialog = true, int(CSetupDlg::IDCANCEL); },
+                made.installFolder + "/Uninstall/setup");
+            const bool said = m_boxes.size() == 1 && m_boxes[0].second.contains("remove it as root");
+            return status | (dialog ? 8 : 0) | (said ? 16 : 0);
+        });
+        EXPECT_EQ(result, kSetupFailed | 16) << "exit 1, no wizard, the refusal said";
+        EXPECT_EQ(listTree(made.installFolder), tree);
+    }
 }
 
 }  // namespace
