@@ -1390,14 +1390,6 @@ Please do it again when the previous Raid settings process has finished.</transl
         <translation>Fail to remove the installed files!</translation>
     </message>
     <message>
-        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</source>
-        <translation>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</translation>
-    </message>
-    <message>
-        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</source>
-        <translation>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</translation>
-    </message>
-    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>The installation folder &quot;%1&quot; is not a full path.</translation>
     </message>
@@ -1416,6 +1408,38 @@ Please do it again when the previous Raid settings process has finished.</transl
     <message>
         <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
         <translation>The wizard needs a display; &quot;%1 s&quot; installs without one.</translation>
+    </message>
+    <message>
+        <source>This installation was made for all users; remove it as root, for example with sudo.</source>
+        <translation>This installation was made for all users; remove it as root, for example with sudo.</translation>
+    </message>
+    <message>
+        <source>No installation was found in %1.</source>
+        <translation>No installation was found in %1.</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, &quot;%&quot;, a quote, a backquote or a control character.</source>
+        <translation>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, &quot;%&quot;, a quote, a backquote or a control character.</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;..&quot;, a quote, a backquote or a control character.</source>
+        <translation>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;..&quot;, a quote, a backquote or a control character.</translation>
+    </message>
+    <message>
+        <source>The value of %1 in setup.ini is too long for a file name: %2 bytes, at most %3.</source>
+        <translation>The value of %1 in setup.ini is too long for a file name: %2 bytes, at most %3.</translation>
+    </message>
+    <message>
+        <source>The installation folder &quot;%1&quot; cannot be used: menus and autostart cannot start a program from a folder whose path holds &quot;%&quot;.</source>
+        <translation>The installation folder &quot;%1&quot; cannot be used: menus and autostart cannot start a program from a folder whose path holds &quot;%&quot;.</translation>
+    </message>
+    <message>
+        <source>The desktop entry was skipped: the folder %1 holds the menu or autostart entries.</source>
+        <translation>The desktop entry was skipped: the folder %1 holds the menu or autostart entries.</translation>
+    </message>
+    <message>
+        <source>The desktop entry was skipped: %1 cannot write the folder %2.</source>
+        <translation>The desktop entry was skipped: %1 cannot write the folder %2.</translation>
     </message>
 </context>
 <context>

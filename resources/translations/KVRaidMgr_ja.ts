@@ -1390,14 +1390,6 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>インストールされたファイルを削除できませんでした。</translation>
     </message>
     <message>
-        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</source>
-        <translation>setup.ini の %1 の値「%2」は使用できません。空の値や、&quot;/&quot;、&quot;\&quot;、&quot;..&quot;、引用符、制御文字を含む値は使えません。</translation>
-    </message>
-    <message>
-        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</source>
-        <translation>setup.ini の %1 の値「%2」は使用できません。空の値や、&quot;/&quot;、&quot;..&quot;、引用符、制御文字を含む値は使えません。</translation>
-    </message>
-    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>インストール フォルダー「%1」は完全なパスではありません。</translation>
     </message>
@@ -1416,6 +1408,38 @@ Please do it again when the previous Raid settings process has finished.</source
     <message>
         <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
         <translation>ウィザードにはディスプレイが必要です。ディスプレイなしでインストールするには &quot;%1 s&quot; を使用してください。</translation>
+    </message>
+    <message>
+        <source>This installation was made for all users; remove it as root, for example with sudo.</source>
+        <translation>このインストールはすべてのユーザー用です。sudo などを使って root として削除してください。</translation>
+    </message>
+    <message>
+        <source>No installation was found in %1.</source>
+        <translation>%1 にインストールが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, &quot;%&quot;, a quote, a backquote or a control character.</source>
+        <translation>setup.ini の %1 の値「%2」は使用できません。空の値、&quot;.&quot; だけの値や、&quot;/&quot;、&quot;\&quot;、&quot;..&quot;、&quot;%&quot;、引用符、バッククォート、制御文字を含む値は使えません。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;..&quot;, a quote, a backquote or a control character.</source>
+        <translation>setup.ini の %1 の値「%2」は使用できません。空の値、&quot;.&quot; だけの値や、&quot;/&quot;、&quot;..&quot;、引用符、バッククォート、制御文字を含む値は使えません。</translation>
+    </message>
+    <message>
+        <source>The value of %1 in setup.ini is too long for a file name: %2 bytes, at most %3.</source>
+        <translation>setup.ini の %1 の値はファイル名として長すぎます（%2 バイト、最大 %3 バイト）。</translation>
+    </message>
+    <message>
+        <source>The installation folder &quot;%1&quot; cannot be used: menus and autostart cannot start a program from a folder whose path holds &quot;%&quot;.</source>
+        <translation>インストール フォルダー「%1」は使用できません。パスに &quot;%&quot; を含むフォルダーからは、メニューや自動起動でプログラムを起動できません。</translation>
+    </message>
+    <message>
+        <source>The desktop entry was skipped: the folder %1 holds the menu or autostart entries.</source>
+        <translation>デスクトップ エントリは作成しませんでした。フォルダー %1 にはメニューまたは自動起動のエントリがあります。</translation>
+    </message>
+    <message>
+        <source>The desktop entry was skipped: %1 cannot write the folder %2.</source>
+        <translation>デスクトップ エントリは作成しませんでした。%1 はフォルダー %2 に書き込めません。</translation>
     </message>
 </context>
 <context>

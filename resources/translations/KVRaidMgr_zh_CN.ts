@@ -1390,14 +1390,6 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>无法删除已安装的文件！</translation>
     </message>
     <message>
-        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</source>
-        <translation>setup.ini 中 %1 的值“%2”无法使用：它不能为空，也不能包含“/”、“\”、“..”、引号或控制字符。</translation>
-    </message>
-    <message>
-        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</source>
-        <translation>setup.ini 中 %1 的值“%2”无法使用：它不能为空，也不能包含“/”、“..”、引号或控制字符。</translation>
-    </message>
-    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>安装文件夹“%1”不是完整路径。</translation>
     </message>
@@ -1416,6 +1408,38 @@ Please do it again when the previous Raid settings process has finished.</source
     <message>
         <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
         <translation>向导需要显示器；“%1 s”可在没有显示器的情况下安装。</translation>
+    </message>
+    <message>
+        <source>This installation was made for all users; remove it as root, for example with sudo.</source>
+        <translation>此安装适用于所有用户；请以 root 身份卸载，例如使用 sudo。</translation>
+    </message>
+    <message>
+        <source>No installation was found in %1.</source>
+        <translation>在 %1 中找不到安装。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, &quot;%&quot;, a quote, a backquote or a control character.</source>
+        <translation>setup.ini 中 %1 的值“%2”无法使用：它不能为空或为“.”，也不能包含“/”、“\”、“..”、“%”、引号、反引号或控制字符。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;..&quot;, a quote, a backquote or a control character.</source>
+        <translation>setup.ini 中 %1 的值“%2”无法使用：它不能为空或为“.”，也不能包含“/”、“..”、引号、反引号或控制字符。</translation>
+    </message>
+    <message>
+        <source>The value of %1 in setup.ini is too long for a file name: %2 bytes, at most %3.</source>
+        <translation>setup.ini 中 %1 的值作为文件名太长：%2 字节，最多 %3 字节。</translation>
+    </message>
+    <message>
+        <source>The installation folder &quot;%1&quot; cannot be used: menus and autostart cannot start a program from a folder whose path holds &quot;%&quot;.</source>
+        <translation>安装文件夹“%1”无法使用：菜单和自动启动无法从路径中包含“%”的文件夹启动程序。</translation>
+    </message>
+    <message>
+        <source>The desktop entry was skipped: the folder %1 holds the menu or autostart entries.</source>
+        <translation>已跳过桌面项：文件夹 %1 存放菜单或自动启动项。</translation>
+    </message>
+    <message>
+        <source>The desktop entry was skipped: %1 cannot write the folder %2.</source>
+        <translation>已跳过桌面项：%1 无法写入文件夹 %2。</translation>
     </message>
 </context>
 <context>

@@ -1390,14 +1390,6 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>無法刪除已安裝的檔案！</translation>
     </message>
     <message>
-        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, a quote or a control character.</source>
-        <translation>setup.ini 中 %1 的值「%2」無法使用：不可為空，也不可包含「/」、「\」、「..」、引號或控制字元。</translation>
-    </message>
-    <message>
-        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or hold &quot;/&quot;, &quot;..&quot;, a quote or a control character.</source>
-        <translation>setup.ini 中 %1 的值「%2」無法使用：不可為空，也不可包含「/」、「..」、引號或控制字元。</translation>
-    </message>
-    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>安裝資料夾「%1」不是完整路徑。</translation>
     </message>
@@ -1416,6 +1408,38 @@ Please do it again when the previous Raid settings process has finished.</source
     <message>
         <source>The wizard needs a display; &quot;%1 s&quot; installs without one.</source>
         <translation>精靈需要顯示器；「%1 s」可在沒有顯示器的情況下安裝。</translation>
+    </message>
+    <message>
+        <source>This installation was made for all users; remove it as root, for example with sudo.</source>
+        <translation>此安裝適用於所有使用者；請以 root 身分解除安裝，例如使用 sudo。</translation>
+    </message>
+    <message>
+        <source>No installation was found in %1.</source>
+        <translation>在 %1 中找不到安裝。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;\&quot;, &quot;..&quot;, &quot;%&quot;, a quote, a backquote or a control character.</source>
+        <translation>setup.ini 中 %1 的值「%2」無法使用：不可為空或為「.」，也不可包含「/」、「\」、「..」、「%」、引號、反引號或控制字元。</translation>
+    </message>
+    <message>
+        <source>The value &quot;%2&quot; of %1 in setup.ini cannot be used: it must not be empty or &quot;.&quot;, or hold &quot;/&quot;, &quot;..&quot;, a quote, a backquote or a control character.</source>
+        <translation>setup.ini 中 %1 的值「%2」無法使用：不可為空或為「.」，也不可包含「/」、「..」、引號、反引號或控制字元。</translation>
+    </message>
+    <message>
+        <source>The value of %1 in setup.ini is too long for a file name: %2 bytes, at most %3.</source>
+        <translation>setup.ini 中 %1 的值作為檔案名稱太長：%2 位元組，最多 %3 位元組。</translation>
+    </message>
+    <message>
+        <source>The installation folder &quot;%1&quot; cannot be used: menus and autostart cannot start a program from a folder whose path holds &quot;%&quot;.</source>
+        <translation>安裝資料夾「%1」無法使用：選單和自動啟動無法從路徑含有「%」的資料夾啟動程式。</translation>
+    </message>
+    <message>
+        <source>The desktop entry was skipped: the folder %1 holds the menu or autostart entries.</source>
+        <translation>已略過桌面項目：資料夾 %1 存放選單或自動啟動項目。</translation>
+    </message>
+    <message>
+        <source>The desktop entry was skipped: %1 cannot write the folder %2.</source>
+        <translation>已略過桌面項目：%1 無法寫入資料夾 %2。</translation>
     </message>
 </context>
 <context>
