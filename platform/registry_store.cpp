@@ -372,6 +372,11 @@ bool FileRegistryStore::loadTree(RegTree& tree)
         tree = NewRegistryTree();
         return true;
     }
+    const QString notAFile = Tr("The settings store %1 cannot be read: it is not a regular file of at most 16 MiB.");
+    if (S_ISLNK(st.st_mode)) {
+        setError(notAFile.arg(m_path));
+        return false;
+    }
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         setError(Tr("The settings store %1 cannot be read: %2").arg(m_path, SystemError(errno)));
@@ -381,7 +386,7 @@ bool FileRegistryStore::loadTree(RegTree& tree)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxStoreSize
         || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        setError(Tr("The settings store %1 cannot be read: it is not a regular file of at most 16 MiB.").arg(m_path));
+        setError(notAFile.arg(m_path));
         return false;
     }
     QString why;

@@ -173,6 +173,12 @@ TEST_F(EndToEndTest, AStoreThatCannotBeReadStopsInstallationAndRemovalBeforeAnyC
         {"not JSON", [&] { writeFile(store, "{ \"keys\": ["); }, "damaged"},
         {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0); }, "not a regular file"},
         {"a folder", [&] { QDir().mkpath(store); }, "not a regular file"},
+        {"a link to a whole store",
+         [&] {
+             writeFile(base() + "/store-copy.json", good);
+             ASSERT_TRUE(QFile::link(base() + "/store-copy.json", store));
+         },
+         "not a regular file"},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
