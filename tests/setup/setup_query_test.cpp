@@ -120,4 +120,20 @@ TEST_F(SetupTest, DesktopOfTheUser)
     EXPECT_FALSE(query.sudoUser().has_value());  // no SUDO_* variables here
 }
 
+// A removal pins the scope of the installation it belongs to: the answers
+// follow the pin until it is let go, whatever the environment says. Only
+// computed: nothing is written there.
+TEST_F(SetupTest, APinnedScopeHoldsUntilLetGo)
+{
+    platform::LinuxSetupQuery query;
+    query.pinScope(InstallScope::System);
+    EXPECT_EQ(query.scope(), InstallScope::System);
+    EXPECT_EQ(query.storePath(), "/var/lib/KVSetup/registry.json");
+    EXPECT_EQ(query.menuFolder(), "/usr/local/share/applications");
+    EXPECT_EQ(platform::InstallRootOf(InstallScope::System, platform::CurrentSetupEnvironment()), "/opt");
+    query.pinScope(std::nullopt);
+    EXPECT_EQ(query.scope(), InstallScope::User);
+    EXPECT_EQ(query.storePath(), home() + "/.config/KVSetup/registry.json");
+}
+
 }  // namespace
