@@ -2,9 +2,12 @@
 // argument, a second instance, close requests and quitting while the
 // monitoring thread works.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 
 #include <QApplication>
 #include <QFile>
@@ -339,6 +342,37 @@ TEST_F(MainWindowTest, QuittingWhileTheMonitorAsksAboutTheTrayDoesNotHang)
     EXPECT_FALSE(g_api.IsDeviceBusy());
 }
 
+struct ProgramEnd {
+    int exitCode = -1;   // -1: did not end by itself
+    QString errors;      // what it wrote on standard error
+};
+
+// Runs the built manager in this environment with the changes given; a null
+// value removes a variable.
+ProgramEnd RunManagerProgram(const std::map<QString, QString>& changes)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [name, value] : changes) {
+        if (value.isNull())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KV_MANAGER_BINARY), {});
+    ProgramEnd end;
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+    } else {
+        end.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+    end.errors = QString::fromUtf8(program.readAllStandardError());
+    return end;
+}
+
 TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
 {
     QTemporaryDir data;
@@ -349,19 +383,9 @@ TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
     scenario.close();
 
     auto runProgram = [&](const QString& drives) {
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
-        env.insert(QStringLiteral("KVRAID_DRIVES"), drives);
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(KV_MANAGER_BINARY), {});
-        if (!program.waitForFinished(60000)) {
-            program.kill();
-            program.waitForFinished();
-            return -1;
-        }
-        return program.exitCode();
+        return RunManagerProgram({{QStringLiteral("XDG_DATA_HOME"), data.path()},
+                                  {QStringLiteral("KVRAID_DRIVES"), drives}})
+            .exitCode;
     };
 
     // The test holds the lock the program takes (both share the runtime
@@ -374,6 +398,47 @@ TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 1);
     first.release();
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 2);
+}
+
+// A scenario that is no regular file is never read (a device would fill the
+// memory, a FIFO block the start), and one with a field of the wrong type is
+// refused by the field's name: each ends the start with 2 and says why.
+TEST(ManagerProgram, AScenarioThatIsNoRegularFileOrHasAWrongFieldIsRefused)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const auto file = [&](const char* name, const QByteArray& content) {
+        QFile f(data.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    const QString fifo = data.filePath(QStringLiteral("fifo.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = data.filePath(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(file("enclosure.json", kOneDisk), link));
+    const QString huge = file("huge.json", "{}");
+    ASSERT_TRUE(QFile::resize(huge, 64 * 1024 * 1024));   // sparse: nothing on the disk
+
+    const struct {
+        QString scenario;
+        const char* said;
+    } cases[] = {
+        {QStringLiteral("/dev/zero"), "/dev/zero is not a regular file"},
+        {fifo, "fifo.json is not a regular file"},
+        {data.path(), "is a folder"},
+        {link, "link.json is a link"},
+        {huge, "huge.json is larger than"},
+        {file("number.json", R"({"controllers": 5})"), "\"controllers\" must be a list"},
+        {file("layout.json", R"({"drives": [{"layout": 3}]})"), "\"layout\" must be a text"},
+        {file("entry.json", R"({"controllers": [{}, "second"]})"), "\"controllers\" must be an object"},
+    };
+    for (const auto& c : cases) {
+        const ProgramEnd end = RunManagerProgram({{QStringLiteral("XDG_DATA_HOME"), data.path()},
+                                                  {QStringLiteral("KVRAID_DRIVES"), "sim:" + c.scenario}});
+        EXPECT_EQ(end.exitCode, 2) << c.said;
+        EXPECT_TRUE(end.errors.contains(QString::fromUtf8(c.said))) << end.errors.toStdString();
+    }
 }
 
 }  // namespace
