@@ -26,11 +26,15 @@ int RunManager(const QStringList& arguments, const QString& programFolder,
 {
     g_programDir = programFolder;
     g_imagesDir = programFolder + QStringLiteral("/Images/");
-    // An installation this user cannot write still logs its events.
+    // An installation this user cannot write still logs its events; a folder
+    // others may write is never used, and said so.
     std::string reason;
     const std::string appFolder = platform::ApplicationFolder(programFolder.toStdString(), "KVRaidMgr", &reason);
     if (appFolder.empty())
-        std::fprintf(stderr, "KVRaidMgr: %s; events are not written to a file.\n", reason.c_str());
+        std::fprintf(stderr, "KVRaidMgr: %s; events and settings are not written to a file.\n", reason.c_str());
+    else if (!reason.empty())
+        std::fprintf(stderr, "KVRaidMgr: %s; the event log and settings are kept in %s.\n", reason.c_str(),
+                     appFolder.c_str());
     g_api.SetAppFolder(QString::fromStdString(appFolder));
 
     if (!kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"))
