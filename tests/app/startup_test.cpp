@@ -59,23 +59,46 @@ TEST(SetupIni, KeysLinesAndValues)
         {"no line end at the end", "Version=9", "", "", "9"},
         // A line longer than the buffer arrives in pieces.
         {"a long line", QByteArray(1023, 'x') + "Version=7\n", "", "", "7"},
+        // UTF-8 as the installer writes it; other bytes one character each.
+        {"UTF-8", "AppName=RAID\xE7\xAE\xA1\xE7\x90\x86\n", "RAID管理", "", ""},
+        {"a byte order mark", "\xEF\xBB\xBF" "AppName=Tool\n", "Tool", "", ""},
+        {"bytes that are no UTF-8", "AppName=Caf\xE9 \xFF\n", "Café ÿ", "", ""},
+        {"an overlong form and a cut character", "AppName=\xC0\xAF\xE7\xAE\xA1 \xE7\xAE\n", "À¯管 ç®", "", ""},
     };
-    for (const Case& c : cases) {
+    const auto read = [](const QByteArray& content) {
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
+        EXPECT_TRUE(dir.isValid());
         QFile file(dir.filePath(QStringLiteral("setup.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
         file.close();
         ProductIdentity id;
         ReadSetupIni(file.fileName(), id);
-        EXPECT_EQ(id.appName, QString::fromLatin1(c.appName)) << c.name;
-        EXPECT_EQ(id.companyName, QString::fromLatin1(c.company)) << c.name;
-        EXPECT_EQ(id.version, QString::fromLatin1(c.version)) << c.name;
+        return id;
+    };
+    for (const Case& c : cases) {
+        const ProductIdentity id = read(c.content);
+        EXPECT_EQ(id.appName, QString::fromUtf8(c.appName)) << c.name;
+        EXPECT_EQ(id.companyName, QString::fromUtf8(c.company)) << c.name;
+        EXPECT_EQ(id.version, QString::fromUtf8(c.version)) << c.name;
     }
+
+    // A piece of a long line ends before a character it cannot hold whole:
+    // the name is the whole characters of the first 1023 bytes.
+    const QString kan(1, QChar(0x7BA1));
+    const ProductIdentity longName = read("AppName=" + kan.repeated(400).toUtf8() + "\nVersion=1\n");
+    EXPECT_EQ(longName.appName, kan.repeated(338));
+    EXPECT_EQ(longName.version, QStringLiteral("1"));
 
     ProductIdentity untouched;
     ReadSetupIni(QStringLiteral("/nonexistent/setup.ini"), untouched);
+    EXPECT_TRUE(untouched.appName.isEmpty());
+    // A FIFO in its place is not waited on.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("setup.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ReadSetupIni(fifo, untouched);
     EXPECT_TRUE(untouched.appName.isEmpty());
 }
 
