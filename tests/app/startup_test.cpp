@@ -464,4 +464,46 @@ TEST(ManagerProgram, AScenarioThatIsNoRegularFileOrHasAWrongFieldIsRefused)
     }
 }
 
+TEST(ManagerProgram, WithoutADisplayItSaysSoAndExitsWithOne)
+{
+    const ProgramEnd end = RunManagerProgram({{QStringLiteral("DISPLAY"), QString()},
+                                              {QStringLiteral("WAYLAND_DISPLAY"), QString()},
+                                              {QStringLiteral("QT_QPA_PLATFORM"), QString()}});
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(end.errors, QStringLiteral("KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"));
+}
+
+TEST(Startup, ADisplayIsLackingOnlyForAPlatformThatDrawsOnOne)
+{
+    const struct {
+        std::map<std::string, QByteArray> environment;
+        QStringList arguments;
+        bool lacks;
+    } cases[] = {
+        {{}, {}, true},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, true},
+        {{{"DISPLAY", ":0"}}, {}, false},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "minimal"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "xcb"}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "wayland;offscreen"}}, {}, false},
+        {{}, {"-platform", "offscreen"}, false},
+        {{}, {"min", "--platform", "minimal"}, false},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, true},
+        {{}, {"-platform"}, true},
+    };
+    for (const auto& c : cases) {
+        const QStringList arguments = QStringList{QStringLiteral("KVRaidMgr")} + c.arguments;
+        const bool lacks = LacksDisplay(arguments, [&c](const char* name) {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? QByteArray() : it->second;
+        });
+        EXPECT_EQ(lacks, c.lacks) << arguments.join(QLatin1Char(' ')).toStdString() << " with "
+                                  << c.environment.size() << " variables";
+    }
+}
+
 }  // namespace
