@@ -11,6 +11,10 @@ std::unique_ptr<platform::DriveLayer> ChooseDriveLayer(const char* setting, std:
     const std::string value = setting ? setting : "";
     if (value.empty())
         return sim::OpenDemoEnclosure(error, notice);
+    if (value == "sim:") {
+        error = "KVRAID_DRIVES names no scenario file after \"sim:\"";
+        return nullptr;
+    }
     if (value.rfind("sim:", 0) == 0)
         return sim::OpenScenarioEnclosure(QString::fromStdString(value.substr(4)), error, notice);
     auto paths = platform::SplitDriveList(value);

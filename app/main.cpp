@@ -13,6 +13,15 @@
 
 int main(int argc, char** argv)
 {
+    // Without a display the toolkit would abort: say what is missing.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (LacksDisplay(arguments, [](const char* name) { return qgetenv(name); })) {
+        std::fprintf(stderr, "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n");
+        return 1;
+    }
+
     std::unique_ptr<platform::DriveLayer> layer;
     // Drives are set up only once this process is the one running manager.
     auto installDrives = [&layer] {

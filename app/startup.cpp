@@ -21,16 +21,37 @@ bool StartsHidden(const QStringList& arguments)
     return arguments.size() > 1 && arguments.at(1).compare(QLatin1String("min"), Qt::CaseInsensitive) == 0;
 }
 
+bool LacksDisplay(const QStringList& arguments, const EnvironmentReader& environment)
+{
+    if (!environment("DISPLAY").isEmpty() || !environment("WAYLAND_DISPLAY").isEmpty())
+        return false;
+    QString platforms = QString::fromLocal8Bit(environment("QT_QPA_PLATFORM"));
+    for (int i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments.at(i) == QLatin1String("-platform") || arguments.at(i) == QLatin1String("--platform"))
+            platforms = arguments.at(i + 1);
+    // "name:options", and several names tried in turn, separated by ';'.
+    for (const QString& entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (!name.isEmpty() && name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland")))
+            return false;
+    }
+    return true;
+}
+
 int RunManager(const QStringList& arguments, const QString& programFolder,
                const std::function<bool()>& installDrives)
 {
     g_programDir = programFolder;
     g_imagesDir = programFolder + QStringLiteral("/Images/");
-    // An installation this user cannot write still logs its events.
+    // An installation this user cannot write still logs its events; a folder
+    // others may write is never used, and said so.
     std::string reason;
     const std::string appFolder = platform::ApplicationFolder(programFolder.toStdString(), "KVRaidMgr", &reason);
     if (appFolder.empty())
-        std::fprintf(stderr, "KVRaidMgr: %s; events are not written to a file.\n", reason.c_str());
+        std::fprintf(stderr, "KVRaidMgr: %s; events and settings are not written to a file.\n", reason.c_str());
+    else if (!reason.empty())
+        std::fprintf(stderr, "KVRaidMgr: %s; the event log and settings are kept in %s.\n", reason.c_str(),
+                     appFolder.c_str());
     g_api.SetAppFolder(QString::fromStdString(appFolder));
 
     if (!kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"))

@@ -26,6 +26,14 @@ QString& ProductName()
     return name;
 }
 
+// The product name as a subject takes it: a control character (an escape in
+// a hand-edited "setup.ini") would make every mail fail, so it is dropped.
+QString SubjectName(QString name)
+{
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return name;
+}
+
 // A port outside the 16-bit range cannot be dialled; 0 lets the client fail.
 quint16 PortNumber(int32_t port)
 {
@@ -70,7 +78,7 @@ void CKVRaidAPI::SetMailSettings(const MAIL_INFO& settings)
 void CKVRaidAPI::SendMailNotification(const QString& body, const MAIL_INFO* settings)
 {
     const MAIL_INFO s = settings ? *settings : m_mail;
-    const QString subject = QStringLiteral("EMail Notification from ") + MailProductName();
+    const QString subject = QStringLiteral("EMail Notification from ") + SubjectName(MailProductName());
     MailClientFactory factory;
     {
         std::lock_guard<std::mutex> lock(MailMutex());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -87,25 +88,52 @@ std::string ConfigHome()
     return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
-std::string ApplicationFolder(const std::string& programFolder, const std::string& appName, std::string* reason)
+bool IsOwnFolder(const std::string& path, std::string* reason)
 {
-    if (IsWritableFolder(programFolder))
-        return programFolder;
+    struct stat st{};
     std::string why;
-    const std::string home = DataHome();
-    if (home.empty()) {
-        why = "no home folder for the data of " + appName;
-    } else {
-        const std::string folder = home + "/" + SafeFileName(appName);
-        if (MakePrivateFolders(folder, why)) {
-            if (IsWritableFolder(folder))
-                return folder;
-            why = folder + " is not a folder this user can write";
-        }
+    if (::stat(path.c_str(), &st) != 0)
+        why = "cannot examine " + path + ": " + std::strerror(errno);
+    else if (!S_ISDIR(st.st_mode))
+        why = path + " is not a folder";
+    else if (st.st_uid != ::getuid())
+        why = path + " belongs to another user";
+    else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        why = path + " may be written by other users (mode " + mode + ")";
     }
     if (reason)
         *reason = why;
-    return std::string();
+    return why.empty();
+}
+
+bool PrepareOwnFolder(const std::string& path, std::string& reason)
+{
+    return MakePrivateFolders(path, reason) && IsOwnFolder(path, &reason);
+}
+
+std::string ApplicationFolder(const std::string& programFolder, const std::string& appName, std::string* reason)
+{
+    std::string why;
+    // A program folder this user cannot write is no choice (a system-wide
+    // installation), so it is passed over without a word.
+    if (IsWritableFolder(programFolder) && IsOwnFolder(programFolder, &why))
+        return programFolder;
+    const std::string home = DataHome();
+    std::string folder = home.empty() ? std::string() : home + "/" + SafeFileName(appName);
+    std::string problem;
+    if (folder.empty())
+        problem = "no home folder for the data of " + appName;
+    else if (PrepareOwnFolder(folder, problem) && !IsWritableFolder(folder))
+        problem = folder + " is not a folder this user can write";
+    if (!problem.empty()) {
+        why += (why.empty() ? "" : "; ") + problem;
+        folder.clear();
+    }
+    if (reason)
+        *reason = why;
+    return folder;
 }
 
 std::string SafeFileName(const std::string& name)

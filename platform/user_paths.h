@@ -16,10 +16,22 @@ std::string UserName();
 // settings): its own folder when this user can write it (a build folder, a
 // per-user installation), otherwise "<data home>/<appName>", made with mode
 // 0700 when missing. The data home is XDG_DATA_HOME when that is an absolute
-// path, else ~/.local/share. Empty, with the reason in reason, when neither
-// folder can be used.
+// path, else ~/.local/share. Either folder is used only when IsOwnFolder
+// holds for it: others could otherwise put their own settings in its files.
+// Empty when neither folder can be used. reason, when given, says why a
+// folder was passed over or none is given, and is empty otherwise.
 std::string ApplicationFolder(const std::string& programFolder, const std::string& appName,
                               std::string* reason = nullptr);
+
+// Whether path is a folder that belongs to this user and that no one else
+// may write (group and others lack the write bit). False, with the reason,
+// otherwise.
+bool IsOwnFolder(const std::string& path, std::string* reason = nullptr);
+
+// A folder for this user's private files: path is made with mode 0700 (and
+// the missing folders above it) or, when it is there, taken only when
+// IsOwnFolder holds for it. False, with the reason, otherwise.
+bool PrepareOwnFolder(const std::string& path, std::string& reason);
 
 // Where a program keeps this user's configuration: XDG_CONFIG_HOME when that
 // is an absolute path, else ~/.config. Empty when there is no home folder.

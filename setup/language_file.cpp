@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 // Far more than twenty texts of 1023 characters need.
@@ -36,14 +38,13 @@ QString Cut(const QString& text, int length)
 
 std::optional<SetupLanguage> SetupLanguage::Load(const QString& path, const QString& abbreviation)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, kMaxFileSize);
+    if (!bytes || bytes->contains('\0'))
         return std::nullopt;
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize || bytes.contains('\0'))
-        return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
+    // Stateless: a file that ends inside a character (cut short) is an
+    // error, not a character held back for bytes that never come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(*bytes);
     if (utf8.hasError())
         return std::nullopt;
     if (text.startsWith(QChar(0xFEFF)))

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 
 #include "controller/settings.h"
+#include "platform/regular_file.h"
 #include "simulator/sim_enclosure.h"
 
 namespace sim {
@@ -51,6 +52,9 @@ struct Loader {
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined())
             return true;
+        // Past 2^53 a JSON number is no longer a whole number exactly (and
+        // 2^64 itself would not convert).
+        max = std::min(max, 9007199254740992.0);
         const double d = v.toDouble(-1);
         if (!v.isDouble() || d < 0 || d > max || d != static_cast<double>(static_cast<uint64_t>(d)))
             return fail(QStringLiteral("\"%1\" must be a whole number from 0 to %2").arg(key).arg(max, 0, 'f', 0));
@@ -65,6 +69,38 @@ struct Loader {
         if (!uint(o, key, static_cast<double>(std::numeric_limits<T>::max()), v))
             return false;
         out = static_cast<T>(v);
+        return true;
+    }
+
+    // A list that is missing is an empty one.
+    bool list(const QJsonObject& o, const char* key, QJsonArray& out)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        out = QJsonArray();
+        if (v.isUndefined())
+            return true;
+        if (!v.isArray())
+            return fail(QStringLiteral("\"%1\" must be a list").arg(key));
+        out = v.toArray();
+        return true;
+    }
+
+    bool entry(const QJsonValue& v, const char* list, QJsonObject& out)
+    {
+        if (!v.isObject())
+            return fail(QStringLiteral("each entry of \"%1\" must be an object").arg(list));
+        out = v.toObject();
+        return true;
+    }
+
+    bool flag(const QJsonObject& o, const char* key, bool& out)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        if (!v.isBool())
+            return fail(QStringLiteral("\"%1\" must be true or false").arg(key));
+        out = v.toBool();
         return true;
     }
 
@@ -129,15 +165,18 @@ struct Loader {
                && field(o, "fanExponent", m.fanExponent) && field(o, "fanCount", m.fanCount);
     }
 
-    bool smart(const QJsonArray& a, std::vector<SimSmartAttribute>& out)
+    bool smart(const QJsonObject& disk, std::vector<SimSmartAttribute>& out)
     {
+        QJsonArray a;
+        if (!list(disk, "smart", a))
+            return false;
         if (a.size() > 30)
             return fail(QStringLiteral("a SMART table holds at most 30 attributes"));
         for (const QJsonValue& v : a) {
             SimSmartAttribute attr;
-            const QJsonObject o = v.toObject();
+            QJsonObject o;
             uint64_t raw = 0;
-            if (!field(o, "id", attr.id) || !field(o, "flags", attr.flags) || !field(o, "current", attr.current)
+            if (!entry(v, "smart", o) || !field(o, "id", attr.id) || !field(o, "flags", attr.flags) || !field(o, "current", attr.current)
                 || !field(o, "worst", attr.worst) || !field(o, "threshold", attr.threshold)
                 || !uint(o, "raw", 281474976710655.0, raw))
                 return false;
@@ -165,14 +204,18 @@ struct Loader {
             || !field(o, "capacity", d.capacity) || !field(o, "state", d.state) || !field(o, "label", d.label)
             || !field(o, "portByte", d.portByte) || !field(o, "portFlag", d.portFlag)
             || !field(o, "portWord", d.portWord) || !field(o, "errorBits", d.errorBits)
-            || !smart(o.value(QLatin1String("smart")).toArray(), d.smart))
+            || !smart(o, d.smart))
             return false;
-        const QJsonArray pages = o.value(QLatin1String("pages")).toArray();
+        QJsonArray pages;
+        if (!list(o, "pages", pages))
+            return false;
         if (pages.size() > 2)
             return fail(QStringLiteral("a disk has two RAID information pages"));
-        for (int g = 0; g < pages.size(); ++g)
-            if (!page(pages[g].toObject(), d.page[g]))
+        for (int g = 0; g < pages.size(); ++g) {
+            QJsonObject po;
+            if (!entry(pages[g], "pages", po) || !page(po, d.page[g]))
                 return false;
+        }
         const QJsonValue spare = o.value(QLatin1String("spareFor"));
         if (!spare.isUndefined()) {
             const int slot = spare.toInt(-1);
@@ -208,13 +251,15 @@ struct Loader {
         if (priority > 5)
             return fail(QStringLiteral("\"priority\" must be a level from 0 to 5"));
         r.priorityWord = kvc::PriorityWord(priority);
-        const QJsonArray members = o.value(QLatin1String("members")).toArray();
+        QJsonArray members;
+        if (!list(o, "members", members))
+            return false;
         if (members.size() > 5)
             return fail(QStringLiteral("a RAID has at most 5 members"));
         for (const QJsonValue& v : members) {
             SimMember m;
-            const QJsonObject mo = v.toObject();
-            if (!field(mo, "port", m.port) || !field(mo, "page", m.page) || !field(mo, "start", m.start)
+            QJsonObject mo;
+            if (!entry(v, "members", mo) || !field(mo, "port", m.port) || !field(mo, "page", m.page) || !field(mo, "start", m.start)
                 || !field(mo, "size", m.size) || !field(mo, "byte0", m.byte0) || !field(mo, "byte1", m.byte1))
                 return false;
             if (m.port > 4 || m.page > 1)
@@ -229,8 +274,8 @@ struct Loader {
     {
         spareSlots.clear();
         uint8_t copies = (c.flashFlags & 2) ? 2 : (c.flashFlags & 1) ? 1 : 0;
-        bool derive = o.value(QLatin1String("derivePages")).toBool(true);
-        if (!field(o, "number", c.number) || !field(o, "serial", c.serial) || !text(o, "productName", c.productName)
+        bool derive = true;
+        if (!flag(o, "derivePages", derive) || !field(o, "number", c.number) || !field(o, "serial", c.serial) || !text(o, "productName", c.productName)
             || !text(o, "manufacturer", c.manufacturer) || !field(o, "firmwareVersion", c.firmwareVersion)
             || !field(o, "versionSuffix", c.versionSuffix) || !field(o, "infoByte", c.infoByte)
             || !field(o, "featureWord", c.featureWord) || !field(o, "statusByte", c.statusByte)
@@ -239,23 +284,33 @@ struct Loader {
         if (copies > 2)
             return fail(QStringLiteral("\"flashCopies\" must be 0, 1 or 2"));
         c.flashFlags = copies == 2 ? 0x02 : copies == 1 ? 0x01 : 0x00;
-        c.blankName = o.value(QLatin1String("blankName")).toBool(false);
-        c.autoRebuild = o.value(QLatin1String("autoRebuild")).toBool(false);
-        if (!field(o, "rebuildUnitsPerSecond", c.rebuildUnitsPerSecond) || !field(o, "temperatureLimit", c.temperatureLimit)
+        c.blankName = false;
+        c.autoRebuild = false;
+        if (!flag(o, "blankName", c.blankName) || !flag(o, "autoRebuild", c.autoRebuild)
+            || !field(o, "rebuildUnitsPerSecond", c.rebuildUnitsPerSecond) || !field(o, "temperatureLimit", c.temperatureLimit)
             || !field(o, "fanMinimumRpm", c.fanMinimumRpm))
             return false;
         const QJsonValue flashValue = o.value(QLatin1String("flash"));
         if (!flashValue.isUndefined() && !flash(flashValue, c))
             return false;
         const QJsonValue mon = o.value(QLatin1String("monitor"));
+        if (!mon.isUndefined() && !mon.isObject())
+            return fail(QStringLiteral("\"monitor\" must be an object"));
         if (mon.isObject() && !monitor(mon.toObject(), c.monitor))
             return false;
-        for (const QJsonValue& v : o.value(QLatin1String("disks")).toArray())
-            if (!v.isObject() || !disk(v.toObject(), c))
-                return fail(QStringLiteral("a disk must be an object"));
-        for (const QJsonValue& v : o.value(QLatin1String("raids")).toArray())
-            if (!v.isObject() || !raid(v.toObject(), c))
-                return fail(QStringLiteral("a RAID must be an object"));
+        QJsonArray disks, raids;
+        if (!list(o, "disks", disks) || !list(o, "raids", raids))
+            return false;
+        for (const QJsonValue& v : disks) {
+            QJsonObject d;
+            if (!entry(v, "disks", d) || !disk(d, c))
+                return false;
+        }
+        for (const QJsonValue& v : raids) {
+            QJsonObject r;
+            if (!entry(v, "raids", r) || !raid(r, c))
+                return false;
+        }
         // A dedicated spare records the name and id of the RAID it serves.
         for (const auto& [port, slot] : spareSlots) {
             c.disks[port].page[0].raidName = c.raids[slot].name;
@@ -283,7 +338,9 @@ struct Loader {
         }
         Layout layout = Layout::Blank;
         uint32_t first = 2048;
-        if (!layoutOf(o.value(QLatin1String("layout")).toString(), layout) || !field(o, "firstPartition", first))
+        std::string layoutName;
+        if (!text(o, "layout", layoutName) || !layoutOf(QString::fromStdString(layoutName), layout)
+            || !field(o, "firstPartition", first))
             return false;
         d.setLayout(layout, first);
         return true;
@@ -306,23 +363,25 @@ bool LoadScenarioJson(const QByteArray& json, SimEnclosure& enclosure, QString* 
         loader.fail(QStringLiteral("the scenario must be a JSON object"));
     } else {
         const QJsonObject root = doc.object();
-        for (const QJsonValue& v : root.value(QLatin1String("controllers")).toArray()) {
+        QJsonArray controllerArray, timelineArray, driveArray;
+        if (loader.list(root, "controllers", controllerArray) && loader.list(root, "timeline", timelineArray))
+            loader.list(root, "drives", driveArray);
+        for (const QJsonValue& v : controllerArray) {
             SimController c;
-            if (!v.isObject() || !loader.controller(v.toObject(), c))
+            QJsonObject o;
+            if (!loader.error.isEmpty() || !loader.entry(v, "controllers", o) || !loader.controller(o, c))
                 break;
             controllers.push_back(c);
         }
         if (loader.error.isEmpty())
-            ParseTimeline(root.value(QLatin1String("timeline")).toArray(), static_cast<int>(controllers.size()),
-                          timeline, loader.error);
-        const QJsonArray driveArray = root.value(QLatin1String("drives")).toArray();
+            ParseTimeline(timelineArray, static_cast<int>(controllers.size()), timeline, loader.error);
         if (driveArray.size() > 16)
             loader.fail(QStringLiteral("a scenario holds at most 16 drives"));
         for (const QJsonValue& v : driveArray) {
-            if (!loader.error.isEmpty())
-                break;
             SimDrive d;
-            if (!v.isObject() || !loader.drive(v.toObject(), static_cast<int>(controllers.size()), d))
+            QJsonObject o;
+            if (!loader.error.isEmpty() || !loader.entry(v, "drives", o)
+                || !loader.drive(o, static_cast<int>(controllers.size()), d))
                 break;
             drives.push_back(d);
         }
@@ -349,14 +408,14 @@ bool LoadScenarioJson(const QByteArray& json, SimEnclosure& enclosure, QString* 
 
 bool LoadScenarioFile(const QString& path, SimEnclosure& enclosure, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString inner;
+    const std::optional<QByteArray> json = platform::ReadRegularFile(path, kMaxScenarioBytes, &inner);
+    if (!json) {
         if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            *error = inner;
         return false;
     }
-    QString inner;
-    if (!LoadScenarioJson(file.readAll(), enclosure, &inner)) {
+    if (!LoadScenarioJson(*json, enclosure, &inner)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, inner);
         return false;

@@ -9,10 +9,16 @@ namespace sim {
 
 class SimEnclosure;
 
-// Adds what the scenario describes to the enclosure. On a malformed file,
-// returns false with a message naming the problem and leaves the enclosure as
-// it was.
+// Far more than the largest enclosure a scenario can describe takes; also
+// the bound of the state files saved for one.
+constexpr qint64 kMaxScenarioBytes = 4 * 1024 * 1024;
+
+// Adds what the scenario describes to the enclosure. On a malformed file (a
+// field of the wrong type among them), returns false with a message naming
+// the problem and leaves the enclosure as it was.
 bool LoadScenarioJson(const QByteArray& json, SimEnclosure& enclosure, QString* error);
+// The same from a file, which must be a regular file of at most
+// kMaxScenarioBytes.
 bool LoadScenarioFile(const QString& path, SimEnclosure& enclosure, QString* error);
 
 // The built-in demo enclosure used when no drives are named.

@@ -1,7 +1,10 @@
 #include "simulator/sim_state.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -16,6 +19,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/drive_layer.h"
+#include "platform/regular_file.h"
 #include "platform/user_paths.h"
 #include "simulator/scenario.h"
 #include "simulator/sim_enclosure.h"
@@ -103,7 +107,8 @@ struct Reader {
     {
         const QJsonValue v = o.value(QLatin1String(key));
         const double d = v.toDouble(-1);
-        const double max = static_cast<double>(std::numeric_limits<T>::max());
+        // Past 2^53 a JSON number is no longer a whole number exactly.
+        const double max = std::min(static_cast<double>(std::numeric_limits<T>::max()), 9007199254740992.0);
         if (!v.isDouble() || d < 0 || d > max || d != static_cast<double>(static_cast<uint64_t>(d)))
             return fail(QStringLiteral("\"%1\" is missing or not a whole number from 0 to %2").arg(key).arg(max, 0, 'f', 0));
         out = static_cast<T>(d);
@@ -415,9 +420,11 @@ bool SaveEnclosureState(SimEnclosure& enclosure, const QString& path, QString* e
 {
     const QByteArray json = EnclosureStateJson(enclosure);
     QString problem;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        problem = QStringLiteral("cannot make the folder of %1").arg(path);
-    else if (platform::WriteFileAtomically(path, json, &problem))
+    std::string why;
+    // It holds the RAID passwords: the owner's alone, as the mail settings.
+    if (!platform::MakePrivateFolders(QFileInfo(path).absolutePath().toStdString(), why))
+        problem = QString::fromStdString(why);
+    else if (platform::WriteFileAtomically(path, json, &problem, platform::kOwnerOnly))
         return true;
     if (error)
         *error = problem;
@@ -426,15 +433,13 @@ bool SaveEnclosureState(SimEnclosure& enclosure, const QString& path, QString* e
 
 StateLoad LoadEnclosureState(SimEnclosure& enclosure, const QString& path, QString* message)
 {
-    QFile file(path);
-    if (!file.exists())
+    struct stat st{};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
         return StateLoad::Absent;
     QString reason;
-    if (!file.open(QIODevice::ReadOnly))
-        reason = file.errorString();
-    else if (ApplyEnclosureState(file.readAll(), enclosure, &reason))
+    const std::optional<QByteArray> json = platform::ReadRegularFile(path, kMaxScenarioBytes, &reason);
+    if (json && ApplyEnclosureState(*json, enclosure, &reason))
         return StateLoad::Loaded;
-    file.close();
 
     // Keep the unusable file beside the new one rather than overwrite it.
     QString aside = path + QStringLiteral(".bad");
@@ -461,13 +466,28 @@ void KeepEnclosureState(SimEnclosure& enclosure, const QString& path)
 
 namespace {
 
-// Brings in the state earlier runs saved for the scenario and keeps saving.
+// Brings in the state earlier runs saved for the scenario and keeps saving,
+// in a folder that is this user's alone: a state put there by another user
+// could set the RAIDs and their passwords.
 void KeepStateAcrossRuns(SimEnclosure& enclosure, const QString& scenarioName, std::string* notice)
 {
     const QString path = StateFilePath(scenarioName);
     QString message;
-    if (LoadEnclosureState(enclosure, path, &message) != StateLoad::Unusable)
-        KeepEnclosureState(enclosure, path);
+    std::string why;
+    if (!platform::PrepareOwnFolder(QFileInfo(path).absolutePath().toStdString(), why)) {
+        message = QStringLiteral("The simulated enclosure starts as its scenario describes it and keeps no state "
+                                 "this run: %1.")
+                      .arg(QString::fromStdString(why));
+    } else {
+        const StateLoad load = LoadEnclosureState(enclosure, path, &message);
+        struct stat st{};
+        // A state saved before states were private is made the owner's alone.
+        if (load == StateLoad::Loaded && ::lstat(QFile::encodeName(path).constData(), &st) == 0
+            && (st.st_mode & 077) != 0)
+            SaveEnclosureState(enclosure, path, nullptr);
+        if (load != StateLoad::Unusable)
+            KeepEnclosureState(enclosure, path);
+    }
     if (message.isEmpty())
         return;
     if (notice)

@@ -38,7 +38,7 @@ TEST_F(DriveChoiceTest, UnsetIsTheDemoEnclosureAndSimNamesAScenario)
     EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
     error.clear();
     EXPECT_FALSE(app::ChooseDriveLayer("sim:", error));   // not the demo
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "KVRAID_DRIVES names no scenario file after \"sim:\"");
 }
 
 TEST_F(DriveChoiceTest, BlockDevicesMustBeNamedAndUsable)

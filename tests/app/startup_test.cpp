@@ -2,9 +2,12 @@
 // argument, a second instance, close requests and quitting while the
 // monitoring thread works.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 
 #include <QApplication>
 #include <QFile>
@@ -56,23 +59,46 @@ TEST(SetupIni, KeysLinesAndValues)
         {"no line end at the end", "Version=9", "", "", "9"},
         // A line longer than the buffer arrives in pieces.
         {"a long line", QByteArray(1023, 'x') + "Version=7\n", "", "", "7"},
+        // UTF-8 as the installer writes it; other bytes one character each.
+        {"UTF-8", "AppName=RAID\xE7\xAE\xA1\xE7\x90\x86\n", "RAID管理", "", ""},
+        {"a byte order mark", "\xEF\xBB\xBF" "AppName=Tool\n", "Tool", "", ""},
+        {"bytes that are no UTF-8", "AppName=Caf\xE9 \xFF\n", "Café ÿ", "", ""},
+        {"an overlong form and a cut character", "AppName=\xC0\xAF\xE7\xAE\xA1 \xE7\xAE\n", "À¯管 ç®", "", ""},
     };
-    for (const Case& c : cases) {
+    const auto read = [](const QByteArray& content) {
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
+        EXPECT_TRUE(dir.isValid());
         QFile file(dir.filePath(QStringLiteral("setup.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
         file.close();
         ProductIdentity id;
         ReadSetupIni(file.fileName(), id);
-        EXPECT_EQ(id.appName, QString::fromLatin1(c.appName)) << c.name;
-        EXPECT_EQ(id.companyName, QString::fromLatin1(c.company)) << c.name;
-        EXPECT_EQ(id.version, QString::fromLatin1(c.version)) << c.name;
+        return id;
+    };
+    for (const Case& c : cases) {
+        const ProductIdentity id = read(c.content);
+        EXPECT_EQ(id.appName, QString::fromUtf8(c.appName)) << c.name;
+        EXPECT_EQ(id.companyName, QString::fromUtf8(c.company)) << c.name;
+        EXPECT_EQ(id.version, QString::fromUtf8(c.version)) << c.name;
     }
+
+    // A piece of a long line ends before a character it cannot hold whole:
+    // the name is the whole characters of the first 1023 bytes.
+    const QString kan(1, QChar(0x7BA1));
+    const ProductIdentity longName = read("AppName=" + kan.repeated(400).toUtf8() + "\nVersion=1\n");
+    EXPECT_EQ(longName.appName, kan.repeated(338));
+    EXPECT_EQ(longName.version, QStringLiteral("1"));
 
     ProductIdentity untouched;
     ReadSetupIni(QStringLiteral("/nonexistent/setup.ini"), untouched);
+    EXPECT_TRUE(untouched.appName.isEmpty());
+    // A FIFO in its place is not waited on.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("setup.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ReadSetupIni(fifo, untouched);
     EXPECT_TRUE(untouched.appName.isEmpty());
 }
 
@@ -339,6 +365,37 @@ TEST_F(MainWindowTest, QuittingWhileTheMonitorAsksAboutTheTrayDoesNotHang)
     EXPECT_FALSE(g_api.IsDeviceBusy());
 }
 
+struct ProgramEnd {
+    int exitCode = -1;   // -1: did not end by itself
+    QString errors;      // what it wrote on standard error
+};
+
+// Runs the built manager in this environment with the changes given; a null
+// value removes a variable.
+ProgramEnd RunManagerProgram(const std::map<QString, QString>& changes)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [name, value] : changes) {
+        if (value.isNull())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KV_MANAGER_BINARY), {});
+    ProgramEnd end;
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+    } else {
+        end.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+    end.errors = QString::fromUtf8(program.readAllStandardError());
+    return end;
+}
+
 TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
 {
     QTemporaryDir data;
@@ -349,19 +406,9 @@ TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
     scenario.close();
 
     auto runProgram = [&](const QString& drives) {
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
-        env.insert(QStringLiteral("KVRAID_DRIVES"), drives);
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(KV_MANAGER_BINARY), {});
-        if (!program.waitForFinished(60000)) {
-            program.kill();
-            program.waitForFinished();
-            return -1;
-        }
-        return program.exitCode();
+        return RunManagerProgram({{QStringLiteral("XDG_DATA_HOME"), data.path()},
+                                  {QStringLiteral("KVRAID_DRIVES"), drives}})
+            .exitCode;
     };
 
     // The test holds the lock the program takes (both share the runtime
@@ -374,6 +421,89 @@ TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 1);
     first.release();
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 2);
+}
+
+// A scenario that is no regular file is never read (a device would fill the
+// memory, a FIFO block the start), and one with a field of the wrong type is
+// refused by the field's name: each ends the start with 2 and says why.
+TEST(ManagerProgram, AScenarioThatIsNoRegularFileOrHasAWrongFieldIsRefused)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const auto file = [&](const char* name, const QByteArray& content) {
+        QFile f(data.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    const QString fifo = data.filePath(QStringLiteral("fifo.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = data.filePath(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(file("enclosure.json", kOneDisk), link));
+    const QString huge = file("huge.json", "{}");
+    ASSERT_TRUE(QFile::resize(huge, 64 * 1024 * 1024));   // sparse: nothing on the disk
+
+    const struct {
+        QString scenario;
+        const char* said;
+    } cases[] = {
+        {QStringLiteral("/dev/zero"), "/dev/zero is not a regular file"},
+        {fifo, "fifo.json is not a regular file"},
+        {data.path(), "is a folder"},
+        {link, "link.json is a link"},
+        {huge, "huge.json is larger than"},
+        {file("number.json", R"({"controllers": 5})"), "\"controllers\" must be a list"},
+        {file("layout.json", R"({"drives": [{"layout": 3}]})"), "\"layout\" must be a text"},
+        {file("entry.json", R"({"controllers": [{}, "second"]})"), "\"controllers\" must be an object"},
+    };
+    for (const auto& c : cases) {
+        const ProgramEnd end = RunManagerProgram({{QStringLiteral("XDG_DATA_HOME"), data.path()},
+                                                  {QStringLiteral("KVRAID_DRIVES"), "sim:" + c.scenario}});
+        EXPECT_EQ(end.exitCode, 2) << c.said;
+        EXPECT_TRUE(end.errors.contains(QString::fromUtf8(c.said))) << end.errors.toStdString();
+    }
+}
+
+TEST(ManagerProgram, WithoutADisplayItSaysSoAndExitsWithOne)
+{
+    const ProgramEnd end = RunManagerProgram({{QStringLiteral("DISPLAY"), QString()},
+                                              {QStringLiteral("WAYLAND_DISPLAY"), QString()},
+                                              {QStringLiteral("QT_QPA_PLATFORM"), QString()}});
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(end.errors, QStringLiteral("KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"));
+}
+
+TEST(Startup, ADisplayIsLackingOnlyForAPlatformThatDrawsOnOne)
+{
+    const struct {
+        std::map<std::string, QByteArray> environment;
+        QStringList arguments;
+        bool lacks;
+    } cases[] = {
+        {{}, {}, true},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, true},
+        {{{"DISPLAY", ":0"}}, {}, false},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "minimal"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "xcb"}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "wayland;offscreen"}}, {}, false},
+        {{}, {"-platform", "offscreen"}, false},
+        {{}, {"min", "--platform", "minimal"}, false},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, true},
+        {{}, {"-platform"}, true},
+    };
+    for (const auto& c : cases) {
+        const QStringList arguments = QStringList{QStringLiteral("KVRaidMgr")} + c.arguments;
+        const bool lacks = LacksDisplay(arguments, [&c](const char* name) {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? QByteArray() : it->second;
+        });
+        EXPECT_EQ(lacks, c.lacks) << arguments.join(QLatin1Char(' ')).toStdString() << " with "
+                                  << c.environment.size() << " variables";
+    }
 }
 
 }  // namespace

@@ -122,3 +122,26 @@ TEST_F(ApiMail, StoredSettingsAndTheSubjectAreTakenAsTheyStand)
     api.SendMailNotification("nobody hears this");
     EXPECT_EQ(sent.size(), 2u);
 }
+
+// The product name comes from "setup.ini" as it was written: UTF-8 stays as
+// it is, and a control character, which no subject may hold, is dropped.
+TEST_F(ApiMail, TheSubjectTakesTheProductNameWithoutControlCharacters)
+{
+    const struct {
+        QString name;
+        QString subject;
+    } cases[] = {
+        {QStringLiteral("RAID管理"), QStringLiteral("EMail Notification from RAID管理")},
+        {QStringLiteral("Box\x1B[31m One"), QStringLiteral("EMail Notification from Box[31m One")},
+        {QStringLiteral("A\tB\x7F\u0085C\rD\n"), QStringLiteral("EMail Notification from ABCD")},
+    };
+    CKVRaidAPI api;
+    api.SetMailSettings(Settings("name"));
+    for (const auto& c : cases) {
+        CKVRaidAPI::SetMailProductName(c.name);
+        api.SendMailNotification("body");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().subject, c.subject);
+    }
+    EXPECT_EQ(sent.size(), 3u);
+}

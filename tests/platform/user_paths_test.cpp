@@ -2,10 +2,13 @@
 // else a private folder in the user's data home.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +99,59 @@ TEST_F(ApplicationFolderTest, AnExistingDataFolderIsKeptAsItIs)
     ScopedEnv data("XDG_DATA_HOME", path("data").c_str());
     EXPECT_EQ(platform::ApplicationFolder(path("install"), "KVRaidMgr"), path("data/KVRaidMgr"));
     EXPECT_EQ(ModeOf(path("data/KVRaidMgr")), 0750);
+}
+
+// Another user could put their own settings (a mail server among them) in a
+// folder they may write: such a folder is passed over, and the reason says so.
+TEST_F(ApplicationFolderTest, AFolderOthersMayWriteOrOwnIsNeverUsed)
+{
+    const struct {
+        const char* name;
+        int programMode;   // 0: no program folder this user can write
+        int dataMode;      // 0: none yet, made
+        bool othersOwn;    // the folders with a mode belong to another user
+        const char* chosen;
+        std::vector<const char*> reasons;
+    } cases[] = {
+        {"a data folder open to all", 0, 0777, false, "", {"data/KVRaidMgr may be written by other users (mode 0777)"}},
+        {"a data folder open to its group", 0, 0770, false, "", {"data/KVRaidMgr may be written by other users (mode 0770)"}},
+        {"a data folder of another user", 0, 0700, true, "", {"data/KVRaidMgr belongs to another user"}},
+        {"a program folder open to all", 0777, 0, false, "data/KVRaidMgr", {"program may be written by other users"}},
+        {"a program folder of another user", 0777, 0, true, "data/KVRaidMgr", {"program belongs to another user"}},
+        {"both open to all", 0777, 0777, false, "", {"program may be written", "data/KVRaidMgr may be written"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.othersOwn && ::geteuid() != 0) {
+            std::printf("skipped \"%s\": only root can give a folder to another user\n", c.name);
+            continue;
+        }
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const auto at = [&](const char* relative) { return root.filePath(QLatin1String(relative)).toStdString(); };
+        const auto prepare = [&](const char* relative, int mode) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(at(relative))));
+            ASSERT_EQ(::chmod(at(relative).c_str(), mode_t(mode)), 0);
+            if (c.othersOwn) {
+                ASSERT_EQ(::chown(at(relative).c_str(), 65534, 65534), 0);
+            }
+        };
+        if (c.programMode)
+            prepare("program", c.programMode);
+        if (c.dataMode)
+            prepare("data/KVRaidMgr", c.dataMode);
+        ScopedEnv data("XDG_DATA_HOME", at("data").c_str());
+        std::string reason;
+        const std::string chosen = platform::ApplicationFolder(at("program"), "KVRaidMgr", &reason);
+        EXPECT_EQ(chosen, *c.chosen ? at(c.chosen) : std::string());
+        for (const char* part : c.reasons)
+            EXPECT_NE(reason.find(root.path().toStdString() + "/" + part), std::string::npos) << reason;
+        // Nothing is made in a folder passed over, nor is its mode changed.
+        if (c.dataMode) {
+            EXPECT_TRUE(QDir(QString::fromStdString(at("data/KVRaidMgr"))).isEmpty());
+            EXPECT_EQ(ModeOf(at("data/KVRaidMgr")), c.dataMode);
+        }
+    }
 }
 
 TEST_F(ApplicationFolderTest, NoUsableFolderGivesNoneWithTheReason)

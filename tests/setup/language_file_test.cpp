@@ -1,6 +1,8 @@
 // The language files: which one a locale gets from the files beside the
 // program, how a file is read, and the five the package ships.
 
+#include <sys/stat.h>
+
 #include <map>
 
 #include <QDir>
@@ -124,12 +126,18 @@ TEST(LanguageFile, AFileThatIsNotUtf8TextDoesNotLoad)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("setupJPN.dll"));
-    for (const QByteArray& bytes : {QByteArray("1=caf\xe9\n"), QByteArray("1=a\0b\n", 6)}) {
+    // The last two end inside a character: a file cut short.
+    for (const QByteArray& bytes : {QByteArray("1=caf\xe9\n"), QByteArray("1=a\0b\n", 6), QByteArray("1=\xE7\xAE"),
+                                    QByteArray("1=ok\n2=\xF0\x9F\x98")}) {
         Write(path, bytes);
-        EXPECT_FALSE(SetupLanguage::Load(path, QStringLiteral("JPN")));
+        EXPECT_FALSE(SetupLanguage::Load(path, QStringLiteral("JPN"))) << bytes.toHex().toStdString();
     }
     EXPECT_FALSE(SetupLanguage::Load(dir.filePath(QStringLiteral("missing.dll")), QStringLiteral("ENU")));
     EXPECT_FALSE(SetupLanguage::Load(dir.path(), QStringLiteral("ENU")));  // a folder
+    // A FIFO in its place is not waited on.
+    const QString fifo = dir.filePath(QStringLiteral("setupCHT.dll"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(SetupLanguage::Load(fifo, QStringLiteral("CHT")));
 }
 
 TEST(LanguageFile, EngineTranslationsFollowTheAbbreviation)

@@ -59,4 +59,40 @@ TEST(Scenario, ABadFileIsRefusedWithAReasonAndChangesNothing)
     }
 }
 
+TEST(Scenario, AFieldOfTheWrongTypeIsRefusedByName)
+{
+    const struct {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"controllers": 5})", "\"controllers\""},
+        {R"({"controllers": [5]})", "\"controllers\""},
+        {R"({"drives": {}})", "\"drives\""},
+        {R"({"controllers": [{}], "drives": [{"controller": 0}, 7]})", "\"drives\""},
+        {R"({"drives": [{"layout": 3}]})", "\"layout\""},
+        {R"({"drives": [{"sectors": 1e300}]})", "\"sectors\""},
+        {R"({"timeline": "soon"})", "\"timeline\""},
+        {R"({"controllers": [{"disks": {"port": 0}}]})", "\"disks\""},
+        {R"({"controllers": [{"raids": [[]]}]})", "\"raids\""},
+        {R"({"controllers": [{"autoRebuild": 1}]})", "\"autoRebuild\""},
+        {R"({"controllers": [{"derivePages": "no"}]})", "\"derivePages\""},
+        {R"({"controllers": [{"monitor": 3}]})", "\"monitor\""},
+        {R"({"controllers": [{"disks": [{"port": 0, "smart": [1]}]}]})", "\"smart\""},
+        {R"({"controllers": [{"disks": [{"port": 0, "pages": [1]}]}]})", "\"pages\""},
+        {R"({"controllers": [{"raids": [{"slot": 0, "members": {}}]}]})", "\"members\""},
+        {R"({"controllers": [{}], "timeline": [{"at": "5", "action": "unplug"}]})", "\"at\""},
+        {R"({"controllers": [{}], "timeline": [{"at": 1e300, "action": "unplug"}]})", "\"at\""},
+        {R"({"controllers": [{}], "timeline": [{"at": 5, "action": "unplug", "port": "1"}]})", "\"port\""},
+        {R"({"controllers": [{}], "timeline": [{"at": 5, "action": 4}]})", "\"action\""},
+    };
+    for (const auto& c : cases) {
+        sim::SimEnclosure e;
+        QString error;
+        EXPECT_FALSE(sim::LoadScenarioJson(c.json, e, &error)) << c.json;
+        EXPECT_TRUE(error.contains(QLatin1String(c.field))) << c.json << ": " << error.toStdString();
+        EXPECT_EQ(e.controllerCount(), 0) << c.json;
+        EXPECT_EQ(e.driveCount(), 0) << c.json;
+    }
+}
+
 }  // namespace

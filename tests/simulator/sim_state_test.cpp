@@ -1,7 +1,11 @@
 // The simulated enclosure keeps its configuration across runs in a state file,
 // and a state file it cannot use costs nothing.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <QDir>
@@ -177,6 +181,80 @@ TEST_F(SimStateTest, ASuspendedRebuildKeepsItsMemberAcrossRuns)
         EXPECT_EQ(r.rebuildState, 0x0F);
         second.controller(0).resumeRebuild(0);
         EXPECT_EQ(r.rebuildState, c.resumedOn);
+    }
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// It holds the RAID passwords: a file for the owner alone, in folders made
+// for the owner alone.
+TEST_F(SimStateTest, TheStateIsTheOwnersAlone)
+{
+    const QString nested = folder.filePath(QStringLiteral("made/simulator"));
+    sim::SetStateFolder(nested);
+    deleteTheDemoRaid(*start());
+    EXPECT_EQ(ModeOf(statePath()), 0600);
+    EXPECT_EQ(ModeOf(nested), 0700);
+    EXPECT_EQ(ModeOf(folder.filePath(QStringLiteral("made"))), 0700);
+
+    // A state an earlier run left readable by all is the owner's once loaded,
+    // and so is the file every later change writes over it.
+    ASSERT_EQ(::chmod(QFile::encodeName(statePath()).constData(), 0644), 0);
+    std::string notice;
+    auto again = start(&notice);
+    EXPECT_TRUE(notice.empty()) << notice;
+    EXPECT_EQ(again->controller(0).raids[0].presence, 0);
+    EXPECT_EQ(ModeOf(statePath()), 0600);
+    ASSERT_EQ(::chmod(QFile::encodeName(statePath()).constData(), 0644), 0);
+    QString error;
+    ASSERT_TRUE(sim::SaveEnclosureState(*again, statePath(), &error)) << error.toStdString();
+    EXPECT_EQ(ModeOf(statePath()), 0600);
+}
+
+// A folder others may write could hold a state they made: it is neither read
+// nor written, and the run says why.
+TEST_F(SimStateTest, AStateFolderOthersMayWriteIsNotUsed)
+{
+    deleteTheDemoRaid(*start());
+    const auto inode = [this] {
+        struct stat st{};
+        return ::lstat(QFile::encodeName(statePath()).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const ino_t saved = inode();
+    ASSERT_NE(saved, 0u);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+
+    std::string notice;
+    auto second = start(&notice);
+    EXPECT_NE(notice.find(folder.path().toStdString() + " may be written by other users"), std::string::npos)
+        << notice;
+    EXPECT_EQ(second->controller(0).raids[0].presence, 1);   // as the scenario describes
+    deleteTheDemoRaid(*second);
+    EXPECT_EQ(inode(), saved);   // not written over
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"demo.state.json"});
+}
+
+// Something other than a regular file at the state's name is set aside
+// without being read or waited on.
+TEST_F(SimStateTest, AStateThatIsNoRegularFileIsSetAside)
+{
+    const QByteArray target = QFile::encodeName(folder.filePath(QStringLiteral("elsewhere.json")));
+    const std::function<bool()> makers[] = {
+        [&] { return ::mkfifo(QFile::encodeName(statePath()).constData(), 0600) == 0; },
+        [&] { return ::symlink(target.constData(), QFile::encodeName(statePath()).constData()) == 0; },
+    };
+    for (const auto& make : makers) {
+        QFile::remove(statePath());
+        ASSERT_TRUE(make());
+        std::string notice;
+        auto enclosure = start(&notice);
+        EXPECT_NE(notice.find(statePath().toStdString()), std::string::npos) << notice;
+        EXPECT_EQ(enclosure->controller(0).raids[0].presence, 1);
+        EXPECT_EQ(ModeOf(statePath()), -1);   // moved aside
     }
 }
 
