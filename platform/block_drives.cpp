@@ -9,12 +9,16 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "platform/protected_sectors.h"
 
 namespace platform {
 
@@ -128,6 +132,12 @@ std::string wholeDeviceUse(uint64_t rdev, const std::string& sysfs)
 
 }  // namespace
 
+// The layer as its devices reach it to report, for as long as it lives.
+struct BlockDriveLayer::Reporter {
+    std::mutex mutex;
+    BlockDriveLayer* layer = nullptr;
+};
+
 // A device the layer has admitted. Its transfers run one at a time: they share
 // the buffer and the kept descriptor.
 struct BlockDriveLayer::Device {
@@ -203,6 +213,27 @@ struct BlockDriveLayer::Device {
         identityKnown = true;
     }
 
+    // Whether a write in range may go through: not when it touches a sector
+    // the layer never writes. The first refusal on the device is reported.
+    bool mayWrite(int64_t offset, size_t count)
+    {
+        if (count == 0)
+            return true;
+        const uint64_t first = static_cast<uint64_t>(offset) / 512;
+        const ProtectedRange* range = FindProtected(guarded, first, first + (count - 1) / 512);
+        if (!range)
+            return true;
+        if (!refusalReported && reporter) {
+            refusalReported = true;
+            const uint64_t lba = std::max(first, range->first);
+            std::lock_guard<std::mutex> lock(reporter->mutex);
+            if (reporter->layer)
+                reporter->layer->reportRefusal("refused to write " + path + " at LBA " + std::to_string(lba)
+                                               + ", inside " + range->what + " (" + LbaSpan(*range) + ")");
+        }
+        return false;
+    }
+
     std::mutex mutex;
     std::string path;
     unsigned mode = 0;
@@ -218,6 +249,9 @@ struct BlockDriveLayer::Device {
     bool identityKnown = false;
     std::string model;
     std::string serial;
+    std::vector<ProtectedRange> guarded;   // set at admission, before the device is shared
+    bool refusalReported = false;
+    std::shared_ptr<Reporter> reporter;
 };
 
 namespace {
@@ -251,7 +285,7 @@ public:
         BlockDriveLayer::Device& d = *m_device;
         std::lock_guard<std::mutex> lock(d.mutex);
         std::string why;
-        if (!d.inRange(offset, count) || !d.openWriter(why))
+        if (!d.inRange(offset, count) || !d.mayWrite(offset, count) || !d.openWriter(why))
             return false;
         uint8_t* bounce = d.bufferFor(count);
         if (!bounce)
@@ -336,9 +370,17 @@ std::vector<std::string> SplitDriveList(const std::string& list)
     return out;
 }
 
-BlockDriveLayer::BlockDriveLayer(std::vector<std::string> paths) : m_paths(std::move(paths)) {}
+BlockDriveLayer::BlockDriveLayer(std::vector<std::string> paths)
+    : m_paths(std::move(paths)), m_reporter(std::make_shared<Reporter>())
+{
+    m_reporter->layer = this;
+}
 
-BlockDriveLayer::~BlockDriveLayer() = default;
+BlockDriveLayer::~BlockDriveLayer()
+{
+    std::lock_guard<std::mutex> lock(m_reporter->mutex);
+    m_reporter->layer = nullptr;
+}
 
 std::string BlockDriveLayer::drivePath(int number)
 {
@@ -371,10 +413,17 @@ std::string BlockDriveLayer::refusalOf(const std::string& path, unsigned mode, u
         return "cannot tell whether " + path + " is a whole disk: " + sysfs + " is missing";
     if (::access((sysfs + "/partition").c_str(), F_OK) == 0)
         return path + " is a partition, not a whole disk";
+    if (trim(readSmallFile(sysfs + "/ro")) == "1")
+        return path + " is read-only";
     const std::string use = wholeDeviceUse(rdev, sysfs);
     if (!use.empty())
         return path + " " + use;
     return {};
+}
+
+void BlockDriveLayer::reportRefusal(const std::string& line)
+{
+    std::fprintf(stderr, "KVRaidMgr: %s\n", line.c_str());
 }
 
 bool BlockDriveLayer::sizeOf(int fd, uint64_t& bytes)
@@ -449,6 +498,13 @@ std::shared_ptr<BlockDriveLayer::Device> BlockDriveLayer::admit(const std::strin
     fresh->mode = st.st_mode;
     fresh->rdev = st.st_rdev;
     fresh->key = key;
+    int readOnly = 0;
+    if (::ioctl(fd, BLKROGET, &readOnly) == 0 && readOnly) {
+        why = path + " is read-only";
+        ::close(fd);
+        forget();
+        return nullptr;
+    }
     if (!sizeOf(fd, fresh->size) || fresh->size == 0) {
         why = fresh->size == 0 ? path + " holds no medium" : "cannot tell the size of " + path;
         ::close(fd);
@@ -456,12 +512,33 @@ std::shared_ptr<BlockDriveLayer::Device> BlockDriveLayer::admit(const std::strin
         return nullptr;
     }
     fresh->identityFolder = identityFolderOf(path);
+    fresh->guarded = protectedRangesOf(*fresh, fd);
+    fresh->reporter = m_reporter;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_devices[path] = fresh;
     }
     readFd = fd;
     return fresh;
+}
+
+std::vector<ProtectedRange> BlockDriveLayer::protectedRangesOf(Device& device, int fd)
+{
+    std::vector<ProtectedRange> ranges;
+    if (S_ISBLK(device.mode))
+        ranges = KernelPartitions(sysfsFolderOf(device.rdev));
+    auto read = [&](uint64_t lba, uint32_t count, uint8_t* out) {
+        const size_t bytes = size_t(count) * 512;
+        uint8_t* aligned = device.bufferFor(bytes);
+        if (lba > INT64_MAX / 512 || !device.inRange(static_cast<int64_t>(lba * 512), bytes) || !aligned
+            || ::pread(fd, aligned, bytes, static_cast<off_t>(lba * 512)) != static_cast<ssize_t>(bytes))
+            return false;
+        std::memcpy(out, aligned, bytes);
+        return true;
+    };
+    const auto table = PartitionTableRanges(read, device.size / 512);
+    ranges.insert(ranges.end(), table.begin(), table.end());
+    return ranges;
 }
 
 std::unique_ptr<Drive> BlockDriveLayer::open(const std::string& path)

@@ -3,11 +3,14 @@
 // positioned and unbuffered (O_DIRECT) so that a command sector really reaches
 // the controller and its answer really comes back from it.
 //
-// Only what the protocol can speak to is taken: a whole-disk block device
-// whose whole device no file system, swap area or other block layer uses
-// (partitions may be mounted: the protocol's sectors lie before the first
-// one). Anything else is refused before it is opened, and no transfer reaches
-// past the device's end.
+// Only what the protocol can speak to is taken: a whole-disk block device,
+// writable, whose whole device no file system, swap area or other block layer
+// uses. Anything else is refused before anything is read from it or written
+// to it, and no transfer reaches past the device's end. Partitions may be in use: whatever LBA the protocol
+// chose, no write reaches a partition the kernel lists, the partition table
+// at the disk's start or a partition that table names (protected_sectors.h,
+// read when the device is admitted). Such a write fails; the first on a
+// device is reported.
 //
 // The layer keeps an idle system quiet. A drive is opened read-only to
 // identify it and to read; the first write opens the device for writing, and
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "platform/drive_layer.h"
+#include "platform/protected_sectors.h"
 
 namespace platform {
 
@@ -58,14 +62,23 @@ protected:
     virtual bool sizeOf(int fd, uint64_t& bytes);
     // The folder that holds the device's model and serial files.
     virtual std::string identityFolderOf(const std::string& path);
+    // Says why a write was refused, once per admitted device: on standard
+    // error, as the manager's other refusals.
+    virtual void reportRefusal(const std::string& line);
 
 private:
     // The device at a path, examined when it is new there, with a fresh
     // read-only descriptor of it in readFd; nullptr with the reason in why.
     std::shared_ptr<Device> admit(const std::string& path, int& readFd, std::string& why);
     bool named(const std::string& path) const;
+    // The sectors of a newly admitted device that are never written, read
+    // through its read-only descriptor.
+    std::vector<ProtectedRange> protectedRangesOf(Device& device, int fd);
+
+    struct Reporter;
 
     std::vector<std::string> m_paths;
+    std::shared_ptr<Reporter> m_reporter;
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<Device>> m_devices;
 };

@@ -1,17 +1,26 @@
 // Real block devices under the manager: paths that are no usable whole disk
 // end the start with the clear error and are left byte for byte as they were;
-// a disk whose partitions are mounted is taken; and idle monitoring cycles
+// a disk whose partitions are mounted is taken, and discovery writes nothing
+// inside its partitions or its partition table; and idle monitoring cycles
 // over the block-device layer close nothing they opened for writing (files
 // stand in for the devices through the layer's test seam, and the simulated
 // chip answers through them; the fake clock runs the pauses).
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,6 +30,9 @@
 #include "app/drive_choice.h"
 #include "app/state_monitor_thread.h"
 #include "controller/kvraid_api.h"
+#include "controller/module_state.h"
+#include "platform/clock.h"
+#include "platform/instance_channel.h"
 #include "simulator/scenario.h"
 #include "tests/support/file_drives.h"
 #include "tests/support/loop_device.h"
@@ -33,16 +45,69 @@ struct Outcome {
     std::string errors;
 };
 
-// The manager started as a user starts it, on the drives named.
+// The socket a manager listens on for requests, once it appears in the
+// runtime folder watched; empty when the program ends first or nothing
+// comes within a minute.
+std::string ListeningSocket(int watch, const QString& runtime, const QProcess& program)
+{
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(program.processId()), 0));
+    std::string socket;
+    while (socket.empty()) {
+        pollfd fds[2] = {{watch, POLLIN, 0}, {ended, POLLIN, 0}};
+        if (::poll(fds, ended >= 0 ? 2 : 1, 60000) <= 0 || (fds[1].revents & POLLIN))
+            break;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            const std::string name = e->len ? e->name : "";
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".sock") == 0)
+                socket = runtime.toStdString() + "/" + name;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+    if (ended >= 0)
+        ::close(ended);
+    return socket;
+}
+
+// The manager started as a user starts it, on the drives named, from a copy
+// in a folder of its own (which it takes as its application folder). A
+// manager that comes up is asked to close once it listens for requests,
+// which it does after its first discovery.
 Outcome StartManager(const std::string& drives, const QString& dataHome)
 {
+    static QTemporaryDir installed;
+    const QString binary = installed.filePath(QStringLiteral("KVRaidMgr"));
+    if (!QFileInfo::exists(binary) && !QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary))
+        return {};
+    QTemporaryDir runtime;   // its own lock and socket
+    const QByteArray folder = QFile::encodeName(runtime.path());
+    if (!runtime.isValid() || ::chmod(folder.constData(), 0700) != 0)
+        return {};
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0)
+        return {};
+    if (::inotify_add_watch(watch, folder.constData(), IN_CREATE | IN_MOVED_TO) < 0) {
+        ::close(watch);
+        return {};
+    }
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("KVRAID_DRIVES"), QString::fromStdString(drives));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(KV_MANAGER_BINARY), {});
+    program.start(binary, {});
+    if (program.waitForStarted()) {
+        const std::string socket = ListeningSocket(watch, runtime.path(), program);
+        if (!socket.empty())
+            platform::SendInstanceMessageTo(socket, "close");
+    }
+    ::close(watch);
     Outcome out;
     if (!program.waitForFinished(60000)) {
         program.kill();
@@ -115,20 +180,6 @@ TEST_F(RealDrivesStartTest, PathsThatAreNoDiskEndTheStartUntouched)
         ExpectRefusedUntouched(c.drives, c.drives, c.reason, data.path());
 }
 
-// An MBR naming one partition from 1 MiB on, as the loop device's partition.
-void WriteMbr(const std::string& file)
-{
-    uint8_t mbr[512] = {};
-    mbr[446 + 4] = 0x83;
-    const uint32_t start = 2048, count = 8192;
-    std::memcpy(&mbr[446 + 8], &start, 4);
-    std::memcpy(&mbr[446 + 12], &count, 4);
-    mbr[510] = 0x55;
-    mbr[511] = 0xAA;
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.write(reinterpret_cast<const char*>(mbr), sizeof mbr);
-}
-
 TEST_F(RealDrivesStartTest, LoopDevicesThatAreNoFreeWholeDisk)
 {
     std::string why;
@@ -137,7 +188,7 @@ TEST_F(RealDrivesStartTest, LoopDevicesThatAreNoFreeWholeDisk)
     // A partition of a loop device.
     const std::string partitioned = path("partitioned.img");
     ASSERT_TRUE(MakeSparseFile(partitioned, size));
-    WriteMbr(partitioned);
+    ASSERT_TRUE(WriteMbr(partitioned, {{2048, 8192}}));
     LoopDevice withPartition;
     if (!withPartition.attach(partitioned, why))
         GTEST_SKIP() << "cannot make loop devices here: " << why;
@@ -145,6 +196,15 @@ TEST_F(RealDrivesStartTest, LoopDevicesThatAreNoFreeWholeDisk)
     if (!withPartition.addPartition(1, 1 << 20, 4 << 20, partition, why))
         GTEST_SKIP() << "cannot make a partition of a loop device here: " << why;
     ExpectRefusedUntouched(partition, partitioned, "is a partition, not a whole disk", data.path());
+
+    // A disk the kernel marks read-only: every write would fail.
+    const std::string locked = path("read-only.img");
+    ASSERT_TRUE(MakeSparseFile(locked, size));
+    ASSERT_TRUE(WriteMbr(locked, {{2048, 8192}}));
+    LoopDevice readOnly;
+    ASSERT_TRUE(readOnly.attach(locked, why, true)) << why;
+    ExpectRefusedUntouched(readOnly.path(), locked, "is read-only", data.path());
+    EXPECT_EQ(readOnly.sectorsWritten(), 0u);
 
     // A loop device whose whole device holds a mounted file system.
     const std::string whole = path("whole.img");
@@ -164,8 +224,8 @@ TEST_F(RealDrivesStartTest, LoopDevicesThatAreNoFreeWholeDisk)
                                data.path());
     }
 
-    // A disk whose partition is mounted is taken: the protocol's sectors lie
-    // before the partition. Taking it writes nothing.
+    // A disk whose partition is mounted is taken: no write reaches the
+    // partition. Taking it writes nothing.
     if (!MakeExt4(partition, why))
         GTEST_SKIP() << "cannot make a file system on the partition: " << why;
     ReadOnlyMount mountedPartition;
@@ -177,6 +237,119 @@ TEST_F(RealDrivesStartTest, LoopDevicesThatAreNoFreeWholeDisk)
         EXPECT_TRUE(layer) << error;
     }
     EXPECT_EQ(FileBytes(partitioned), before);
+}
+
+// A disk as a loop device: the partition table in its image, and the same
+// partitions listed by the kernel.
+struct PartitionedDisk {
+    const char* name;
+    bool gpt;
+    std::vector<TablePartition> partitions;   // numbered from 1 in this order
+    int fileSystemOn;                          // the partition given a file system, or 0
+    int64_t protocolLba;                       // where discovery puts its sectors
+    std::string refusal;                       // the report after "at LBA ", DEVICE for the
+                                               // device's path; empty for none
+};
+
+class PartitionedDiskTest : public RealDrivesStartTest {
+protected:
+    // Discovery by the program, then by the same code in this process with
+    // the writes recorded: whether the layer let through writes at the
+    // protocol's LBA only, or none; every sector as it was afterwards.
+    void discover(const PartitionedDisk& disk);
+};
+
+void PartitionedDiskTest::discover(const PartitionedDisk& disk)
+{
+    SCOPED_TRACE(disk.name);
+    const std::string image = path("disk.img");
+    ASSERT_TRUE(MakeSparseFile(image, 16 << 20));
+    ASSERT_TRUE(disk.gpt ? WriteGpt(image, disk.partitions) : WriteMbr(image, disk.partitions));
+    LoopDevice loop;
+    std::string why, partition;
+    if (!loop.attach(image, why))
+        GTEST_SKIP() << "cannot make loop devices here: " << why;
+    for (size_t i = 0; i < disk.partitions.size(); ++i) {
+        const TablePartition& p = disk.partitions[i];
+        if (!loop.addPartition(int(i) + 1, int64_t(p.first) * 512, int64_t(p.sectors) * 512, partition, why))
+            GTEST_SKIP() << "cannot make a partition of a loop device here: " << why;
+    }
+    ReadOnlyMount mounted;
+    if (disk.fileSystemOn > 0) {
+        partition = loop.path() + "p" + std::to_string(disk.fileSystemOn);
+        const std::string mountPoint = path("mnt");
+        const bool made = MakeExt4(partition, why);
+        if (!made || !QDir().mkpath(QString::fromStdString(mountPoint))
+            || !mounted.mount(partition, mountPoint, "ext4", why))
+            std::printf("note: %s: the file system is not there or not mounted: %s\n", disk.name, why.c_str());
+        // With 1 KiB blocks, its superblock lies two sectors into the
+        // partition: where the protocol would write.
+        const int64_t superblock = int64_t(disk.partitions[disk.fileSystemOn - 1].first + 2) * 512;
+        if (made) {
+            EXPECT_EQ(FileBytes(image).substr(superblock + 56, 2), "\x53\xEF");
+        }
+    }
+    std::string refusal = disk.refusal;
+    const auto device = refusal.find("DEVICE");
+    if (device != std::string::npos)
+        refusal.replace(device, 6, loop.path());
+    const std::string before = FileBytes(image);
+    const uint64_t written = loop.sectorsWritten();
+    auto expectUntouched = [&] {
+        EXPECT_TRUE(FileBytes(image) == before);
+        if (refusal.empty()) {
+            EXPECT_GT(loop.sectorsWritten(), written);
+        } else {
+            EXPECT_EQ(loop.sectorsWritten(), written);
+        }
+    };
+
+    const Outcome run = StartManager(loop.path(), data.path());
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    if (refusal.empty()) {
+        EXPECT_EQ(run.errors.find("refused to write"), std::string::npos) << run.errors;
+    } else {
+        EXPECT_NE(run.errors.find("KVRaidMgr: refused to write " + loop.path() + " at LBA " + refusal + "\n"),
+                  std::string::npos)
+            << run.errors;
+    }
+    expectUntouched();
+
+    platform::FakeClock clock;
+    platform::setClock(&clock);
+    kvc::ResetDeviceLayer();
+    std::string error;
+    auto layer = app::ChooseDriveLayer(loop.path().c_str(), error);
+    ASSERT_TRUE(layer) << error;
+    WriteRecorder recorder(*layer);
+    platform::setDriveLayer(&recorder);
+    EXPECT_EQ(CKVRaidAPI().ScanControllers(), 0);
+    platform::setDriveLayer(nullptr);
+    platform::setClock(nullptr);
+    std::set<int64_t> passed, refused;
+    for (const WriteRecorder::Write& w : recorder.writes())
+        (w.passed ? passed : refused).insert(w.lba);
+    const std::set<int64_t> protocol = {disk.protocolLba};
+    EXPECT_EQ(passed, refusal.empty() ? protocol : std::set<int64_t>{});
+    EXPECT_EQ(refused, refusal.empty() ? std::set<int64_t>{} : protocol);
+    expectUntouched();
+}
+
+TEST_F(PartitionedDiskTest, DiscoveryWritesNothingInsideAPartitionOrThePartitionTable)
+{
+    const PartitionedDisk disks[] = {
+        {"an MBR whose partition 2 lies before partition 1", false, {{2048, 8192}, {37, 2011}}, 2, 39,
+         "39, inside partition 2, DEVICEp2 (LBAs 37 to 2047)"},
+        {"a GPT whose first partition starts at 34", true, {{34, 8192}}, 0, 33,
+         "33, inside its GPT header and partition-entry array (LBAs 1 to 33)"},
+        {"an ordinary MBR", false, {{2048, 8192}}, 0, 39, ""},
+        {"an ordinary GPT", true, {{2048, 8192}}, 0, 39, ""},
+    };
+    for (const PartitionedDisk& disk : disks) {
+        discover(disk);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
 }
 
 // The demo enclosure on files standing in for its three drives.

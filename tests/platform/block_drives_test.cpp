@@ -1,7 +1,8 @@
 // The block-device drive layer without touching a real disk: naming, the
-// size limit, read-only opens, the one kept descriptor for writing and the
-// identity read once, over files through the layer's test seam and over loop
-// devices where this machine can make them.
+// size limit, read-only opens, the one kept descriptor for writing, the
+// identity read once, the sectors no write reaches (partitions and partition
+// tables) and read-only devices, over files through the layer's test seam and
+// over loop devices where this machine can make them.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -162,6 +164,160 @@ TEST_F(BlockDrivesTest, ReadsAndIdentityOpenReadOnlyAndWritesKeepOneDescriptor)
     // The layer lets it go when it goes.
     layer.reset();
     EXPECT_EQ(events.take().closesAfterWrite, 1);
+}
+
+// Overwrites bytes of a file at an offset.
+void Patch(const std::string& file, int64_t offset, const std::string& bytes)
+{
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Le32Bytes(uint32_t v)
+{
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+struct SectorWrite {
+    uint64_t lba;
+    size_t sectors;
+    bool passes;
+};
+
+// Writes a pattern at each place; the ones expected through change the
+// expected image. Returns that image.
+std::string WriteEach(platform::Drive& drive, const std::vector<SectorWrite>& writes, std::string image,
+                      const std::string& name)
+{
+    for (const SectorWrite& w : writes) {
+        const std::string pattern(w.sectors * 512, char(0xC3));
+        EXPECT_EQ(drive.writeAt(int64_t(w.lba) * 512, pattern.data(), pattern.size()), w.passes)
+            << name << ": " << w.sectors << " at LBA " << w.lba;
+        if (w.passes)
+            image.replace(w.lba * 512, pattern.size(), pattern);
+    }
+    return image;
+}
+
+TEST_F(BlockDrivesTest, NoWriteReachesThePartitionTableOrAPartitionItNames)
+{
+    constexpr uint64_t kDisk = 16384;
+    using Layout = std::function<bool(const std::string&)>;
+    const Layout gptFrom34 = [](const std::string& f) { return WriteGpt(f, {{34, 8192}}); };
+    const Layout gptFrom2048 = [](const std::string& f) { return WriteGpt(f, {{2048, 8192}}); };
+    struct Case {
+        const char* name;
+        Layout layout;
+        std::vector<SectorWrite> writes;
+        std::string refusal;   // the one report, after "at LBA "; empty for none
+    };
+    const Case cases[] = {
+        {"an MBR whose partition 2 lies before partition 1",
+         [](const std::string& f) { return WriteMbr(f, {{2048, 8192}, {37, 2011}}); },
+         {{39, 1, false}, {36, 1, true}, {10, 1, true}, {37, 1, false}, {2048, 1, false}, {10240, 1, true}},
+         "39, inside partition 2 of its MBR (LBAs 37 to 2047)"},
+        {"an ordinary MBR",
+         [](const std::string& f) { return WriteMbr(f, {{2048, 8192}}); },
+         {{39, 1, true}, {2047, 1, true}, {2047, 2, false}, {0, 1, false}},
+         "2048, inside partition 1 of its MBR (LBAs 2048 to 10239)"},
+        {"a GPT whose first partition starts at 34", gptFrom34,
+         {{33, 1, false}, {1, 1, false}, {29, 5, false}, {34, 1, false}, {8225, 1, false}, {8226, 1, true}},
+         "33, inside its GPT header and partition-entry array (LBAs 1 to 33)"},
+        {"an ordinary GPT", gptFrom2048,
+         {{39, 1, true}, {34, 1, true}, {33, 1, false}, {2048, 1, false}},
+         "33, inside its GPT header and partition-entry array (LBAs 1 to 33)"},
+        {"a GPT whose entry array holds 1024 entries",
+         [&](const std::string& f) { return gptFrom2048(f) && (Patch(f, 512 + 80, Le32Bytes(1024)), true); },
+         {{39, 1, false}, {257, 1, false}, {258, 1, true}},
+         "39, inside its GPT header and partition-entry array (LBAs 1 to 257)"},
+        {"a protective MBR without a GPT header",
+         [&](const std::string& f) { return gptFrom34(f) && (Patch(f, 512, std::string(512, '\0')), true); },
+         {{33, 1, false}, {34, 1, true}, {39, 1, true}},
+         "33, inside the place of its GPT header and partition-entry array (LBAs 1 to 33)"},
+        {"a GPT header whose entry array lies past the disk's end",
+         [&](const std::string& f) { return gptFrom34(f) && (Patch(f, 512 + 72, Le32Bytes(kDisk)), true); },
+         {{39, 1, false}, {kDisk - 1, 1, false}},
+         "39, inside its GPT, whose header places no partition-entry array on the disk (LBAs 1 to 16383)"},
+        {"no partition table: a boot sector whose entries are not marked",
+         [&](const std::string& f) { return WriteMbr(f, {{37, 100}}) && (Patch(f, 446, "\x12"), true); },
+         {{39, 1, true}, {0, 1, true}},
+         ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = makeFile(("disk" + std::to_string(n++)).c_str(), kDisk);
+        ASSERT_TRUE(c.layout(file)) << c.name;
+        FileBackedDrives layer({file});
+        ASSERT_TRUE(layer.checkAccess().empty()) << c.name;
+        auto drive = layer.open(file);
+        ASSERT_TRUE(drive) << c.name;
+        const std::string expected = WriteEach(*drive, c.writes, FileBytes(file), c.name);
+        // Every sector as it was, but for the writes let through.
+        EXPECT_TRUE(FileBytes(file) == expected) << c.name;
+        // One report however many were refused.
+        const std::vector<std::string> reports = c.refusal.empty()
+                                                     ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{"refused to write " + file
+                                                                                + " at LBA " + c.refusal};
+        EXPECT_EQ(layer.refusals(), reports) << c.name;
+    }
+}
+
+// The real layer, with its reports kept and, when asked, without its
+// examination of the path before opening.
+class KeptReports : public platform::BlockDriveLayer {
+public:
+    KeptReports(std::vector<std::string> paths, bool examine) : BlockDriveLayer(std::move(paths)), m_examine(examine)
+    {
+    }
+    std::vector<std::string> reports;
+
+protected:
+    std::string refusalOf(const std::string& path, unsigned mode, uint64_t rdev) override
+    {
+        return m_examine ? BlockDriveLayer::refusalOf(path, mode, rdev) : std::string();
+    }
+    void reportRefusal(const std::string& line) override { reports.push_back(line); }
+
+private:
+    bool m_examine;
+};
+
+TEST_F(BlockDrivesTest, NoWriteReachesAPartitionTheKernelListsOrAReadOnlyDevice)
+{
+    // The kernel lists a partition that no table on the disk names.
+    const std::string file = makeFile("loop", 16384);
+    LoopDevice loop;
+    std::string why, partition;
+    if (!loop.attach(file, why))
+        GTEST_SKIP() << "no loop device: " << why;
+    if (!loop.addPartition(2, 37 * 512, 2011 * 512, partition, why))
+        GTEST_SKIP() << "cannot make a partition of a loop device here: " << why;
+    {
+        KeptReports layer({loop.path()}, true);
+        ASSERT_TRUE(layer.checkAccess().empty());
+        auto drive = layer.open(loop.path());
+        ASSERT_TRUE(drive);
+        const std::vector<SectorWrite> writes = {{39, 1, false}, {2047, 1, false}, {36, 1, true}, {2048, 1, true}};
+        const std::string expected = WriteEach(*drive, writes, FileBytes(file), "a listed partition");
+        drive.reset();
+        EXPECT_TRUE(FileBytes(file) == expected);
+        const std::string report =
+            "refused to write " + loop.path() + " at LBA 39, inside partition 2, " + partition + " (LBAs 37 to 2047)";
+        EXPECT_EQ(layer.reports, std::vector<std::string>{report});
+    }
+
+    // A read-only device is refused whether the examination before opening
+    // sees it or only the opened device tells.
+    const std::string image = makeFile("read-only");
+    LoopDevice readOnly;
+    ASSERT_TRUE(readOnly.attach(image, why, true)) << why;
+    for (bool examine : {true, false}) {
+        KeptReports layer({readOnly.path()}, examine);
+        EXPECT_EQ(layer.checkAccess(), std::vector<std::string>{readOnly.path() + " is read-only"}) << examine;
+        EXPECT_EQ(layer.open(readOnly.path()), nullptr) << examine;
+    }
 }
 
 TEST_F(BlockDrivesTest, ModelAndSerialAreReadOnceUntilTheDevicesChange)

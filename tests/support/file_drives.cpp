@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -37,6 +38,134 @@ std::string FileBackedDrives::identityFolderOf(const std::string& path)
     if (m_identityRoot.empty())
         return {};
     return m_identityRoot + "/" + path.substr(path.rfind('/') + 1);
+}
+
+void FileBackedDrives::reportRefusal(const std::string& line)
+{
+    m_refusals.push_back(line);
+}
+
+namespace {
+
+class RecordedDrive : public platform::Drive {
+public:
+    RecordedDrive(std::unique_ptr<platform::Drive> inner, std::vector<WriteRecorder::Write>& writes)
+        : m_inner(std::move(inner)), m_writes(writes)
+    {
+    }
+
+    bool readAt(int64_t offset, void* buffer, size_t count) override { return m_inner->readAt(offset, buffer, count); }
+    bool writeAt(int64_t offset, const void* buffer, size_t count) override
+    {
+        const bool passed = m_inner->writeAt(offset, buffer, count);
+        m_writes.push_back({offset / 512, count / 512, passed});
+        return passed;
+    }
+    bool ataIdentify(std::array<uint8_t, 512>& out) override { return m_inner->ataIdentify(out); }
+    bool queryProperty(std::string& model, std::string& serial) override
+    {
+        return m_inner->queryProperty(model, serial);
+    }
+
+private:
+    std::unique_ptr<platform::Drive> m_inner;
+    std::vector<WriteRecorder::Write>& m_writes;
+};
+
+void putLe32(uint8_t* p, uint64_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void putLe64(uint8_t* p, uint64_t v)
+{
+    putLe32(p, v);
+    putLe32(p + 4, v >> 32);
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// The MBR's sector with these entries (type, first LBA, sectors).
+std::vector<uint8_t> MbrSector(const std::vector<std::array<uint64_t, 3>>& entries)
+{
+    std::vector<uint8_t> s0(512, 0);
+    for (size_t i = 0; i < entries.size() && i < 4; ++i) {
+        uint8_t* e = &s0[446 + 16 * i];
+        e[4] = static_cast<uint8_t>(entries[i][0]);
+        putLe32(e + 8, entries[i][1]);
+        putLe32(e + 12, std::min<uint64_t>(entries[i][2], 0xFFFFFFFFu));
+    }
+    s0[510] = 0x55;
+    s0[511] = 0xAA;
+    return s0;
+}
+
+bool WriteStart(const std::string& file, const std::vector<uint8_t>& bytes)
+{
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f.flush());
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Drive> WriteRecorder::open(const std::string& path)
+{
+    auto inner = m_inner.open(path);
+    if (!inner)
+        return nullptr;
+    return std::make_unique<RecordedDrive>(std::move(inner), m_writes);
+}
+
+bool WriteMbr(const std::string& file, const std::vector<TablePartition>& partitions)
+{
+    std::vector<std::array<uint64_t, 3>> entries;
+    for (const TablePartition& p : partitions)
+        entries.push_back({0x83, p.first, p.sectors});
+    return WriteStart(file, MbrSector(entries));
+}
+
+bool WriteGpt(const std::string& file, const std::vector<TablePartition>& partitions)
+{
+    struct stat st{};
+    if (::stat(file.c_str(), &st) != 0 || st.st_size < 68 * 512)
+        return false;
+    const uint64_t last = static_cast<uint64_t>(st.st_size) / 512 - 1;
+    std::vector<uint8_t> start = MbrSector({{0xEE, 1, last}});
+    start.resize(34 * 512, 0);
+    uint8_t* header = &start[512];
+    uint8_t* array = &start[1024];
+    for (size_t i = 0; i < partitions.size() && i < 128; ++i) {
+        uint8_t* e = array + 128 * i;
+        std::memset(e, 0xA5, 16);                       // a type
+        std::memset(e + 16, static_cast<int>(i + 1), 16);   // its own identity
+        putLe64(e + 32, partitions[i].first);
+        putLe64(e + 40, partitions[i].first + partitions[i].sectors - 1);
+    }
+    std::memcpy(header, "EFI PART", 8);
+    putLe32(header + 8, 0x00010000);
+    putLe32(header + 12, 92);
+    putLe64(header + 24, 1);
+    putLe64(header + 32, last);
+    putLe64(header + 40, 34);
+    putLe64(header + 48, last - 33);
+    std::memset(header + 56, 0x5A, 16);                 // the disk's identity
+    putLe64(header + 72, 2);
+    putLe32(header + 80, 128);
+    putLe32(header + 84, 128);
+    putLe32(header + 88, Crc32(array, 128 * 128));
+    putLe32(header + 16, Crc32(header, 92));
+    return WriteStart(file, start);
 }
 
 namespace {

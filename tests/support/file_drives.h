@@ -16,18 +16,61 @@
 // The block-device layer over regular files: the same layer, with files
 // admitted in place of whole disks. A file's size at admission is its
 // device's size. The model and serial of file F lie in identityRoot/F/.
+// The layer's reports of refused writes are kept, not printed.
 class FileBackedDrives : public platform::BlockDriveLayer {
 public:
     explicit FileBackedDrives(std::vector<std::string> files, std::string identityRoot = {});
+
+    const std::vector<std::string>& refusals() const { return m_refusals; }
 
 protected:
     std::string refusalOf(const std::string& path, unsigned mode, uint64_t rdev) override;
     bool sizeOf(int fd, uint64_t& bytes) override;
     std::string identityFolderOf(const std::string& path) override;
+    void reportRefusal(const std::string& line) override;
 
 private:
     std::string m_identityRoot;
+    std::vector<std::string> m_refusals;
 };
+
+// A drive layer that hands every call to an inner layer and records each
+// write: its first LBA, its sectors and whether the inner layer let it
+// through.
+class WriteRecorder : public platform::DriveLayer {
+public:
+    explicit WriteRecorder(platform::DriveLayer& inner) : m_inner(inner) {}
+
+    struct Write {
+        int64_t lba = 0;
+        size_t sectors = 0;
+        bool passed = false;
+    };
+    const std::vector<Write>& writes() const { return m_writes; }
+
+    std::string drivePath(int number) override { return m_inner.drivePath(number); }
+    std::unique_ptr<platform::Drive> open(const std::string& path) override;
+    void reenumerate() override { m_inner.reenumerate(); }
+
+private:
+    platform::DriveLayer& m_inner;
+    std::vector<Write> m_writes;
+};
+
+// A partition as a table names it.
+struct TablePartition {
+    uint64_t first = 0;     // LBA
+    uint64_t sectors = 0;
+};
+
+// Writes an MBR naming the partitions (type 83h) in the order given at the
+// start of the file; false when it cannot.
+bool WriteMbr(const std::string& file, const std::vector<TablePartition>& partitions);
+
+// Writes a protective MBR, a GPT header at LBA 1 and its entry array of 128
+// entries of 128 bytes from LBA 2 naming the partitions in the order given,
+// with their checksums; false when it cannot.
+bool WriteGpt(const std::string& file, const std::vector<TablePartition>& partitions);
 
 // A drive layer that hands every call to an inner layer, while the simulated
 // enclosure's drive of the same number sees what the host writes and answers

@@ -49,7 +49,7 @@ LoopDevice::~LoopDevice()
     ::close(m_fd);
 }
 
-bool LoopDevice::attach(const std::string& file, std::string& why)
+bool LoopDevice::attach(const std::string& file, std::string& why, bool readOnly)
 {
     if (m_fd >= 0) {
         why = "already attached";
@@ -60,7 +60,7 @@ bool LoopDevice::attach(const std::string& file, std::string& why)
         why = "no loop devices here (/dev/loop-control: " + errorText() + ")";
         return false;
     }
-    const int backing = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    const int backing = ::open(file.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (backing < 0) {
         why = "cannot open " + file + ": " + errorText();
         ::close(control);
@@ -81,10 +81,12 @@ bool LoopDevice::attach(const std::string& file, std::string& why)
         }
         loop_config config{};
         config.fd = static_cast<uint32_t>(backing);
-        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;   // gone with the last descriptor, even after a crash
+        // Gone with the last descriptor, even after a crash.
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR | (readOnly ? LO_FLAGS_READ_ONLY : 0);
         if (::ioctl(fd, LOOP_CONFIGURE, &config) == 0) {
             m_fd = fd;
             m_path = path;
+            m_writtenBefore = writeCount();
         } else {
             why = "cannot attach " + path + ": " + errorText();
             const bool taken = errno == EBUSY;
@@ -96,6 +98,23 @@ bool LoopDevice::attach(const std::string& file, std::string& why)
     ::close(backing);
     ::close(control);
     return m_fd >= 0;
+}
+
+uint64_t LoopDevice::sectorsWritten() const
+{
+    return writeCount() - m_writtenBefore;
+}
+
+uint64_t LoopDevice::writeCount() const
+{
+    // The seventh field of the block statistics, which a device keeps from
+    // one backing file to the next.
+    std::ifstream stat("/sys/block/" + m_path.substr(m_path.rfind('/') + 1) + "/stat");
+    uint64_t field = 0;
+    for (int i = 0; i < 7; ++i)
+        if (!(stat >> field))
+            return 0;
+    return field;
 }
 
 bool LoopDevice::addPartition(int number, int64_t start, int64_t length, std::string& partition, std::string& why)

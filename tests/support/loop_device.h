@@ -16,17 +16,25 @@ public:
     LoopDevice(const LoopDevice&) = delete;
     LoopDevice& operator=(const LoopDevice&) = delete;
 
-    // Attaches the file to a free loop device; false with the reason.
-    bool attach(const std::string& file, std::string& why);
+    // Attaches the file to a free loop device, read-only if asked; false
+    // with the reason.
+    bool attach(const std::string& file, std::string& why, bool readOnly = false);
     const std::string& path() const { return m_path; }
+
+    // The sectors written to the device since it was attached, as the
+    // kernel counts them: what reached it from any program.
+    uint64_t sectorsWritten() const;
 
     // Adds partition number over [start, start + length) bytes and returns
     // its device path in partition; false with the reason.
     bool addPartition(int number, int64_t start, int64_t length, std::string& partition, std::string& why);
 
 private:
+    uint64_t writeCount() const;
+
     int m_fd = -1;
     std::string m_path;
+    uint64_t m_writtenBefore = 0;
     std::vector<int> m_partitions;
 };
 
