@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <QApplication>
 
@@ -29,7 +31,11 @@ int main(int argc, char** argv)
         std::string notice;
         layer = app::ChooseDriveLayer(std::getenv("KVRAID_DRIVES"), error, &notice);
         if (!layer) {
-            std::fprintf(stderr, "KVRaidMgr: %s\n", error.c_str());
+            // One line for each refused drive, each with the program's name.
+            std::istringstream lines(error);
+            std::string line;
+            while (std::getline(lines, line))
+                std::fprintf(stderr, "KVRaidMgr: %s\n", line.c_str());
             return false;
         }
         if (!notice.empty())

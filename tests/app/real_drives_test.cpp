@@ -178,6 +178,12 @@ TEST_F(RealDrivesStartTest, PathsThatAreNoDiskEndTheStartUntouched)
     };
     for (const Case& c : cases)
         ExpectRefusedUntouched(c.drives, c.drives, c.reason, data.path());
+
+    // Several refused paths: each on a line of its own, named by the program.
+    const Outcome both = StartManager(file + "," + directory, data.path());
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.errors.find("KVRaidMgr: " + file + " is a regular file"), std::string::npos) << both.errors;
+    EXPECT_NE(both.errors.find("\nKVRaidMgr: " + directory + " is a directory"), std::string::npos) << both.errors;
 }
 
 TEST_F(RealDrivesStartTest, LoopDevicesThatAreNoFreeWholeDisk)
