@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/regular_file.h"
 #include "platform/setup_query.h"
 #include "setup/setup_message.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 const char kCustomized[] = "Customized_Setting";
 const char kStartup[] = "Startup";
+// Far beyond any real setup.ini.
+constexpr qint64 kMaxProfileBytes = 1 << 20;
 
 // The lines of a profile file, read the way the profile functions of the
 // original platform read them.
@@ -20,10 +23,12 @@ class ProfileFile {
 public:
     explicit ProfileFile(const QString& path)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // A pipe or a device in the package is not waited on; it reads as a
+        // missing file, whose copy then fails.
+        const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, kMaxProfileBytes);
+        if (!bytes)
             return;
-        QString text = QString::fromUtf8(file.readAll());
+        QString text = QString::fromUtf8(*bytes);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         m_lines = text.split(QLatin1Char('\n'));

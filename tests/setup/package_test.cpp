@@ -147,6 +147,17 @@ TEST_F(PackageTest, AStoreThatCannotBeReadEndsTheSilentInstallationBeforeAnyChan
     }
 }
 
+// A pipe in place of the package's setup.ini is not waited on: the
+// installation fails at once and names it.
+TEST_F(PackageTest, APipeForSetupIniEndsTheSilentInstallationWithoutWaiting)
+{
+    QDir().mkpath(package());
+    ASSERT_TRUE(QFile::copy(kPackage + "/setup", package() + "setup"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(package() + "setup.ini").constData(), 0600), 0);
+    EXPECT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupFailed);
+    EXPECT_TRUE(m_stderr.contains("setup.ini")) << m_stderr.toStdString();
+}
+
 // Names that cannot be installed safely are refused before anything is
 // written, with exit status 2 and a message naming what is wrong.
 TEST_F(PackageTest, NamesThatCannotBeInstalledEndBeforeAnyChange)
