@@ -19,7 +19,7 @@ constexpr int64_t kSettleMs = 1000;
 QString ManagerTitle(const SETUP_INFO& info)
 {
     // The manager reads its own copy with its own rules (last line wins, no
-    // sections, one byte per character); its title is what that gives.
+    // sections, UTF-8 with stray bytes as Latin-1); its title is what that gives.
     const QString installed = info.installFolder + QStringLiteral("/setup.ini");
     if (!QFile::exists(installed))
         return info.appName;
