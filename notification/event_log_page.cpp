@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,12 +142,8 @@ QString EventLogPage::logPath() const
 
 bool EventLogPage::openLog(QFile& log) const
 {
-    // Only a plain file: a pipe or a device in its place would never end.
-    const QString path = logPath();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    log.setFileName(path);
-    return log.open(QIODevice::ReadOnly);
+    // Only a regular file: a pipe or a device in its place would never end.
+    return g_api.OpenEventLog(log);
 }
 
 EventLogRow EventLogPage::makeRow(int code, const QString& issuedModule, const QString& dateTime, int eventClass,

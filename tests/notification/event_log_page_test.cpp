@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QDir>
@@ -184,6 +186,48 @@ TEST_F(EventLogPageTest, ADamagedLogStillShowsALineAsARow)
     open();
     EXPECT_EQ(rowCount(), expected);
     EXPECT_EQ(cell(rowCount() - 1, COL_NUMBER), QString::number(expected));
+}
+
+TEST_F(EventLogPageTest, APipeOrALinkInTheLogsPlaceNeitherBlocksNorLosesTheEvent)
+{
+    // A log elsewhere, which a link must not bring in.
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString elsewhere = outside.filePath(QStringLiteral("other.log"));
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Foreign (R07);2010/03/06 10:00:00;0;22;Foreign (R07);;0;77;0\r\n");
+    }
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [this] { return mkfifo(QFile::encodeName(logPath()).constData(), 0600) == 0; }},
+        {"a link to a log", [&] { return QFile::link(elsewhere, logPath()); }},
+        {"a link to a device", [this] { return QFile::link(QStringLiteral("/dev/full"), logPath()); }},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.reset();
+        QFile::remove(logPath());
+        EXPECT_TRUE(c.make());
+        open();
+        EXPECT_EQ(rowCount(), 0);
+        g_api.AppendEventLog(Unplugged());
+        page->slotRefreshGUIData();
+        EXPECT_EQ(rowCount(), 1);
+        EXPECT_EQ(cell(rowCount() - 1, COL_MESSAGE), DisplayText(Unplugged()));
+    }
+    // Told once, not with every event that finds no log.
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "KVRaidMgr: events are not written to " + logPath().toStdString() + ": it is not a regular file.\n");
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count('\n'), 1);
 }
 
 TEST_F(EventLogPageTest, MessagesMatchTheRecordsTheLogWasWrittenFrom)
