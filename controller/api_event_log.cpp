@@ -72,13 +72,21 @@ int OpenRegularLog(const QString& path, int flags, QString* reason)
     return fd;
 }
 
-// Appends the line. Empty when written, else why not.
-QString AppendLine(const QString& path, const QByteArray& line)
+// Appends the line, behind a line end of its own when the file ends inside
+// a line (a write cut short by a crash, a hand edit): otherwise the event
+// would be read as the rest of that line. Empty when written, else why not.
+QString AppendLine(const QString& path, QByteArray line)
 {
     QString reason;
-    const int fd = OpenRegularLog(path, O_WRONLY | O_APPEND | O_CREAT, &reason);
+    const int fd = OpenRegularLog(path, O_RDWR | O_APPEND | O_CREAT, &reason);
     if (fd < 0)
         return reason;
+    struct stat st{};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)
+        last = '\n';
+    if (last != '\n')
+        line.prepend("\r\n");
     // One write per line: an event is in the file, whole, when the call returns.
     qsizetype done = 0;
     while (done < line.size()) {

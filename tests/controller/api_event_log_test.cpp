@@ -113,6 +113,36 @@ TEST_F(ApiEventLog, TheFirstEventAfterClearingStartsANewFile)
     EXPECT_EQ(Log(), "M;2010/03/07 14:05:09;1;19;;M;2;77;0\r\n");
 }
 
+TEST_F(ApiEventLog, AnEventAfterALineCutShortStartsALineOfItsOwn)
+{
+    const QByteArray line = "M;2010/03/07 14:05:09;1;19;;M;2;77;0\r\n";
+    struct Case {
+        const char* name;
+        const char* before;  // null: no file
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, line},
+        {"an empty file", "", line},
+        {"a whole line", "A;D;1;9;R;Disk;2;77;0\r\n", "A;D;1;9;R;Disk;2;77;0\r\n" + line},
+        {"a line feed alone", "A;D;1;9;R;Disk;2;77;0\n", "A;D;1;9;R;Disk;2;77;0\n" + line},
+        {"cut after its fields", "A;D;1;9;R;Disk;2;77;0", "A;D;1;9;R;Disk;2;77;0\r\n" + line},
+        {"cut inside a field", "A;D;1;9;R;Di", "A;D;1;9;R;Di\r\n" + line},
+        {"cut between CR and LF", "A;D;1;9;R;Disk;2;77;0\r", "A;D;1;9;R;Disk;2;77;0\r\r\n" + line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir.filePath("KVRaidEvent.log"));
+        if (c.before) {
+            QFile f(dir.filePath("KVRaidEvent.log"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.before);
+        }
+        api.AppendEventLog(Event(19, "M", "NULL", "M"));
+        EXPECT_EQ(Log(), c.after);
+    }
+}
+
 namespace {
 
 // What stands in the log's place, and what of the events reached it.

@@ -188,6 +188,23 @@ TEST_F(EventLogPageTest, ADamagedLogStillShowsALineAsARow)
     EXPECT_EQ(cell(rowCount() - 1, COL_NUMBER), QString::number(expected));
 }
 
+TEST_F(EventLogPageTest, AnEventAfterALineCutShortIsARowOfItsOwn)
+{
+    writeLog("Old (R09);2010/03/06 10:00:00;0;22;Old (R09);;0;77;0");
+    g_api.AppendEventLog(Unplugged());
+    g_api.TakeEventQueue();
+    open();
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(cell(0, COL_MODULE), QStringLiteral("Old (R09)"));
+    EXPECT_EQ(cell(0, COL_DATE), QStringLiteral("2010/03/06 10:00:00"));
+    EXPECT_EQ(cell(0, COL_MESSAGE),
+              DisplayText(Event(22, 0, QString(), QStringLiteral("Old (R09)"), QStringLiteral("NULL"), 0)));
+    EXPECT_EQ(cell(1, COL_MODULE), QStringLiteral("Data (R01)"));
+    EXPECT_EQ(cell(1, COL_DATE), kDate);
+    EXPECT_EQ(cell(1, COL_TYPE), QStringLiteral("Warning"));
+    EXPECT_EQ(cell(1, COL_MESSAGE), DisplayText(Unplugged()));
+}
+
 TEST_F(EventLogPageTest, APipeOrALinkInTheLogsPlaceNeitherBlocksNorLosesTheEvent)
 {
     // A log elsewhere, which a link must not bring in.
