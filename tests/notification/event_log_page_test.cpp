@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/kvraid_api.h"
+#include "notification/event_log_line.h"
 #include "notification/event_log_model.h"
 #include "notification/event_log_page.h"
 #include "notification/event_log_table.h"
@@ -245,6 +246,21 @@ TEST_F(EventLogPageTest, APipeOrALinkInTheLogsPlaceNeitherBlocksNorLosesTheEvent
     QFile f(elsewhere);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count('\n'), 1);
+}
+
+TEST_F(EventLogPageTest, AHugeLineCostsOneBoundedRow)
+{
+    // A megabyte of issued module among events; the table sizes its columns
+    // from what it keeps.
+    const QByteArray event = "Data (R01);2010/03/07 14:05:09;1;9;Data (R01);DiskModel (SN1);2;77;0\r\n";
+    writeLog(event + QByteArray(1 << 20, 'M') + ";2010/03/07 14:06:00;1;9;Data (R01);;2;77;0\r\n" + event);
+    open();
+    ASSERT_EQ(rowCount(), 3);
+    const QString cutModule = cell(1, COL_MODULE);
+    EXPECT_EQ(cutModule.size(), kMaxEventLogLine + 3);
+    EXPECT_TRUE(cutModule.endsWith(QStringLiteral("M...")));
+    EXPECT_TRUE(cell(1, COL_DATE).isEmpty());
+    EXPECT_EQ(cell(2, COL_MESSAGE), DisplayText(Unplugged()));
 }
 
 TEST_F(EventLogPageTest, MessagesMatchTheRecordsTheLogWasWrittenFrom)
