@@ -30,6 +30,18 @@ qsizetype WholeCharacters(QByteArrayView bytes)
     return n;
 }
 
+// Control characters, which no font draws, as "?": a file that is no log
+// would otherwise send the text layout looking through every font for each.
+QString Printable(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            c = QLatin1Char('?');
+    }
+    return text;
+}
+
 int Decimal(QByteArrayView field)
 {
     bool ok = false;
@@ -44,7 +56,7 @@ EventLogLine ParseEventLogLine(QByteArrayView line)
     const bool utf8 = line.isValidUtf8();
     auto text = [utf8](QByteArrayView field) {
         field = UntilZero(field);
-        return utf8 ? QString::fromUtf8(field) : QString::fromLatin1(field);
+        return Printable(utf8 ? QString::fromUtf8(field) : QString::fromLatin1(field));
     };
     auto textOrAbsent = [&text](QByteArrayView field) {
         QString t = text(field);

@@ -23,8 +23,9 @@ struct EventLogLine {
 
 // Reads one line of the log, its line end and outer white space removed.
 // The line is UTF-8 as the log writer writes it; a line that is not valid
-// UTF-8 is read one byte per character. A field ends at a zero byte. Fields
-// missing from a short line count as absent texts and as 0.
+// UTF-8 is read one byte per character. A field ends at a zero byte, and a
+// control character in it reads as "?". Fields missing from a short line
+// count as absent texts and as 0.
 EventLogLine ParseEventLogLine(QByteArrayView line);
 
 // The most of one line that is kept, far beyond any event's line: a longer
