@@ -22,6 +22,8 @@ namespace {
 // that say more still stay far below these bounds.
 constexpr int kMaxLineOctets = 1000;
 constexpr int kMaxReplyLines = 100;
+// How much of an overlong address a refusal shows.
+constexpr int kShownAddressChars = 40;
 
 SmtpOptions& CurrentOptions()
 {
@@ -125,6 +127,16 @@ bool HasControlCharacter(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
+// The first address that cannot stand on one header line, or an empty text.
+QString TooLongAddress(const QString& sender, const QStringList& recipients)
+{
+    for (const QString& address : QStringList(sender) + recipients) {
+        if (address.size() > mail::kMaxAddressOctets)
+            return address;
+    }
+    return QString();
+}
+
 }  // namespace
 
 Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QString& recipients, const QString& user,
@@ -157,10 +169,16 @@ Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QStri
     // What would change a command or a header is refused before connecting.
     const QStringList pieces = recipients.split(QLatin1Char(';'));
     QString refusal;
+    const QString tooLong = TooLongAddress(m_sender, m_recipients);
     if (!mail::IsPlainAddress(from) ||
         !std::all_of(pieces.begin(), pieces.end(), [](const QString& a) { return mail::IsPlainAddress(a); }))
         refusal = tr("The mail was not sent: the sender or a recipient address holds a line break, "
                      "a control character, an angle bracket or a character outside ASCII.");
+    else if (!tooLong.isEmpty())
+        refusal = tr("The mail was not sent: the address %1 is too long for a header line of a mail "
+                     "(at most %2 characters).")
+                      .arg(tooLong.left(kShownAddressChars) + QStringLiteral("..."))
+                      .arg(mail::kMaxAddressOctets);
     else if (!mail::IsPlainSubject(subject))
         refusal = tr("The mail was not sent: the subject holds a line break or a control character.");
     else if (m_recipients.isEmpty())
@@ -168,7 +186,7 @@ Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QStri
     else if (popBeforeSmtp && (HasControlCharacter(m_user) || HasControlCharacter(m_password)))
         refusal = tr("The mail was not sent: the user name or password holds a line break or a control character.");
     else
-        m_message = mail::BuildMessage(from, m_recipients, subject, body);
+        m_message = mail::BuildMessage(m_sender, m_recipients, subject, body, mail::NewMailStamp(m_sender));
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);

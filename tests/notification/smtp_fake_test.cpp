@@ -77,7 +77,8 @@ TEST_F(SmtpFakeTest, RepliesCutIntoPiecesAreReadWhole)
 
     EXPECT_TRUE(boxes.boxes.isEmpty());
     EXPECT_EQ(Commands(server.lines),
-              QList<QByteArray>({"EHLO", "MAIL", "RCPT", "DATA", "From", "To", "Subject", "", "Body", ".", "QUIT"}));
+              QList<QByteArray>({"EHLO", "MAIL", "RCPT", "DATA", "From", "To", "Subject", "Date", "Message-ID", "",
+                                 "Body", ".", "QUIT"}));
     ASSERT_FALSE(server.lines.isEmpty());
     EXPECT_GT(server.lines.first().size(), 5);  // EHLO names this machine
     EXPECT_EQ(server.lines.at(1), QByteArray("MAIL FROM:<a@kv.test>"));
@@ -92,8 +93,8 @@ TEST_F(SmtpFakeTest, ServerWithoutEhloIsGreetedWithHelo)
     send(server.port());
     EXPECT_TRUE(boxes.boxes.isEmpty());
     EXPECT_EQ(Commands(server.lines),
-              QList<QByteArray>({"EHLO", "HELO", "MAIL", "RCPT", "DATA", "From", "To", "Subject", "", "Body", ".",
-                                 "QUIT"}));
+              QList<QByteArray>({"EHLO", "HELO", "MAIL", "RCPT", "DATA", "From", "To", "Subject", "Date",
+                                 "Message-ID", "", "Body", ".", "QUIT"}));
     EXPECT_EQ(server.lines.at(0).mid(5), server.lines.at(1).mid(5));
 }
 
