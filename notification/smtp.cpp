@@ -190,6 +190,8 @@ Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QStri
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: a server is given its full time.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &Smtp::onTimeout);
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -445,8 +447,12 @@ void Smtp::receive(Peer peer)
         const ReadResult result = takeReply(lines);
         if (result == ReadResult::Incomplete)
             return;
-        if (m_step == Step::QuitSent || m_step == Step::Quitting) {
+        if (m_step == Step::QuitSent) {
             finish();
+            return;
+        }
+        if (m_step == Step::Quitting) {
+            endQuitting();
             return;
         }
         if (result == ReadResult::TooLong) {
@@ -675,8 +681,10 @@ bool Smtp::settled()
     case Step::Done:
         return true;
     case Step::QuitSent:
-    case Step::Quitting:
         finish();
+        return true;
+    case Step::Quitting:
+        endQuitting();
         return true;
     default:
         return false;
@@ -711,8 +719,9 @@ void Smtp::onSocketError(Peer peer)
 
 void Smtp::onTimeout()
 {
+    // A server that said nothing in time is not waited for once more.
     if (!settled())
-        fail(tr("The %1 server %2 did not answer in time.").arg(kindOf(m_active), peerName(m_active)));
+        fail(tr("The %1 server %2 did not answer in time.").arg(kindOf(m_active), peerName(m_active)), false);
 }
 
 void Smtp::failUnexpected(Peer peer, const QStringList& lines)
@@ -722,7 +731,7 @@ void Smtp::failUnexpected(Peer peer, const QStringList& lines)
     fail(intro + lines.join(QLatin1Char('\n')));
 }
 
-void Smtp::fail(const QString& text)
+void Smtp::fail(const QString& text, bool awaitQuitReply)
 {
     if (m_step == Step::Failed || m_step == Step::Quitting || m_step == Step::Done)
         return;
@@ -731,23 +740,53 @@ void Smtp::fail(const QString& text)
     m_buffer.clear();
     m_reply.clear();
     Wipe(m_password);
+    m_failure = text;
     // The box waits for the event loop, never inside a socket's notification
     // or the constructor.
-    QMetaObject::invokeMethod(this, [this, text] { showFailure(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, awaitQuitReply] { quitAfterFailure(awaitQuitReply); },
+                              Qt::QueuedConnection);
 }
 
-void Smtp::showFailure(const QString& text)
+void Smtp::quitAfterFailure(bool awaitReply)
 {
+    // The server hears QUIT, and the connection ends, before the box waits
+    // for the user, who may leave it open for long.
+    QSslSocket* socket = socketOf(m_active);
+    if (canSpeak(socket)) {
+        if (awaitReply) {
+            send(m_active, "QUIT\r\n", Step::Quitting);
+            return;
+        }
+        socket->write("QUIT\r\n");
+    }
+    showFailure();
+}
+
+void Smtp::endQuitting()
+{
+    m_step = Step::Failed;
+    m_timer->stop();
+    QMetaObject::invokeMethod(this, [this] { showFailure(); }, Qt::QueuedConnection);
+}
+
+bool Smtp::canSpeak(const QSslSocket* socket)
+{
+    const bool handshaking = socket->mode() != QSslSocket::UnencryptedMode && !socket->isEncrypted();
+    return socket->state() == QAbstractSocket::ConnectedState && !handshaking;
+}
+
+void Smtp::showFailure()
+{
+    QSslSocket* socket = socketOf(m_active);
+    if (canSpeak(socket)) {
+        socket->flush();
+        socket->disconnectFromHost();
+    } else {
+        socket->abort();
+    }
     // Server text is shown as it came, never as markup.
     ShowMessageBox(QMessageBox::Warning, QApplication::activeWindow(), tr("EMail Notification"),
-                   Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), QMessageBox::Ok, QMessageBox::NoButton);
-    QSslSocket* socket = socketOf(m_active);
-    const bool handshaking = socket->mode() != QSslSocket::UnencryptedMode && !socket->isEncrypted();
-    if (socket->state() == QAbstractSocket::ConnectedState && !handshaking) {
-        m_buffer.clear();
-        send(m_active, "QUIT\r\n", Step::Quitting);
-        return;
-    }
+                   Qt::convertFromPlainText(m_failure, Qt::WhiteSpaceNormal), QMessageBox::Ok, QMessageBox::NoButton);
     finish();
 }
 
