@@ -1,6 +1,7 @@
 // The event log viewer over a large log: constructing the page up to its
 // first paint, with the memory it adds, and appending 100 queued events to
-// a page that already shows many rows.
+// a page that already shows many rows. Then the same opening over logs that
+// no writer makes: a line of 1 MB, a line of 100 MB, 200 MB of random bytes.
 //
 // Two logs of 100 000 lines, written by the log writer: one as an enclosure
 // writes it over months (the events of a few RAIDs and disks, one second
@@ -11,6 +12,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -114,18 +116,11 @@ void ResetPeak()
 
 constexpr double kMb = 1024.0 * 1024.0;
 
-void BM_OpenLog(benchmark::State& state)
+// Opens the page over the log of the current application folder once per
+// iteration, up to its first paint, and reports its rows and the memory it
+// added.
+void MeasureOpening(benchmark::State& state)
 {
-    const int lines = int(state.range(0));
-    g_api.SetAppFolder(LogFolder(lines, state.range(1) != 0).path());
-    QTranslator japanese;
-    if (state.range(2) != 0) {
-        if (!japanese.load(QStringLiteral(":/translations/KVRaidMgr_ja.qm"))) {
-            state.SkipWithError("no Japanese translation");
-            return;
-        }
-        QCoreApplication::installTranslator(&japanese);
-    }
     QPixmap background(609, 391);
     background.fill(Qt::white);
     double added = 0;
@@ -156,6 +151,21 @@ void BM_OpenLog(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["added_MB"] = added;
     state.counters["peak_added_MB"] = peak;
+}
+
+void BM_OpenLog(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    g_api.SetAppFolder(LogFolder(lines, state.range(1) != 0).path());
+    QTranslator japanese;
+    if (state.range(2) != 0) {
+        if (!japanese.load(QStringLiteral(":/translations/KVRaidMgr_ja.qm"))) {
+            state.SkipWithError("no Japanese translation");
+            return;
+        }
+        QCoreApplication::installTranslator(&japanese);
+    }
+    MeasureOpening(state);
     QCoreApplication::removeTranslator(&japanese);
     g_api.SetAppFolder(QString());
 }
@@ -165,6 +175,68 @@ BENCHMARK(BM_OpenLog)
     ->Args({100000, 1, 0})
     ->Args({100000, 0, 1})
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Logs no writer makes: a damaged file, or another file in its place.
+enum OddLog { kMegabyteLine, kHundredMegabyteLine, kRandomBytes };
+
+// Writes the odd log into a fresh folder; the folder, or null when it could
+// not be written.
+std::unique_ptr<QTemporaryDir> OddLogFolder(OddLog kind)
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    QFile log(folder->filePath(QStringLiteral("KVRaidEvent.log")));
+    if (!log.open(QIODevice::WriteOnly))
+        return nullptr;
+    const QByteArray event = "Data (R01);2010/03/07 14:05:09;1;9;Data (R01);ST2000DM001 (Z1E101);2;1234567;0\r\n";
+    auto write = [&log](const QByteArray& bytes) { return log.write(bytes) == bytes.size(); };
+    bool ok = true;
+    if (kind == kRandomBytes) {
+        // A fixed sequence, so that every run reads the same bytes.
+        QByteArray piece(1 << 20, Qt::Uninitialized);
+        uint64_t x = 88172645463325252ull;
+        for (int megabyte = 0; ok && megabyte < 200; ++megabyte) {
+            for (char& c : piece) {
+                x ^= x << 13;
+                x ^= x >> 7;
+                x ^= x << 17;
+                c = char(x >> 56);
+            }
+            ok = write(piece);
+        }
+    } else {
+        // One huge issued module among a thousand events.
+        const qint64 length = kind == kMegabyteLine ? (1 << 20) : 100 << 20;
+        for (int i = 0; ok && i < 500; ++i)
+            ok = write(event);
+        const QByteArray piece(1 << 20, 'x');
+        for (qint64 done = 0; ok && done < length; done += piece.size())
+            ok = write(piece);
+        ok = ok && write(";2010/03/07 14:05:09;1;9;Data (R01);;0;1234567;0\r\n");
+        for (int i = 0; ok && i < 500; ++i)
+            ok = write(event);
+    }
+    return ok ? std::move(folder) : nullptr;
+}
+
+void BM_OpenOddLog(benchmark::State& state)
+{
+    const std::unique_ptr<QTemporaryDir> folder = OddLogFolder(OddLog(state.range(0)));
+    if (!folder) {
+        state.SkipWithError("the log could not be written");
+        return;
+    }
+    g_api.SetAppFolder(folder->path());
+    MeasureOpening(state);
+    g_api.SetAppFolder(QString());
+}
+// A 1 MB line, a 100 MB line, 200 MB of random bytes.
+BENCHMARK(BM_OpenOddLog)
+    ->Arg(kMegabyteLine)
+    ->Arg(kHundredMegabyteLine)
+    ->Arg(kRandomBytes)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

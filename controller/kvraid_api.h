@@ -15,6 +15,8 @@
 #include "controller/locked_flag.h"
 #include "controller/records.h"
 
+class QFile;
+
 // Receives one notification mail: the arguments of the mail client, in order.
 using MailClientFactory =
     std::function<void(const QString& server, quint16 port, const QString& from, const QString& recipients,
@@ -132,7 +134,13 @@ public:
 
     // --- event texts, event log, application-folder files ---
     void BuildEventText(const EVENT_LOG_INFO& event, QString& displayText, QString& sourceText) const;
+    // Queues the event and appends its line to the log, a regular file only
+    // (never a link, a pipe or a device); a log that cannot take it is told
+    // once on standard error.
     void AppendEventLog(const EVENT_LOG_INFO& event);
+    // Opens the log for reading when it is a regular file, never through a
+    // link and never waiting on a pipe; false otherwise.
+    bool OpenEventLog(QFile& log) const;
     // The events reported since the viewer last took them; emptied by the call.
     QList<EVENT_LOG_INFO> TakeEventQueue();
     bool AccessBackupInfo(uint8_t mode, BACKUP_INFO& info);
@@ -170,6 +178,8 @@ private:
 
     // GUI thread only.
     QList<EVENT_LOG_INFO> m_eventQueue;
+    // The log whose refusal was told on standard error; cleared by a write.
+    QString m_refusedEventLog;
     MAIL_INFO m_mail;
 };
 

@@ -98,6 +98,12 @@ RaidMiscSettingPage::RaidMiscSettingPage(const QPixmap* pageBackground, uint8_t 
     updateRaidInfo();
 }
 
+RaidMiscSettingPage::RaidMiscSettingPage(QWidget* parent)
+    : QWidget(parent), m_backgroundPixmap(nullptr), m_nController(0), m_nRaid(0),
+      m_controllers(new KVC61X_CONTROLLER_INFO[kMaxControllers]())
+{
+}
+
 RaidMiscSettingPage::~RaidMiscSettingPage()
 {
     // The two writes end on their own; the page only waits for them.
@@ -148,6 +154,8 @@ void RaidMiscSettingPage::updateRaidInfo()
 
 void RaidMiscSettingPage::slotRefreshGUIData()
 {
+    if (!m_raidLabel)
+        return;
     copyCache();
     updateRaidInfo();
 }
@@ -155,7 +163,7 @@ void RaidMiscSettingPage::slotRefreshGUIData()
 void RaidMiscSettingPage::slotUpdateSelectedInfo(QByteArray currentItem)
 {
     const std::optional<int> selected = ControllerFromSelection(currentItem);
-    if (currentItem.size() < 3 || !selected)
+    if (!m_raidLabel || currentItem.size() < 3 || !selected)
         return;
     const uint8_t controller = static_cast<uint8_t>(*selected);
     const uint8_t raid = RaidSlotOf(static_cast<uint8_t>(currentItem.at(2)));
@@ -169,11 +177,14 @@ void RaidMiscSettingPage::slotUpdateSelectedInfo(QByteArray currentItem)
 
 void RaidMiscSettingPage::slotCancelRaidSetting()
 {
-    updateRaidInfo();
+    if (m_raidLabel)
+        updateRaidInfo();
 }
 
 void RaidMiscSettingPage::slotApplyRaidSetting()
 {
+    if (!m_raidLabel)
+        return;
     const QString title = SharedText(g_szCommonText[TEXT_RAID_SETTINGS]);
     if (g_api.IsMiscSettingBusy()) {
         ShowMessageBox(QMessageBox::Warning, this, title,
@@ -211,6 +222,8 @@ void RaidMiscSettingPage::slotApplyRaidSetting()
 
 void RaidMiscSettingPage::slotUpdateFinish(unsigned char nUpdateFlag, unsigned char nResult)
 {
+    if (!m_raidLabel)
+        return;
     if (nUpdateFlag == 0) {
         g_api.SetMiscSettingBusy(false);
         m_bJobRunning = false;

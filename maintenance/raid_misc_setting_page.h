@@ -30,6 +30,9 @@ public:
     // pageBackground belongs to the main window and outlives the page. A
     // controller above 3 counts as 0, a RAID slot above 4 as none.
     RaidMiscSettingPage(const QPixmap* pageBackground, uint8_t controller, uint8_t raid, QWidget* parent = nullptr);
+    // A bare page without background or widgets, on controller 0 and RAID
+    // slot 0, with its worker; its slots do nothing.
+    explicit RaidMiscSettingPage(QWidget* parent);
     // Waits for a settings job that still runs.
     ~RaidMiscSettingPage() override;
 

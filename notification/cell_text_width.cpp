@@ -14,6 +14,21 @@ int Slot(QChar c)
     return c.unicode() >= kFirst && c.unicode() <= kLast ? c.unicode() - kFirst : -1;
 }
 
+// The printable characters of Latin-1 beyond ASCII, the most of a log that
+// is no log (a binary file read one byte per character).
+constexpr char16_t kLatinFirst = 0xA0;
+constexpr char16_t kLatinLast = 0xFF;
+constexpr int kLatinCount = kLatinLast - kLatinFirst + 1;
+
+int LatinSlot(QChar c)
+{
+    return c.unicode() >= kLatinFirst && c.unicode() <= kLatinLast ? c.unicode() - kLatinFirst : -1;
+}
+
+// What a pair with one of those may add beyond their advances: more than
+// any pair of ASCII characters adds, and a pixel more than that.
+constexpr qreal kLatinPairMargin = 1.0;
+
 }  // namespace
 
 struct CellTextWidth::Pairs {
@@ -24,6 +39,9 @@ struct CellTextWidth::Pairs {
     // The font neither adds nor takes anything between this character and
     // any other, on either side.
     bool plain[kCount];
+    qreal latinAdvance[kLatinCount];
+    // At least what a pair with a character beyond ASCII adds.
+    qreal latinWidening;
 };
 
 namespace {
@@ -38,17 +56,22 @@ std::shared_ptr<const CellTextWidth::Pairs> MeasurePairs(const QFontMetricsF& me
         p->advance[a] = metrics.horizontalAdvance(QString(c));
         p->plain[a] = same(p->advance[a], metrics.horizontalAdvance(c));
     }
+    qreal mostWidening = 0;
     for (int a = 0; a < kCount; ++a) {
         for (int b = 0; b < kCount; ++b) {
             const QString pair = QString(QChar(char16_t(kFirst + a))) + QChar(char16_t(kFirst + b));
             const qreal change = metrics.horizontalAdvance(pair) - p->advance[a] - p->advance[b];
             p->widening[a][b] = std::max<qreal>(change, 0);
+            mostWidening = std::max(mostWidening, p->widening[a][b]);
             if (!same(change, 0)) {
                 p->plain[a] = false;
                 p->plain[b] = false;
             }
         }
     }
+    for (int a = 0; a < kLatinCount; ++a)
+        p->latinAdvance[a] = metrics.horizontalAdvance(QString(QChar(char16_t(kLatinFirst + a))));
+    p->latinWidening = mostWidening + kLatinPairMargin;
     return pairs;
 }
 
@@ -87,22 +110,34 @@ bool CellTextWidth::widenLine(const QString& text, qsizetype from, qsizetype len
     qreal widening = 0;
     bool plain = true;
     bool ascii = true;
+    bool bounded = true;  // sum + widening is at least the width
     int previous = -1;
     for (qsizetype i = from; i < from + length; ++i) {
         const int slot = Slot(text[i]);
         if (slot < 0) {
             ascii = false;
-            break;
+            const int latin = LatinSlot(text[i]);
+            if (latin < 0) {
+                bounded = false;
+                break;
+            }
+            sum += p.latinAdvance[latin];
+            if (i > from)
+                widening += p.latinWidening;
+            previous = -1;
+            continue;
         }
         sum += p.advance[slot];
         plain = plain && p.plain[slot];
         if (previous >= 0)
             widening += p.widening[previous][slot];
+        else if (i > from)
+            widening += p.latinWidening;
         previous = slot;
     }
     qreal width = sum;
     if (!ascii || !plain) {
-        if (ascii && sum + widening <= *widest)
+        if (bounded && sum + widening <= *widest)
             return false;   // it cannot be the widest
         width = measure(from == 0 && length == text.size() ? text : text.mid(from, length));
     }

@@ -1,11 +1,13 @@
 #pragma once
 // Finding the widest of many thousand cell texts without shaping each one.
 // For the printable ASCII characters of the font, their advances and what
-// the font adds or takes between each pair are measured once. A line whose
+// the font adds or takes between each pair are measured once, and for the
+// printable Latin-1 characters beyond ASCII their advances. A line whose
 // characters the font never moves against their neighbours is the sum of
 // their advances; any other line is measured only when the sum of its
-// advances and of every widening between its pairs could pass the widest so
-// far, and a line measured once is remembered.
+// advances and of every widening between its pairs (for a pair with a
+// Latin-1 character, more than any ASCII pair adds) could pass the widest
+// so far, and a line measured once is remembered.
 
 #include <memory>
 

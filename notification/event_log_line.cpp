@@ -1,5 +1,7 @@
 #include "notification/event_log_line.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QIODevice>
 
@@ -11,6 +13,33 @@ QByteArrayView UntilZero(QByteArrayView field)
 {
     const qsizetype zero = field.indexOf('\0');
     return zero < 0 ? field : field.first(zero);
+}
+
+// The length of bytes without a UTF-8 sequence cut short at their end.
+qsizetype WholeCharacters(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+        const auto c = static_cast<unsigned char>(bytes[n - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        // A byte that begins no sequence stands alone.
+        const qsizetype length = c >= 0xF5 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+        return length > back ? n - back : n;
+    }
+    return n;
+}
+
+// Control characters, which no font draws, as "?": a file that is no log
+// would otherwise send the text layout looking through every font for each.
+QString Printable(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            c = QLatin1Char('?');
+    }
+    return text;
 }
 
 int Decimal(QByteArrayView field)
@@ -27,7 +56,7 @@ EventLogLine ParseEventLogLine(QByteArrayView line)
     const bool utf8 = line.isValidUtf8();
     auto text = [utf8](QByteArrayView field) {
         field = UntilZero(field);
-        return utf8 ? QString::fromUtf8(field) : QString::fromLatin1(field);
+        return Printable(utf8 ? QString::fromUtf8(field) : QString::fromLatin1(field));
     };
     auto textOrAbsent = [&text](QByteArrayView field) {
         QString t = text(field);
@@ -79,14 +108,31 @@ EventLogLine ParseEventLogLine(QByteArrayView line)
 void ForEachEventLogLine(QIODevice& log, const std::function<void(QByteArrayView line)>& onLine)
 {
     // Read in large blocks: lines are cut out of the block where they lie,
-    // and only a line that runs into the next block is copied.
+    // and only a line that runs into the next block, or past the bound, is
+    // copied.
     constexpr qint64 kBlock = 1 << 20;
     QByteArray block(kBlock, Qt::Uninitialized);
-    QByteArray started;
+    QByteArray kept;    // the start of the line being read, at most the bound
+    bool cut = false;   // more than blanks passed the bound and were dropped
     auto hand = [&onLine](QByteArrayView line) {
         line = line.trimmed();
         if (!line.isEmpty())
             onLine(line);
+    };
+    auto keep = [&](QByteArrayView piece) {
+        const qsizetype room = std::min(piece.size(), kMaxEventLogLine - kept.size());
+        kept.append(piece.first(room));
+        // Blanks and the CR of a line end beyond the bound cut nothing off.
+        cut = cut || !piece.sliced(room).trimmed().isEmpty();
+    };
+    auto handKept = [&] {
+        if (cut) {
+            kept.truncate(WholeCharacters(kept));
+            kept = kept.trimmed() + kEventLogCutMark;
+        }
+        hand(kept);
+        kept.clear();
+        cut = false;
     };
     for (;;) {
         const qint64 read = log.read(block.data(), kBlock);
@@ -95,16 +141,16 @@ void ForEachEventLogLine(QIODevice& log, const std::function<void(QByteArrayView
         const QByteArrayView data(block.constData(), read);
         qsizetype from = 0;
         for (qsizetype end = data.indexOf('\n'); end >= 0; end = data.indexOf('\n', from)) {
-            if (started.isEmpty()) {
-                hand(data.sliced(from, end - from));
+            const QByteArrayView line = data.sliced(from, end - from);
+            if (kept.isEmpty() && !cut && line.size() <= kMaxEventLogLine) {
+                hand(line);
             } else {
-                started.append(data.sliced(from, end - from));
-                hand(started);
-                started.clear();
+                keep(line);
+                handKept();
             }
             from = end + 1;
         }
-        started.append(data.sliced(from));
+        keep(data.sliced(from));
     }
-    hand(started);
+    handKept();
 }

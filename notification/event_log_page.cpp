@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -78,6 +77,9 @@ QString Shared(QSet<QString>& known, const QString& text)
 // reserved at once from its size rather than grown step by step.
 constexpr qint64 kShortestLine = 40;
 
+// What a copy of the log holds in memory at a time.
+constexpr qsizetype kCopyPiece = 1 << 20;
+
 }  // namespace
 
 EventLogPage::EventLogPage(const QPixmap* pageBackground, QWidget* parent)
@@ -143,12 +145,8 @@ QString EventLogPage::logPath() const
 
 bool EventLogPage::openLog(QFile& log) const
 {
-    // Only a plain file: a pipe or a device in its place would never end.
-    const QString path = logPath();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    log.setFileName(path);
-    return log.open(QIODevice::ReadOnly);
+    // Only a regular file: a pipe or a device in its place would never end.
+    return g_api.OpenEventLog(log);
 }
 
 EventLogRow EventLogPage::makeRow(int code, const QString& issuedModule, const QString& dateTime, int eventClass,
@@ -236,12 +234,18 @@ void EventLogPage::slotSaveToFile()
         return;
 
     // The dialog has asked before naming an existing file, so the copy
-    // replaces it, whole or not at all.
+    // replaces it, whole or not at all. It goes in pieces: the log may be
+    // far larger than what its rows cost.
     QFile log;
     bool saved = false;
     if (openLog(log)) {
-        const QByteArray content = log.readAll();
-        saved = log.error() == QFileDevice::NoError && platform::WriteFileAtomically(target, content);
+        platform::AtomicFileWriter copy(target);
+        QByteArray piece(kCopyPiece, Qt::Uninitialized);
+        saved = copy.open();
+        qint64 read = 0;
+        while (saved && (read = log.read(piece.data(), piece.size())) > 0)
+            saved = copy.write(piece.constData(), read);
+        saved = saved && read == 0 && copy.commit();
     }
     if (!saved)
         ShowMessageBox(QMessageBox::Critical, this, title(), tr("Fail to save the event logs!"));

@@ -22,6 +22,8 @@ namespace {
 // that say more still stay far below these bounds.
 constexpr int kMaxLineOctets = 1000;
 constexpr int kMaxReplyLines = 100;
+// How much of an overlong address a refusal shows.
+constexpr int kShownAddressChars = 40;
 
 SmtpOptions& CurrentOptions()
 {
@@ -125,6 +127,16 @@ bool HasControlCharacter(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
+// The first address that cannot stand on one header line, or an empty text.
+QString TooLongAddress(const QString& sender, const QStringList& recipients)
+{
+    for (const QString& address : QStringList(sender) + recipients) {
+        if (address.size() > mail::kMaxAddressOctets)
+            return address;
+    }
+    return QString();
+}
+
 }  // namespace
 
 Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QString& recipients, const QString& user,
@@ -157,10 +169,16 @@ Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QStri
     // What would change a command or a header is refused before connecting.
     const QStringList pieces = recipients.split(QLatin1Char(';'));
     QString refusal;
+    const QString tooLong = TooLongAddress(m_sender, m_recipients);
     if (!mail::IsPlainAddress(from) ||
         !std::all_of(pieces.begin(), pieces.end(), [](const QString& a) { return mail::IsPlainAddress(a); }))
         refusal = tr("The mail was not sent: the sender or a recipient address holds a line break, "
                      "a control character, an angle bracket or a character outside ASCII.");
+    else if (!tooLong.isEmpty())
+        refusal = tr("The mail was not sent: the address %1 is too long for a header line of a mail "
+                     "(at most %2 characters).")
+                      .arg(tooLong.left(kShownAddressChars) + QStringLiteral("..."))
+                      .arg(mail::kMaxAddressOctets);
     else if (!mail::IsPlainSubject(subject))
         refusal = tr("The mail was not sent: the subject holds a line break or a control character.");
     else if (m_recipients.isEmpty())
@@ -168,10 +186,12 @@ Smtp::Smtp(const QString& server, quint16 port, const QString& from, const QStri
     else if (popBeforeSmtp && (HasControlCharacter(m_user) || HasControlCharacter(m_password)))
         refusal = tr("The mail was not sent: the user name or password holds a line break or a control character.");
     else
-        m_message = mail::BuildMessage(from, m_recipients, subject, body);
+        m_message = mail::BuildMessage(m_sender, m_recipients, subject, body, mail::NewMailStamp(m_sender));
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: a server is given its full time.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &Smtp::onTimeout);
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -427,8 +447,12 @@ void Smtp::receive(Peer peer)
         const ReadResult result = takeReply(lines);
         if (result == ReadResult::Incomplete)
             return;
-        if (m_step == Step::QuitSent || m_step == Step::Quitting) {
+        if (m_step == Step::QuitSent) {
             finish();
+            return;
+        }
+        if (m_step == Step::Quitting) {
+            endQuitting();
             return;
         }
         if (result == ReadResult::TooLong) {
@@ -657,8 +681,10 @@ bool Smtp::settled()
     case Step::Done:
         return true;
     case Step::QuitSent:
-    case Step::Quitting:
         finish();
+        return true;
+    case Step::Quitting:
+        endQuitting();
         return true;
     default:
         return false;
@@ -693,8 +719,9 @@ void Smtp::onSocketError(Peer peer)
 
 void Smtp::onTimeout()
 {
+    // A server that said nothing in time is not waited for once more.
     if (!settled())
-        fail(tr("The %1 server %2 did not answer in time.").arg(kindOf(m_active), peerName(m_active)));
+        fail(tr("The %1 server %2 did not answer in time.").arg(kindOf(m_active), peerName(m_active)), false);
 }
 
 void Smtp::failUnexpected(Peer peer, const QStringList& lines)
@@ -704,7 +731,7 @@ void Smtp::failUnexpected(Peer peer, const QStringList& lines)
     fail(intro + lines.join(QLatin1Char('\n')));
 }
 
-void Smtp::fail(const QString& text)
+void Smtp::fail(const QString& text, bool awaitQuitReply)
 {
     if (m_step == Step::Failed || m_step == Step::Quitting || m_step == Step::Done)
         return;
@@ -713,23 +740,53 @@ void Smtp::fail(const QString& text)
     m_buffer.clear();
     m_reply.clear();
     Wipe(m_password);
+    m_failure = text;
     // The box waits for the event loop, never inside a socket's notification
     // or the constructor.
-    QMetaObject::invokeMethod(this, [this, text] { showFailure(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, awaitQuitReply] { quitAfterFailure(awaitQuitReply); },
+                              Qt::QueuedConnection);
 }
 
-void Smtp::showFailure(const QString& text)
+void Smtp::quitAfterFailure(bool awaitReply)
 {
+    // The server hears QUIT, and the connection ends, before the box waits
+    // for the user, who may leave it open for long.
+    QSslSocket* socket = socketOf(m_active);
+    if (canSpeak(socket)) {
+        if (awaitReply) {
+            send(m_active, "QUIT\r\n", Step::Quitting);
+            return;
+        }
+        socket->write("QUIT\r\n");
+    }
+    showFailure();
+}
+
+void Smtp::endQuitting()
+{
+    m_step = Step::Failed;
+    m_timer->stop();
+    QMetaObject::invokeMethod(this, [this] { showFailure(); }, Qt::QueuedConnection);
+}
+
+bool Smtp::canSpeak(const QSslSocket* socket)
+{
+    const bool handshaking = socket->mode() != QSslSocket::UnencryptedMode && !socket->isEncrypted();
+    return socket->state() == QAbstractSocket::ConnectedState && !handshaking;
+}
+
+void Smtp::showFailure()
+{
+    QSslSocket* socket = socketOf(m_active);
+    if (canSpeak(socket)) {
+        socket->flush();
+        socket->disconnectFromHost();
+    } else {
+        socket->abort();
+    }
     // Server text is shown as it came, never as markup.
     ShowMessageBox(QMessageBox::Warning, QApplication::activeWindow(), tr("EMail Notification"),
-                   Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), QMessageBox::Ok, QMessageBox::NoButton);
-    QSslSocket* socket = socketOf(m_active);
-    const bool handshaking = socket->mode() != QSslSocket::UnencryptedMode && !socket->isEncrypted();
-    if (socket->state() == QAbstractSocket::ConnectedState && !handshaking) {
-        m_buffer.clear();
-        send(m_active, "QUIT\r\n", Step::Quitting);
-        return;
-    }
+                   Qt::convertFromPlainText(m_failure, Qt::WhiteSpaceNormal), QMessageBox::Ok, QMessageBox::NoButton);
     finish();
 }
 

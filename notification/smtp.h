@@ -80,7 +80,7 @@ private:
         PopPass,
         PopQuit,
         Failed,    // the warning box is due or open
-        Quitting,  // after a failure: waiting for the reply to QUIT
+        Quitting,  // after a failure: waiting for the reply to QUIT, before the box
         Done,
     };
     enum class ReadResult { Incomplete, Complete, Malformed, TooLong };
@@ -110,9 +110,15 @@ private:
     void onSocketError(Peer peer);
     void onTimeout();
 
-    void fail(const QString& text);
+    // Ends the dialogue with a failure: QUIT (its reply awaited unless the
+    // server has stopped answering), the connection closed, then the box.
+    void fail(const QString& text, bool awaitQuitReply = true);
     void failUnexpected(Peer peer, const QStringList& lines);
-    void showFailure(const QString& text);
+    // Connected, and not in the middle of a TLS handshake.
+    static bool canSpeak(const QSslSocket* socket);
+    void quitAfterFailure(bool awaitReply);
+    void endQuitting();
+    void showFailure();
     void finish();
     QString peerName(Peer peer) const;
     static QString kindOf(Peer peer);
@@ -141,6 +147,7 @@ private:
     QStringList m_extensions;
     int m_accepted;         // recipients the server took
     QStringList m_refusals; // replies of recipients refused with 550
+    QString m_failure;      // the text of the warning box
 };
 
 // Installs Smtp as the controller API's mail client for as long as it lives;

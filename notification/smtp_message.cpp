@@ -1,11 +1,15 @@
 #include "notification/smtp_message.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
 namespace mail {
 
 namespace {
 
-// A text line may hold 998 octets before its CR LF.
+// A text line may hold 998 octets before its CR LF, and should hold 78.
 constexpr int kMaxLineOctets = 998;
+constexpr int kFoldedLineChars = 78;
 // 39 octets of text make an encoded word of 64 characters, so that even the
 // first, behind "Subject: ", keeps its line within 78.
 constexpr int kEncodedWordOctets = 39;
@@ -121,7 +125,51 @@ QStringList EncodeQuotedPrintable(const QString& line)
     return out;
 }
 
+// "To: a,b,c", a new line begun with a blank wherever the next address
+// would take the line past 78 characters.
+QStringList FoldAddresses(const QString& name, const QStringList& addresses)
+{
+    QStringList lines;
+    QString line = name + QStringLiteral(": ");
+    bool empty = true;  // no address on the line yet
+    for (int i = 0; i < addresses.size(); ++i) {
+        const QString piece = addresses.at(i) + (i + 1 < addresses.size() ? QStringLiteral(",") : QString());
+        if (!empty && line.size() + piece.size() > kFoldedLineChars) {
+            lines << line;
+            line = QStringLiteral(" ");
+        }
+        line += piece;
+        empty = false;
+    }
+    lines << line;
+    return lines;
+}
+
 }  // namespace
+
+MailStamp NewMailStamp(const QString& sender)
+{
+    // The right side names the sender's domain when it is a plain domain
+    // name; a name reserved for no host otherwise.
+    static const QRegularExpression domainName(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*$"));
+    QString domain = sender.trimmed().section(QLatin1Char('@'), -1);
+    if (!sender.contains(QLatin1Char('@')) || !domainName.match(domain).hasMatch())
+        domain = QStringLiteral("kvraidmgr.invalid");
+    quint64 random[2];
+    QRandomGenerator::system()->fillRange(random);
+    const QByteArray unique = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex();
+    return {QDateTime::currentDateTime(), QStringLiteral("<%1@%2>").arg(QString::fromLatin1(unique), domain)};
+}
+
+QString MailDate(const QDateTime& date)
+{
+    // A format names days and months in English, whatever the locale.
+    const int offset = date.offsetFromUtc() / 60;
+    const int magnitude = offset < 0 ? -offset : offset;
+    const QLatin1Char zero('0');
+    return date.toString(QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) + QLatin1Char(offset < 0 ? '-' : '+') +
+           QStringLiteral("%1%2").arg(magnitude / 60, 2, 10, zero).arg(magnitude % 60, 2, 10, zero);
+}
 
 QStringList SplitRecipients(const QString& recipients)
 {
@@ -154,22 +202,26 @@ bool IsPlainSubject(const QString& subject)
 }
 
 QByteArray BuildMessage(const QString& sender, const QStringList& recipients, const QString& subject,
-                        const QString& body)
+                        const QString& body, const MailStamp& stamp)
 {
     QStringList lines;
     lines << QStringLiteral("From: ") + sender;
-    lines << QStringLiteral("To: ") + recipients.join(QLatin1Char(','));
+    lines << FoldAddresses(QStringLiteral("To"), recipients);
 
     // The body always ends with one line end of its own.
     QStringList bodyLines = SplitLines(body + QLatin1Char('\n'));
     bodyLines.removeLast();
 
+    const QString subjectLine = QStringLiteral("Subject: ") + subject;
+    const bool plainSubject = IsAscii(subject) && subjectLine.size() <= kMaxLineOctets;
+    lines << SplitLines(plainSubject ? subjectLine : QStringLiteral("Subject: ") + EncodeSubject(subject));
+    lines << QStringLiteral("Date: ") + MailDate(stamp.date);
+    lines << QStringLiteral("Message-ID: ") + stamp.messageId;
+
     if (IsAscii(subject) && IsPlainBody(bodyLines)) {
-        lines << QStringLiteral("Subject: ") + subject;
         lines << QString();
         lines << bodyLines;
     } else {
-        lines << SplitLines(QStringLiteral("Subject: ") + (IsAscii(subject) ? subject : EncodeSubject(subject)));
         lines << QStringLiteral("MIME-Version: 1.0");
         lines << QStringLiteral("Content-Type: text/plain; charset=UTF-8");
         lines << QStringLiteral("Content-Transfer-Encoding: quoted-printable");

@@ -1559,6 +1559,10 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>EMail Notification</source>
         <translation>EMail Notification</translation>
     </message>
+    <message>
+        <source>The mail was not sent: the address %1 is too long for a header line of a mail (at most %2 characters).</source>
+        <translation>The mail was not sent: the address %1 is too long for a header line of a mail (at most %2 characters).</translation>
+    </message>
 </context>
 <context>
     <name>SysInfoPage</name>

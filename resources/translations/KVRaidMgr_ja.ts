@@ -1559,6 +1559,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>EMail Notification</source>
         <translation>メール通知</translation>
     </message>
+    <message>
+        <source>The mail was not sent: the address %1 is too long for a header line of a mail (at most %2 characters).</source>
+        <translation>メールは送信されませんでした。アドレス %1 は長すぎて、メールのヘッダー行に収まりません。アドレスは %2 文字以内で入力してください。</translation>
+    </message>
 </context>
 <context>
     <name>SysInfoPage</name>

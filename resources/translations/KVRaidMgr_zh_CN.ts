@@ -1559,6 +1559,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>EMail Notification</source>
         <translation>邮件通知</translation>
     </message>
+    <message>
+        <source>The mail was not sent: the address %1 is too long for a header line of a mail (at most %2 characters).</source>
+        <translation>邮件未发送：地址 %1 太长，一行邮件头放不下（最多 %2 个字符）。</translation>
+    </message>
 </context>
 <context>
     <name>SysInfoPage</name>

@@ -1559,6 +1559,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>EMail Notification</source>
         <translation>電子郵件通知</translation>
     </message>
+    <message>
+        <source>The mail was not sent: the address %1 is too long for a header line of a mail (at most %2 characters).</source>
+        <translation>郵件未傳送：位址 %1 太長，一行郵件標頭放不下（最多 %2 個字元）。</translation>
+    </message>
 </context>
 <context>
     <name>SysInfoPage</name>

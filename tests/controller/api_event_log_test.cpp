@@ -1,5 +1,13 @@
 // The event log: one line of fields per event, and the queue the viewer drains.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -103,4 +111,120 @@ TEST_F(ApiEventLog, TheFirstEventAfterClearingStartsANewFile)
     ASSERT_TRUE(QFile::remove(dir.filePath("KVRaidEvent.log")));
     api.AppendEventLog(Event(19, "M", "NULL", "M"));
     EXPECT_EQ(Log(), "M;2010/03/07 14:05:09;1;19;;M;2;77;0\r\n");
+}
+
+TEST_F(ApiEventLog, AnEventAfterALineCutShortStartsALineOfItsOwn)
+{
+    const QByteArray line = "M;2010/03/07 14:05:09;1;19;;M;2;77;0\r\n";
+    struct Case {
+        const char* name;
+        const char* before;  // null: no file
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, line},
+        {"an empty file", "", line},
+        {"a whole line", "A;D;1;9;R;Disk;2;77;0\r\n", "A;D;1;9;R;Disk;2;77;0\r\n" + line},
+        {"a line feed alone", "A;D;1;9;R;Disk;2;77;0\n", "A;D;1;9;R;Disk;2;77;0\n" + line},
+        {"cut after its fields", "A;D;1;9;R;Disk;2;77;0", "A;D;1;9;R;Disk;2;77;0\r\n" + line},
+        {"cut inside a field", "A;D;1;9;R;Di", "A;D;1;9;R;Di\r\n" + line},
+        {"cut between CR and LF", "A;D;1;9;R;Disk;2;77;0\r", "A;D;1;9;R;Disk;2;77;0\r\r\n" + line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir.filePath("KVRaidEvent.log"));
+        if (c.before) {
+            QFile f(dir.filePath("KVRaidEvent.log"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.before);
+        }
+        api.AppendEventLog(Event(19, "M", "NULL", "M"));
+        EXPECT_EQ(Log(), c.after);
+    }
+}
+
+namespace {
+
+// What stands in the log's place, and what of the events reached it.
+struct OddLog {
+    const char* name;
+    std::function<void(const QString& log)> make;
+    std::function<QByteArray()> reached;
+};
+
+}  // namespace
+
+TEST_F(ApiEventLog, OnlyARegularFileTakesTheEventAndARefusalIsToldOnce)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString target = outside.filePath("elsewhere.log");
+    auto contentOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    int reader = -1;
+    const OddLog cases[] = {
+        {"a pipe with a reader",
+         [&reader](const QString& log) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(log), 0600), 0);
+             reader = ::open(QFile::encodeName(log), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(reader, 0);
+         },
+         [&reader] {
+             char buffer[512];
+             const ssize_t n = ::read(reader, buffer, sizeof buffer);
+             ::close(reader);
+             return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+         }},
+        {"a pipe without reader", [](const QString& log) { ASSERT_EQ(::mkfifo(QFile::encodeName(log), 0600), 0); },
+         [] { return QByteArray(); }},
+        {"a link to a device",
+         [](const QString& log) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), log)); },
+         [] { return QByteArray(); }},
+        {"a link to a file",
+         [&](const QString& log) {
+             QFile f(target);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(QFile::link(target, log));
+         },
+         [&] { return contentOf(target); }},
+        {"a link to nothing", [&](const QString& log) { ASSERT_TRUE(QFile::link(target, log)); },
+         [&] { return QFile::exists(target) ? QByteArray("created") : QByteArray(); }},
+        {"a folder", [](const QString& log) { ASSERT_TRUE(QDir().mkdir(log)); }, [] { return QByteArray(); }},
+    };
+    const QString log = dir.filePath("KVRaidEvent.log");
+    for (const OddLog& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        QFile::remove(log);
+        QDir().rmdir(log);
+        c.make(log);
+        CKVRaidAPI fresh;  // one that has told nothing yet
+        fresh.SetAppFolder(dir.path());
+        testing::internal::CaptureStderr();
+        fresh.AppendEventLog(Event(19, "M", "NULL", "M"));
+        fresh.AppendEventLog(Event(18, "M", "NULL", "M"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fresh.TakeEventQueue().size(), 2);
+        EXPECT_TRUE(c.reached().isEmpty());
+        // One line on standard error, naming the log.
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(log.toStdString()), std::string::npos) << said;
+    }
+
+    // After a refusal, a regular file again takes the next event, and a
+    // later refusal is told again.
+    QDir().rmdir(log);
+    ASSERT_TRUE(QDir().mkdir(log));
+    testing::internal::CaptureStderr();
+    api.AppendEventLog(Event(19, "M", "NULL", "M"));
+    ASSERT_TRUE(QDir().rmdir(log));
+    api.AppendEventLog(Event(19, "M", "NULL", "M"));
+    EXPECT_EQ(Log(), "M;2010/03/07 14:05:09;1;19;;M;2;77;0\r\n");
+    ASSERT_TRUE(QFile::remove(log));
+    ASSERT_TRUE(QDir().mkdir(log));
+    api.AppendEventLog(Event(19, "M", "NULL", "M"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }

@@ -191,4 +191,29 @@ TEST_F(RaidMiscSettingPageTest, TheResultRestoresTheJobsRaidNotTheOneSelectedSin
     EXPECT_EQ(raid(0).standbyTimer, 180);
 }
 
+TEST_F(RaidMiscSettingPageTest, ABarePageHasItsWorkerAndDoesNothing)
+{
+    load(kScenario);
+    QWidget parent;
+    auto* bare = new RaidMiscSettingPage(&parent);
+    EXPECT_EQ(bare->parentWidget(), &parent);
+    EXPECT_EQ(bare->controller(), 0);
+    EXPECT_EQ(bare->raid(), 0);
+    EXPECT_TRUE(bare->children().isEmpty());
+    EXPECT_EQ(bare->raidLabel(), nullptr);
+    EXPECT_EQ(bare->copiedRaid(0, 0).nStandbyTimer, 0);
+    EXPECT_FALSE(bare->worker().isRunning());
+
+    const size_t commands = enclosure.commandLog().size();
+    bare->slotRefreshGUIData();
+    bare->slotUpdateSelectedInfo(Selection(3, 0, 2));
+    bare->slotApplyRaidSetting();
+    bare->slotCancelRaidSetting();
+    bare->slotUpdateFinish(UpdateRaidMiscThread::kTimerBit, 0);
+    EXPECT_EQ(bare->raid(), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(g_api.IsMiscSettingBusy());
+    EXPECT_EQ(enclosure.commandLog().size(), commands);
+}
+
 }  // namespace

@@ -42,6 +42,11 @@ TEST(CellTextWidth, FindsTheWidestOfEveryLine)
         QStringLiteral("\n\n"),
         QStringLiteral("99999"),
         QStringLiteral("11111"),
+        // Latin-1 beyond ASCII, as a file that is no log reads.
+        QStringLiteral("«Æ«Æ«Æ«Æ«Æ«Æ«Æ«Æ«Æ«Æ«Æ«Æ"),
+        QStringLiteral("¡¢£¤¥¦§¨©ª«¬\u00AD®¯°±²³´µ¶·¸¹º»¼½¾¿ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏ"
+                       "ÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ"),
+        QStringLiteral("WÆW ÆWÆ mæm"),
     };
     for (const QFont& font : {QFont(QStringLiteral("Verdana"), 8), QFont(QStringLiteral("Verdana"), 9, QFont::Bold),
                               QFont(QStringLiteral("Serif"), 11)}) {

@@ -50,6 +50,9 @@ TEST(EventLogLine, FieldsAndRebuiltRecord)
          "NULL", 0, "77", 0},
         {"zero byte ends a field", QByteArray("M\0x;D;0;22;R\0y;;0;77;0", 22), "M", "D", 0, 22, "R", "NULL", 0,
          "77", 0},
+        {"control characters", "M\x01\t;D\x7F;0;22;R\xC2\x85;;0;77;0", "M??", "D?", 0, 22, "R?", "NULL", 0, "77", 0},
+        {"control characters of Latin-1", "M\x85\x9F;D\x1B;0;22;R\xA0\xFF;;0;77;0", "M??", "D?", 0, 22,
+         "R\u00A0\u00FF", "NULL", 0, "77", 0},
         {"five separators", "M;D;2;19;R;Disk", "M", "D", 2, 19, "R", "Disk", 0, "NULL", 0},
         {"three separators", "M;D;1;6", "M", "D", 1, 6, "NULL", "NULL", 0, "NULL", 0},
         {"one field", "garbage", "garbage", "", 0, 0, "NULL", "NULL", 0, "NULL", 0},
@@ -74,22 +77,71 @@ TEST(EventLogLine, FieldsAndRebuiltRecord)
     }
 }
 
+QList<QByteArray> LinesOf(QByteArray log)
+{
+    QBuffer device(&log);
+    EXPECT_TRUE(device.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines;
+    ForEachEventLogLine(device, [&lines](QByteArrayView line) { lines << line.toByteArray(); });
+    return lines;
+}
+
 TEST(EventLogLine, LinesOfAnyLengthAndEitherLineEnd)
 {
     // A line longer than a block of reading, blank lines, both line ends
     // and a last line without one.
     const QByteArray longLine = "M;D;0;22;" + QByteArray(1536 * 1024, 'x') + ";;0;77;0";
-    QByteArray log = "first;D;0;22;R;;0;77;0\r\n\r\n \t\n" + longLine + "\n  \v\f\r\n" + longLine +
-                     "\r\nlast;D;0;22;R;;0;77;0";
-    QBuffer device(&log);
-    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines;
-    ForEachEventLogLine(device, [&lines](QByteArrayView line) { lines << line.toByteArray(); });
+    const QByteArray kept = longLine.left(kMaxEventLogLine) + kEventLogCutMark;
+    const QList<QByteArray> lines = LinesOf("first;D;0;22;R;;0;77;0\r\n\r\n \t\n" + longLine + "\n  \v\f\r\n" +
+                                            longLine + "\r\nlast;D;0;22;R;;0;77;0");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "first;D;0;22;R;;0;77;0");
-    EXPECT_EQ(lines[1], longLine);
-    EXPECT_EQ(lines[2], longLine);
+    EXPECT_EQ(lines[1], kept);
+    EXPECT_EQ(lines[2], kept);
     EXPECT_EQ(lines[3], "last;D;0;22;R;;0;77;0");
+}
+
+TEST(EventLogLine, ALineBeyondTheBoundKeepsItsStartInWholeCharacters)
+{
+    const QByteArray bound(kMaxEventLogLine, 'x');
+    const QByteArray mark(kEventLogCutMark);
+    const QByteArray eAcute = "\xC3\xA9";
+    const QByteArray han = "\xE6\x97\xA5";
+    struct Case {
+        const char* name;
+        QByteArray line;
+        QByteArray read;
+    };
+    const Case cases[] = {
+        {"at the bound", bound, bound},
+        {"one byte beyond", bound + "y", bound + mark},
+        {"a two-byte character across the bound", bound.left(kMaxEventLogLine - 1) + eAcute,
+         bound.left(kMaxEventLogLine - 1) + mark},
+        {"a three-byte character across the bound", bound.left(kMaxEventLogLine - 2) + han + "z",
+         bound.left(kMaxEventLogLine - 2) + mark},
+        {"a character that ends at the bound", bound.left(kMaxEventLogLine - 3) + han + "z",
+         bound.left(kMaxEventLogLine - 3) + han + mark},
+        {"blanks at the cut", bound.left(kMaxEventLogLine - 2) + "   z", bound.left(kMaxEventLogLine - 2) + mark},
+        {"bytes that are no UTF-8", QByteArray(kMaxEventLogLine * 3, '\xFF'),
+         QByteArray(kMaxEventLogLine, '\xFF') + mark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Alone, and behind a line that fills most of a block, so that it
+        // runs into the next one.
+        const QByteArray filler = QByteArray((1 << 20) - 10, 'f');
+        for (const bool acrossBlocks : {false, true}) {
+            const QList<QByteArray> lines =
+                LinesOf((acrossBlocks ? filler.left(4) + "\n" + filler.left((1 << 20) - 7) + "\n" : QByteArray()) +
+                        c.line + "\r\nnext");
+            ASSERT_EQ(lines.size(), acrossBlocks ? 4 : 2);
+            EXPECT_EQ(lines[lines.size() - 2], c.read);
+            EXPECT_EQ(lines.last(), "next");
+        }
+    }
+    // The row keeps the fields that fit.
+    const EventLogLine row = ParseEventLogLine(bound.left(kMaxEventLogLine - 3) + han + mark);
+    EXPECT_EQ(row.issuedModule, QString::fromUtf8(bound.left(kMaxEventLogLine - 3) + han + mark));
 }
 
 }  // namespace

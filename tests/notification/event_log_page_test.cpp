@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/kvraid_api.h"
+#include "notification/event_log_line.h"
 #include "notification/event_log_model.h"
 #include "notification/event_log_page.h"
 #include "notification/event_log_table.h"
@@ -184,6 +187,80 @@ TEST_F(EventLogPageTest, ADamagedLogStillShowsALineAsARow)
     open();
     EXPECT_EQ(rowCount(), expected);
     EXPECT_EQ(cell(rowCount() - 1, COL_NUMBER), QString::number(expected));
+}
+
+TEST_F(EventLogPageTest, AnEventAfterALineCutShortIsARowOfItsOwn)
+{
+    writeLog("Old (R09);2010/03/06 10:00:00;0;22;Old (R09);;0;77;0");
+    g_api.AppendEventLog(Unplugged());
+    g_api.TakeEventQueue();
+    open();
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(cell(0, COL_MODULE), QStringLiteral("Old (R09)"));
+    EXPECT_EQ(cell(0, COL_DATE), QStringLiteral("2010/03/06 10:00:00"));
+    EXPECT_EQ(cell(0, COL_MESSAGE),
+              DisplayText(Event(22, 0, QString(), QStringLiteral("Old (R09)"), QStringLiteral("NULL"), 0)));
+    EXPECT_EQ(cell(1, COL_MODULE), QStringLiteral("Data (R01)"));
+    EXPECT_EQ(cell(1, COL_DATE), kDate);
+    EXPECT_EQ(cell(1, COL_TYPE), QStringLiteral("Warning"));
+    EXPECT_EQ(cell(1, COL_MESSAGE), DisplayText(Unplugged()));
+}
+
+TEST_F(EventLogPageTest, APipeOrALinkInTheLogsPlaceNeitherBlocksNorLosesTheEvent)
+{
+    // A log elsewhere, which a link must not bring in.
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString elsewhere = outside.filePath(QStringLiteral("other.log"));
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Foreign (R07);2010/03/06 10:00:00;0;22;Foreign (R07);;0;77;0\r\n");
+    }
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [this] { return mkfifo(QFile::encodeName(logPath()).constData(), 0600) == 0; }},
+        {"a link to a log", [&] { return QFile::link(elsewhere, logPath()); }},
+        {"a link to a device", [this] { return QFile::link(QStringLiteral("/dev/full"), logPath()); }},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.reset();
+        QFile::remove(logPath());
+        EXPECT_TRUE(c.make());
+        open();
+        EXPECT_EQ(rowCount(), 0);
+        g_api.AppendEventLog(Unplugged());
+        page->slotRefreshGUIData();
+        EXPECT_EQ(rowCount(), 1);
+        EXPECT_EQ(cell(rowCount() - 1, COL_MESSAGE), DisplayText(Unplugged()));
+    }
+    // Told once, not with every event that finds no log.
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "KVRaidMgr: events are not written to " + logPath().toStdString() + ": it is not a regular file.\n");
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count('\n'), 1);
+}
+
+TEST_F(EventLogPageTest, AHugeLineCostsOneBoundedRow)
+{
+    // A megabyte of issued module among events; the table sizes its columns
+    // from what it keeps.
+    const QByteArray event = "Data (R01);2010/03/07 14:05:09;1;9;Data (R01);DiskModel (SN1);2;77;0\r\n";
+    writeLog(event + QByteArray(1 << 20, 'M') + ";2010/03/07 14:06:00;1;9;Data (R01);;2;77;0\r\n" + event);
+    open();
+    ASSERT_EQ(rowCount(), 3);
+    const QString cutModule = cell(1, COL_MODULE);
+    EXPECT_EQ(cutModule.size(), kMaxEventLogLine + 3);
+    EXPECT_TRUE(cutModule.endsWith(QStringLiteral("M...")));
+    EXPECT_TRUE(cell(1, COL_DATE).isEmpty());
+    EXPECT_EQ(cell(2, COL_MESSAGE), DisplayText(Unplugged()));
 }
 
 TEST_F(EventLogPageTest, MessagesMatchTheRecordsTheLogWasWrittenFrom)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QMetaMethod>
+#include <QTimer>
 
 #include "notification/smtp.h"
 #include "tests/notification/smtp_test_support.h"
@@ -77,7 +78,8 @@ TEST_F(SmtpFakeTest, RepliesCutIntoPiecesAreReadWhole)
 
     EXPECT_TRUE(boxes.boxes.isEmpty());
     EXPECT_EQ(Commands(server.lines),
-              QList<QByteArray>({"EHLO", "MAIL", "RCPT", "DATA", "From", "To", "Subject", "", "Body", ".", "QUIT"}));
+              QList<QByteArray>({"EHLO", "MAIL", "RCPT", "DATA", "From", "To", "Subject", "Date", "Message-ID", "",
+                                 "Body", ".", "QUIT"}));
     ASSERT_FALSE(server.lines.isEmpty());
     EXPECT_GT(server.lines.first().size(), 5);  // EHLO names this machine
     EXPECT_EQ(server.lines.at(1), QByteArray("MAIL FROM:<a@kv.test>"));
@@ -92,8 +94,8 @@ TEST_F(SmtpFakeTest, ServerWithoutEhloIsGreetedWithHelo)
     send(server.port());
     EXPECT_TRUE(boxes.boxes.isEmpty());
     EXPECT_EQ(Commands(server.lines),
-              QList<QByteArray>({"EHLO", "HELO", "MAIL", "RCPT", "DATA", "From", "To", "Subject", "", "Body", ".",
-                                 "QUIT"}));
+              QList<QByteArray>({"EHLO", "HELO", "MAIL", "RCPT", "DATA", "From", "To", "Subject", "Date",
+                                 "Message-ID", "", "Body", ".", "QUIT"}));
     EXPECT_EQ(server.lines.at(0).mid(5), server.lines.at(1).mid(5));
 }
 
@@ -128,13 +130,22 @@ TEST_F(SmtpFakeTest, EveryFailureShowsOneBoxThenQuits)
         SCOPED_TRACE(c.name);
         boxes.boxes.clear();
         FakeServer server(c.greeting, c.replies);
+        // The server has had QUIT and the connection has ended before the
+        // box waits for the user.
+        QList<QByteArray> beforeBox;
+        boxes.whileShown = [&server, &beforeBox] {
+            RunUntil([&server] { return server.connections > 0 && server.closed == server.connections; }, 2000);
+            beforeBox = Commands(server.lines);
+        };
         send(server.port());
         ASSERT_EQ(boxes.boxes.size(), 1);
         EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
         EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("EMail Notification"));
         EXPECT_TRUE(boxes.text(0).contains(c.fragment)) << boxes.text(0).toStdString();
+        EXPECT_EQ(beforeBox, c.commands);
         EXPECT_EQ(Commands(server.lines), c.commands);
     }
+    boxes.whileShown = nullptr;
 }
 
 TEST_F(SmtpFakeTest, ServerTextIsNeverMarkup)
@@ -155,6 +166,22 @@ TEST_F(SmtpFakeTest, SilentServerTimesOut)
     ASSERT_EQ(boxes.boxes.size(), 1);
     EXPECT_TRUE(boxes.text(0).contains(QLatin1String("did not answer in time"))) << boxes.text(0).toStdString();
     EXPECT_EQ(server.lines, QList<QByteArray>({"QUIT"}));
+}
+
+TEST_F(SmtpFakeTest, TheWaitForAnAnswerIsNeverCutShort)
+{
+    // A coarse timer may end up to 5 % early; the client's is precise, and
+    // runs for the whole time from the start of each step.
+    useTimeout(60000);
+    FakeServer server(FakeReply{}, {});
+    auto* client = new Smtp(kHost, server.port(), QStringLiteral("a@kv.test"), QStringLiteral("b@kv.test"), QString(),
+                            QString(), QStringLiteral("Subject"), QStringLiteral("Body"), false, QString(), 0);
+    const QList<QTimer*> timers = client->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers[0]->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(timers[0]->isActive());
+    EXPECT_EQ(timers[0]->interval(), 60000);
+    Smtp::ReleaseAll();
 }
 
 TEST_F(SmtpFakeTest, NobodyListening)

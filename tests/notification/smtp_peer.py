@@ -10,7 +10,8 @@ one offers it only inside TLS. A recipient whose local part is "refuse550" or
 For every connection the bytes the client sent (after TLS) go to
 OUT/<listener>-<n>.log; every accepted message goes to
 OUT/mail-<listener>-<n>.json with its envelope, its bytes and, as Python's
-own mail parser reads them, its subject and body.
+own mail parser reads them, its subject, body, recipients, date, message
+identifier and the count of defects the parser found in it.
 
 When all listeners are up it prints "READY name=port ..." on one line, and it
 serves until its standard input ends.
@@ -103,6 +104,10 @@ class Recorder:
             "login": (session.login_data or b"").decode("utf-8", "replace"),
             "subject": str(message["subject"]),
             "body": message.get_content(),
+            "to": [a.addr_spec for a in message["to"].addresses] if message["to"] else [],
+            "date": message["date"].datetime.isoformat() if message["date"] and message["date"].datetime else "",
+            "message_id": str(message["message-id"] or ""),
+            "defects": len(message.defects) + sum(len(value.defects) for value in message.values()),
         }
         self.saved += 1
         path = os.path.join(self.out, "mail-%s-%04d-%d.json" % (self.name, server.session_number, self.saved))

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QSslSocket>
 
 #include "controller/kvraid_api.h"
@@ -100,17 +104,20 @@ TEST_F(SmtpServerTest, DeliversWithAuthenticationInsideTls)
         EXPECT_EQ(mails[0][QStringLiteral("rcpt_tos")].toStringList(),
                   QStringList({QStringLiteral("first@kv.test"), QStringLiteral("second@kv.test")}));
         EXPECT_EQ(mails[0][QStringLiteral("login")].toString(), kUser);
-        EXPECT_EQ(QByteArray::fromBase64(mails[0][QStringLiteral("content")].toByteArray()),
-                  QByteArray("From: sender@kv.test\r\n"
-                             "To: first@kv.test,second@kv.test\r\n"
-                             "Subject: Disk event\r\n"
-                             "\r\n"
-                             "Port 1 unplugged.\r\n"
-                             ".\r\n"
-                             ".hidden\r\n"
-                             "..two\r\n"
-                             "old mac\r\n"
-                             "end\r\n"));
+        // The date and identifier of the mail are checked on their own.
+        static const QRegularExpression stamp(QStringLiteral("Date: [^\r]+\r\nMessage-ID: <[^\r]+>\r\n"));
+        EXPECT_EQ(QString::fromLatin1(QByteArray::fromBase64(mails[0][QStringLiteral("content")].toByteArray()))
+                      .remove(stamp),
+                  QStringLiteral("From: sender@kv.test\r\n"
+                                 "To: first@kv.test,second@kv.test\r\n"
+                                 "Subject: Disk event\r\n"
+                                 "\r\n"
+                                 "Port 1 unplugged.\r\n"
+                                 ".\r\n"
+                                 ".hidden\r\n"
+                                 "..two\r\n"
+                                 "old mac\r\n"
+                                 "end\r\n"));
 
         // On the wire: the stuffed lines, one RCPT TO per recipient, the end.
         const QByteArray wire = transcript(c.listener);
@@ -209,6 +216,37 @@ TEST_F(SmtpServerTest, TextBeyondAsciiGoesOutAsUtf8)
         EXPECT_LE(line.size(), 78) << line.toStdString();
 }
 
+TEST_F(SmtpServerTest, MailsCarryADateAnIdentityAndHeadersWithinTheirLines)
+{
+    QStringList to;
+    for (int i = 0; i < 40; ++i)
+        to << QStringLiteral("recipient.number%1@kv.test").arg(i);
+    const QString subject = QStringLiteral("EMail Notification from ") + QString(1100, QLatin1Char('R'));
+    for (int i = 0; i < 2; ++i)
+        send("plain", to.join(QLatin1Char(';')), QString(), QString(), subject);
+    ASSERT_TRUE(boxes.boxes.isEmpty()) << boxes.text(0).toStdString();
+
+    const QList<QVariantMap> mails = s_mail.peer->mails();
+    ASSERT_EQ(mails.size(), 2);
+    static const QRegularExpression id(QStringLiteral("^<[0-9a-f]{32}@kv\\.test>$"));
+    for (const QVariantMap& mail : mails) {
+        // Python's own mail parser reads every header back, without a defect.
+        EXPECT_EQ(mail[QStringLiteral("defects")].toInt(), 0);
+        EXPECT_EQ(mail[QStringLiteral("to")].toStringList(), to);
+        EXPECT_EQ(mail[QStringLiteral("subject")].toString(), subject);
+        const QDateTime date = QDateTime::fromString(mail[QStringLiteral("date")].toString(), Qt::ISODate);
+        ASSERT_TRUE(date.isValid()) << mail[QStringLiteral("date")].toString().toStdString();
+        EXPECT_LE(std::abs(date.secsTo(QDateTime::currentDateTime())), 60);
+        EXPECT_EQ(date.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
+        EXPECT_TRUE(id.match(mail[QStringLiteral("message_id")].toString()).hasMatch())
+            << mail[QStringLiteral("message_id")].toString().toStdString();
+        const QByteArray content = QByteArray::fromBase64(mail[QStringLiteral("content")].toByteArray());
+        for (const QByteArray& line : content.left(content.indexOf("\r\n\r\n")).split('\n'))
+            EXPECT_LE(line.size(), 79) << line.toStdString();
+    }
+    EXPECT_NE(mails[0][QStringLiteral("message_id")], mails[1][QStringLiteral("message_id")]);
+}
+
 TEST_F(SmtpServerTest, UnsafeAddressesAndSubjectsNeverConnect)
 {
     struct Case {
@@ -226,6 +264,10 @@ TEST_F(SmtpServerTest, UnsafeAddressesAndSubjectsNeverConnect)
         {QStringLiteral("sénder@kv.test"), to, QStringLiteral("s"), QStringLiteral("address")},
         {kSender, to, QStringLiteral("Hi\r\nBcc: b@kv.test"), QStringLiteral("subject")},
         {kSender, QStringLiteral(" ; ;"), QStringLiteral("s"), QStringLiteral("no recipient")},
+        {QString(990, QLatin1Char('a')) + QStringLiteral("@kv.test"), to, QStringLiteral("s"),
+         QStringLiteral("the address aaaa")},
+        {kSender, to + QStringLiteral(";") + QString(990, QLatin1Char('b')) + QStringLiteral("@kv.test"),
+         QStringLiteral("s"), QStringLiteral("is too long for a header line of a mail (at most 992 characters)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.toStdString() + " / " + c.recipients.toStdString() + " / " + c.subject.toStdString());

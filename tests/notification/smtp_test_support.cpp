@@ -223,6 +223,7 @@ void FakeServer::incomingConnection(qintptr descriptor)
     ++connections;
     auto* socket = new QSslSocket(this);
     socket->setSocketDescriptor(descriptor);
+    connect(socket, &QSslSocket::disconnected, this, [this] { ++closed; });
     if (!m_certificate.isNull()) {
         socket->setLocalCertificate(m_certificate);
         socket->setPrivateKey(m_key);
@@ -305,6 +306,8 @@ void FakeServer::play(QSslSocket* socket, const FakeReply& reply)
 BoxRecorder::BoxRecorder()
 {
     SetMessageBoxAsker([this](const MessageBoxRequest& request) {
+        if (whileShown)
+            whileShown();
         boxes << request;
         return QMessageBox::Ok;
     });
@@ -336,18 +339,25 @@ bool RunUntilReleased(Smtp* client, int guardMs)
     return watch.isNull();
 }
 
-bool RunUntilNoClients(int guardMs)
+bool RunUntil(const std::function<bool()>& done, int guardMs)
 {
+    if (done())
+        return true;
     QEventLoop loop;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
-        if (Smtp::LiveCount() == 0)
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &done] {
+        if (done())
             loop.quit();
     });
     poll.start(1);
     QTimer::singleShot(guardMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return Smtp::LiveCount() == 0;
+    return done();
+}
+
+bool RunUntilNoClients(int guardMs)
+{
+    return RunUntil([] { return Smtp::LiveCount() == 0; }, guardMs);
 }
 
 quint16 ClosedPort()

@@ -3,6 +3,7 @@
 // openssl in a temporary folder, the real SMTP server of smtp_peer.py, and a
 // scripted fake for what a real server will not do.
 
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -94,6 +95,7 @@ public:
     QList<QByteArray> lines;
     QList<bool> encrypted;
     int connections = 0;
+    int closed = 0;  // connections that have ended
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -120,10 +122,15 @@ public:
     BoxRecorder();
     ~BoxRecorder();
     QList<MessageBoxRequest> boxes;
+    // Runs while a box waits for the user, before it is answered.
+    std::function<void()> whileShown;
     // The text of box i as the user reads it.
     QString text(int i) const;
 };
 
+// Runs the event loop until done() holds; false when it does not after the
+// guard.
+bool RunUntil(const std::function<bool()>& done, int guardMs = 10000);
 // Runs the event loop until the client has released itself; false when it
 // is still there after the guard.
 bool RunUntilReleased(Smtp* client, int guardMs = 10000);
