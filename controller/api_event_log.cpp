@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "controller/kvraid_api.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -37,39 +38,9 @@ QString LogPath(const QString& folder)
     return folder + QStringLiteral("/KVRaidEvent.log");
 }
 
-// Opens the log only when it is a regular file: a link is never followed
-// and a pipe or device in its place is never opened, so no event waits for
-// a reader or vanishes into a device. The descriptor, or -1 with the reason
-// (empty when there is no log to read).
-int OpenRegularLog(const QString& path, int flags, QString* reason)
+QString CannotWrite(const QString& path, int error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st{};
-    if (::lstat(name.constData(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            *reason = QStringLiteral("it is a link");
-            return -1;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            *reason = QStringLiteral("it is not a regular file");
-            return -1;
-        }
-    } else if (errno != ENOENT || !(flags & O_CREAT)) {
-        *reason = errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
-        return -1;
-    }
-    // Something may have taken the name since: the flags and fstat decide.
-    const int fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        *reason = errno == ELOOP ? QStringLiteral("it is a link") : QString::fromLocal8Bit(std::strerror(errno));
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *reason = QStringLiteral("it is not a regular file");
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Appends the line, behind a line end of its own when the file ends inside
@@ -77,8 +48,11 @@ int OpenRegularLog(const QString& path, int flags, QString* reason)
 // would be read as the rest of that line. Empty when written, else why not.
 QString AppendLine(const QString& path, QByteArray line)
 {
+    // Only a regular file: a link is never followed and a pipe or device in
+    // its place is never opened, so no event waits for a reader or vanishes
+    // into a device.
     QString reason;
-    const int fd = OpenRegularLog(path, O_RDWR | O_APPEND | O_CREAT, &reason);
+    const int fd = platform::OpenRegularDescriptor(path, O_RDWR | O_APPEND | O_CREAT, &reason);
     if (fd < 0)
         return reason;
     struct stat st{};
@@ -94,13 +68,13 @@ QString AppendLine(const QString& path, QByteArray line)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            reason = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
+            reason = CannotWrite(path, n < 0 ? errno : EIO);
             break;
         }
         done += n;
     }
     if (::close(fd) != 0 && reason.isEmpty())
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = CannotWrite(path, errno);
     return reason;
 }
 
@@ -133,8 +107,7 @@ void CKVRaidAPI::AppendEventLog(const EVENT_LOG_INFO& event)
     if (m_refusedEventLog == path)
         return;
     m_refusedEventLog = path;
-    std::fprintf(stderr, "KVRaidMgr: events are not written to %s: %s.\n", qUtf8Printable(path),
-                 qUtf8Printable(reason));
+    std::fprintf(stderr, "KVRaidMgr: events are not written: %s.\n", qUtf8Printable(reason));
 }
 
 bool CKVRaidAPI::OpenEventLog(QFile& log) const
@@ -142,7 +115,7 @@ bool CKVRaidAPI::OpenEventLog(QFile& log) const
     if (m_appFolder.isEmpty())
         return false;
     QString reason;
-    const int fd = OpenRegularLog(LogPath(m_appFolder), O_RDONLY, &reason);
+    const int fd = platform::OpenRegularDescriptor(LogPath(m_appFolder), O_RDONLY, &reason);
     if (fd < 0)
         return false;
     if (!log.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -33,26 +33,28 @@ QString NotRegular(const QString& path, mode_t mode)
 
 }  // namespace
 
-bool OpenRegularFile(QFile& file, const QString& path, QString* reason)
+int OpenRegularDescriptor(const QString& path, int flags, QString* reason)
 {
     const QByteArray name = QFile::encodeName(path);
+    const char* verb = (flags & O_ACCMODE) == O_RDONLY ? "read" : "write";
     // Looked at before it is opened: opening a device can have effects of
     // its own.
     struct stat st{};
     if (::lstat(name.constData(), &st) != 0) {
-        Say(reason, Errno("read", path, errno));
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
+        if (errno != ENOENT || !(flags & O_CREAT)) {
+            Say(reason, Errno(verb, path, errno));
+            return -1;
+        }
+    } else if (!S_ISREG(st.st_mode)) {
         Say(reason, NotRegular(path, st.st_mode));
-        return false;
+        return -1;
     }
     // The name may have been replaced since: the open neither follows a link
     // nor waits for a FIFO's writer, and what it opened is looked at again.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        Say(reason, errno == ELOOP ? NotRegular(path, S_IFLNK) : Errno("read", path, errno));
-        return false;
+        Say(reason, errno == ELOOP ? NotRegular(path, S_IFLNK) : Errno(verb, path, errno));
+        return -1;
     }
     struct stat opened{};
     QString problem;
@@ -63,9 +65,17 @@ bool OpenRegularFile(QFile& file, const QString& path, QString* reason)
     if (!problem.isEmpty()) {
         Say(reason, problem);
         ::close(fd);
-        return false;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool OpenRegularFile(QFile& file, const QString& path, QString* reason)
+{
+    const int fd = OpenRegularDescriptor(path, O_RDONLY, reason);
+    if (fd < 0)
+        return false;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         Say(reason, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
         ::close(fd);

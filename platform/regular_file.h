@@ -12,6 +12,12 @@
 
 namespace platform {
 
+// Opens path with the open(2) flags (O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are
+// added) when it is a regular file, or, with O_CREAT, when nothing is there:
+// the descriptor, in blocking mode. -1, with a reason that names path,
+// otherwise.
+int OpenRegularDescriptor(const QString& path, int flags, QString* reason = nullptr);
+
 // Opens path for reading into file when it is a regular file. False, with a
 // reason that names path, otherwise; file is then left closed.
 bool OpenRegularFile(QFile& file, const QString& path, QString* reason = nullptr);

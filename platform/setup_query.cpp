@@ -1,6 +1,5 @@
 #include "platform/setup_query.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include "platform/regular_file.h"
 
 namespace platform {
 
@@ -148,17 +149,7 @@ std::optional<InvokingUser> CurrentSudoUser()
 // pipe: under sudo the file is another user's.
 QString ReadSmallFile(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QString();
-    struct stat st {};
-    QFile f;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return QString();
-    }
-    return QString::fromUtf8(f.read(64 * 1024));
+    return QString::fromUtf8(ReadRegularFile(path, 64 * 1024).value_or(QByteArray()));
 }
 
 }  // namespace

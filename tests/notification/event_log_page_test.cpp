@@ -241,8 +241,7 @@ TEST_F(EventLogPageTest, APipeOrALinkInTheLogsPlaceNeitherBlocksNorLosesTheEvent
     }
     // Told once, not with every event that finds no log.
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said,
-              "KVRaidMgr: events are not written to " + logPath().toStdString() + ": it is not a regular file.\n");
+    EXPECT_EQ(said, "KVRaidMgr: events are not written: " + logPath().toStdString() + " is not a regular file.\n");
     QFile f(elsewhere);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count('\n'), 1);
