@@ -1,6 +1,5 @@
 #include "platform/registry_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <QJsonValue>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "platform/setup_query.h"
 
 namespace platform {
@@ -366,31 +366,21 @@ bool FileRegistryStore::loadTree(RegTree& tree)
         setError(Tr("No settings store is set."));
         return false;
     }
-    const QByteArray name = QFile::encodeName(m_path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    int error = 0;
+    const std::optional<QByteArray> bytes = ReadRegularFile(m_path, kMaxStoreSize, nullptr, &error);
+    if (!bytes && (error == ENOENT || error == ENOTDIR)) {
         tree = NewRegistryTree();
         return true;
     }
-    const QString notAFile = Tr("The settings store %1 cannot be read: it is not a regular file of at most 16 MiB.");
-    if (S_ISLNK(st.st_mode)) {
-        setError(notAFile.arg(m_path));
-        return false;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        setError(Tr("The settings store %1 cannot be read: %2").arg(m_path, SystemError(errno)));
-        return false;
-    }
-    QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxStoreSize
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        setError(notAFile.arg(m_path));
+    if (!bytes) {
+        setError(error != 0
+                     ? Tr("The settings store %1 cannot be read: %2").arg(m_path, SystemError(error))
+                     : Tr("The settings store %1 cannot be read: it is not a regular file of at most 16 MiB.")
+                           .arg(m_path));
         return false;
     }
     QString why;
-    if (!ParseTree(file.read(kMaxStoreSize), tree, why)) {
+    if (!ParseTree(*bytes, tree, why)) {
         setError(Damaged(m_path, why));
         return false;
     }

@@ -11,16 +11,26 @@ namespace platform {
 
 namespace {
 
-void Say(QString* reason, const QString& text)
-{
-    if (reason)
-        *reason = text;
-}
+// Why a file was not taken: the text for the user, and the system's error
+// number when a call failed (0 when the file was refused for what it is).
+struct Problem {
+    QString* reason = nullptr;
+    int* error = nullptr;
 
-QString Errno(const char* what, const QString& path, int error)
-{
-    return QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)));
-}
+    void say(const QString& text, int number = 0) const
+    {
+        if (reason)
+            *reason = text;
+        if (error)
+            *error = number;
+    }
+    void sayErrno(const char* what, const QString& path, int number) const
+    {
+        say(QStringLiteral("cannot %1 %2: %3")
+                .arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(number))),
+            number);
+    }
+};
 
 QString NotRegular(const QString& path, mode_t mode)
 {
@@ -31,9 +41,7 @@ QString NotRegular(const QString& path, mode_t mode)
     return QStringLiteral("%1 is not a regular file").arg(path);
 }
 
-}  // namespace
-
-int OpenRegularDescriptor(const QString& path, int flags, QString* reason)
+int OpenRegular(const QString& path, int flags, const Problem& problem)
 {
     const QByteArray name = QFile::encodeName(path);
     const char* verb = (flags & O_ACCMODE) == O_RDONLY ? "read" : "write";
@@ -42,28 +50,30 @@ int OpenRegularDescriptor(const QString& path, int flags, QString* reason)
     struct stat st{};
     if (::lstat(name.constData(), &st) != 0) {
         if (errno != ENOENT || !(flags & O_CREAT)) {
-            Say(reason, Errno(verb, path, errno));
+            problem.sayErrno(verb, path, errno);
             return -1;
         }
     } else if (!S_ISREG(st.st_mode)) {
-        Say(reason, NotRegular(path, st.st_mode));
+        problem.say(NotRegular(path, st.st_mode));
         return -1;
     }
     // The name may have been replaced since: the open neither follows a link
     // nor waits for a FIFO's writer, and what it opened is looked at again.
     const int fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        Say(reason, errno == ELOOP ? NotRegular(path, S_IFLNK) : Errno(verb, path, errno));
+        if (errno == ELOOP)
+            problem.say(NotRegular(path, S_IFLNK));
+        else
+            problem.sayErrno(verb, path, errno);
         return -1;
     }
     struct stat opened{};
-    QString problem;
-    if (::fstat(fd, &opened) != 0)
-        problem = Errno("examine", path, errno);
-    else if (!S_ISREG(opened.st_mode))
-        problem = NotRegular(path, opened.st_mode);
-    if (!problem.isEmpty()) {
-        Say(reason, problem);
+    const bool examined = ::fstat(fd, &opened) == 0;
+    if (!examined || !S_ISREG(opened.st_mode)) {
+        if (!examined)
+            problem.sayErrno("examine", path, errno);
+        else
+            problem.say(NotRegular(path, opened.st_mode));
         ::close(fd);
         return -1;
     }
@@ -71,26 +81,39 @@ int OpenRegularDescriptor(const QString& path, int flags, QString* reason)
     return fd;
 }
 
-bool OpenRegularFile(QFile& file, const QString& path, QString* reason)
+bool OpenRegularQFile(QFile& file, const QString& path, const Problem& problem)
 {
-    const int fd = OpenRegularDescriptor(path, O_RDONLY, reason);
+    const int fd = OpenRegular(path, O_RDONLY, problem);
     if (fd < 0)
         return false;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        Say(reason, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        problem.say(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), EIO);
         ::close(fd);
         return false;
     }
     return true;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, QString* reason)
+}  // namespace
+
+int OpenRegularDescriptor(const QString& path, int flags, QString* reason)
 {
+    return OpenRegular(path, flags, {reason});
+}
+
+bool OpenRegularFile(QFile& file, const QString& path, QString* reason)
+{
+    return OpenRegularQFile(file, path, {reason});
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, QString* reason, int* systemError)
+{
+    const Problem problem{reason, systemError};
     QFile file;
-    if (!OpenRegularFile(file, path, reason))
+    if (!OpenRegularQFile(file, path, problem))
         return std::nullopt;
     const auto tooLarge = [&] {
-        Say(reason, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes));
+        problem.say(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes));
         return std::nullopt;
     };
     if (file.size() > maxBytes)
@@ -98,7 +121,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, 
     // The file may grow while it is read: never more than the bound and one.
     QByteArray content = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        Say(reason, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        problem.say(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), EIO);
         return std::nullopt;
     }
     if (content.size() > maxBytes)

@@ -24,6 +24,10 @@ bool OpenRegularFile(QFile& file, const QString& path, QString* reason = nullptr
 
 // The whole content of the regular file path when it holds at most maxBytes;
 // nothing, with the reason, for a larger file or one that cannot be read.
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, QString* reason = nullptr);
+// systemError, when given, is the system's error number of the call that
+// failed (ENOENT for a missing file), 0 when the file was refused for what it
+// is or for its size.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, QString* reason = nullptr,
+                                          int* systemError = nullptr);
 
 }  // namespace platform
