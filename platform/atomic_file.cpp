@@ -65,9 +65,8 @@ QFileDevice::Permissions PermissionsOfMode(mode_t mode)
     return permissions;
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString& path, std::optional<QFileDevice::Permissions> permissions,
-                                   const std::optional<FileOwner>& owner)
-    : m_path(path), m_permissions(permissions), m_owner(owner)
+AtomicFileWriter::AtomicFileWriter(const QString& path, std::optional<QFileDevice::Permissions> permissions)
+    : m_path(path), m_permissions(permissions)
 {
 }
 
@@ -126,8 +125,6 @@ bool AtomicFileWriter::open()
             setMode = true;
         }
     }
-    if (m_owner && ::fchown(m_fd, m_owner->uid, m_owner->gid) != 0)
-        return fail(errno);
     if (setMode && ::fchmod(m_fd, mode) != 0)
         return fail(errno);
     return true;
@@ -166,9 +163,9 @@ bool AtomicFileWriter::commit()
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* reason,
-                         std::optional<QFileDevice::Permissions> permissions, const std::optional<FileOwner>& owner)
+                         std::optional<QFileDevice::Permissions> permissions)
 {
-    AtomicFileWriter writer(path, permissions, owner);
+    AtomicFileWriter writer(path, permissions);
     if (writer.open() && writer.write(content.constData(), content.size()) && writer.commit())
         return true;
     if (reason)

@@ -16,13 +16,6 @@
 
 namespace platform {
 
-// Who a written file belongs to, when not to this process's user (a file
-// that root writes for the user who ran sudo).
-struct FileOwner {
-    uid_t uid = 0;
-    gid_t gid = 0;
-};
-
 // Read and write for the owner only (mode 0600).
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -31,21 +24,20 @@ QFileDevice::Permissions PermissionsOfMode(mode_t mode);
 
 // True when path now holds content. On failure, false with the reason in
 // reason (when given); the target is untouched and no temporary file stays.
-// The folder of path must exist. With permissions (and an owner), the file
-// gets exactly those, set before any content is in it (a file that holds a
-// secret); without, a replaced file keeps its own and a new one gets the
-// usual ones.
+// The folder of path must exist. With permissions, the file gets exactly
+// those, set before any content is in it (a file that holds a secret);
+// without, a replaced file keeps its own and a new one gets the usual ones.
+// A file is always this process's user's: what is made for another user is
+// written by a process that has become that user.
 bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* reason = nullptr,
-                         std::optional<QFileDevice::Permissions> permissions = std::nullopt,
-                         const std::optional<FileOwner>& owner = std::nullopt);
+                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // The same, for content that comes in pieces (a copy too large to hold):
 // open, write as often as needed, commit. A writer that goes away without a
 // successful commit removes its temporary file and leaves the target alone.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const QString& path, std::optional<QFileDevice::Permissions> permissions = std::nullopt,
-                              const std::optional<FileOwner>& owner = std::nullopt);
+    explicit AtomicFileWriter(const QString& path, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -62,7 +54,6 @@ private:
 
     QString m_path;
     std::optional<QFileDevice::Permissions> m_permissions;
-    std::optional<FileOwner> m_owner;
     QByteArray m_temp;
     int m_fd = -1;
     QString m_reason;

@@ -125,23 +125,6 @@ TEST(AtomicFile, ALinkAtTheTargetIsReplacedNeverFollowed)
     EXPECT_EQ(Content(elsewhere), "keep");
 }
 
-// Root writes a file for another user: it is theirs before it holds anything.
-TEST(AtomicFile, AnOwnerGivenOwnsTheFile)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root gives files away";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("theirs"));
-    ASSERT_TRUE(platform::WriteFileAtomically(path, "x", nullptr, platform::PermissionsOfMode(0755),
-                                              platform::FileOwner{4321, 4322}));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    EXPECT_EQ(st.st_uid, 4321u);
-    EXPECT_EQ(st.st_gid, 4322u);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
-}
-
 // A streamed write that is never committed leaves nothing behind.
 TEST(AtomicFile, AnUncommittedWriterLeavesTheTargetAlone)
 {
