@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "platform/regular_file.h"
+#include "texts/utf8_text.h"
 
 namespace {
 
@@ -65,18 +66,6 @@ QString DecodeLine(const char* data, int size)
     return line;
 }
 
-// The bytes at the end of a piece that begin a character the next piece
-// completes.
-int UnfinishedTail(const char* data, int size)
-{
-    for (int back = 1; back <= 3 && back <= size; ++back) {
-        const auto byte = static_cast<unsigned char>(data[size - back]);
-        if ((byte & 0xC0) != 0x80)
-            return AnnouncedLength(byte) > back ? back : 0;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void ReadSetupIni(const QString& path, ProductIdentity& identity)
@@ -106,7 +95,7 @@ void ReadSetupIni(QIODevice& in, ProductIdentity& identity)
         int size = carried + static_cast<int>(n);
         carried = 0;
         if (size > 0 && buffer[size - 1] != '\n' && !in.atEnd()) {
-            carried = UnfinishedTail(buffer, size);
+            carried = static_cast<int>(UnfinishedUtf8Tail(QByteArrayView(buffer, size)));
             size -= carried;
         }
         QString line = DecodeLine(buffer, size);

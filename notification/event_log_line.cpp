@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include "texts/utf8_text.h"
+
 namespace {
 
 const QString kAbsent = QStringLiteral("NULL");
@@ -13,21 +15,6 @@ QByteArrayView UntilZero(QByteArrayView field)
 {
     const qsizetype zero = field.indexOf('\0');
     return zero < 0 ? field : field.first(zero);
-}
-
-// The length of bytes without a UTF-8 sequence cut short at their end.
-qsizetype WholeCharacters(QByteArrayView bytes)
-{
-    const qsizetype n = bytes.size();
-    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
-        const auto c = static_cast<unsigned char>(bytes[n - back]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        // A byte that begins no sequence stands alone.
-        const qsizetype length = c >= 0xF5 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
-        return length > back ? n - back : n;
-    }
-    return n;
 }
 
 // Control characters, which no font draws, as "?": a file that is no log
@@ -127,7 +114,7 @@ void ForEachEventLogLine(QIODevice& log, const std::function<void(QByteArrayView
     };
     auto handKept = [&] {
         if (cut) {
-            kept.truncate(WholeCharacters(kept));
+            kept.chop(UnfinishedUtf8Tail(kept));
             kept = kept.trimmed() + kEventLogCutMark;
         }
         hand(kept);
