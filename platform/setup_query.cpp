@@ -78,10 +78,20 @@ SetupPaths ComputeSetupPaths(const SetupEnvironment& env)
     return p;
 }
 
+namespace {
+
+// The KVSETUP_SCOPE text that chooses the scope.
+QString ScopeOverride(InstallScope scope)
+{
+    return scope == InstallScope::System ? QStringLiteral("system") : QStringLiteral("user");
+}
+
+}  // namespace
+
 QString InstallRootOf(InstallScope scope, const SetupEnvironment& environment)
 {
     SetupEnvironment env = environment;
-    env.scopeOverride = scope == InstallScope::System ? QStringLiteral("system") : QStringLiteral("user");
+    env.scopeOverride = ScopeOverride(scope);
     return ComputeSetupPaths(env).installRoot;
 }
 
@@ -173,7 +183,7 @@ SetupPaths LinuxSetupQuery::paths() const
 {
     SetupEnvironment env = CurrentSetupEnvironment();
     if (m_pinned)
-        env.scopeOverride = *m_pinned == InstallScope::System ? QStringLiteral("system") : QStringLiteral("user");
+        env.scopeOverride = ScopeOverride(*m_pinned);
     return ComputeSetupPaths(env);
 }
 

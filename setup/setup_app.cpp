@@ -139,10 +139,7 @@ bool CSetupApp::InitInstance()
     // Nothing is installed or removed for settings that would reach beyond
     // the installation's own files.
     m_nRemoveMode = cmdInfo.m_bRemove ? 1 : 0;
-    if (m_nRemoveMode)
-        ReadRemovalSetupIni(sourceFolder, m_info);
-    else
-        ReadSetupIni(sourceFolder, m_info);
+    ReadSetupIniFor(m_nRemoveMode, sourceFolder, m_info);
     QString refusal;
     if (!ValidateSetupInfo(m_info, &refusal)) {
         ShowFailMessage(refusal);

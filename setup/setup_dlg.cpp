@@ -236,10 +236,7 @@ void CSetupDlg::StartWorker(int removal)
 void CSetupDlg::SetupWorker(const QString& sourceFolder, int removal)
 {
     SETUP_INFO info;
-    if (removal)
-        ReadRemovalSetupIni(sourceFolder, info);
-    else
-        ReadSetupIni(sourceFolder, info);
+    ReadSetupIniFor(removal, sourceFolder, info);
     QCoreApplication::postEvent(this, new SetupProgressEvent(removal ? kRemoveStart : kInstallStart, 0));
     const bool ok = RunWork(sourceFolder, info, removal);
     const int end = removal ? (ok ? kRemoveEnd : kRemoveFailed) : (ok ? kInstallEnd : kInstallFailed);

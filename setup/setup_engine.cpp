@@ -198,12 +198,12 @@ bool DeleteEntries(const SETUP_INFO& info)
     RegStatus status = store.openKey(UninstallKey());
     // An entry of the same name that another installation folder wrote is
     // that installation's.
-    const auto names = [&store](const QString& key, const QString& name, const QString& data) {
+    const auto ours = [&store](const QString& key, const QString& name, const QString& data) {
         const std::optional<platform::RegValue> v = store.value(key, name);
         return !v || v->text == data;
     };
     if (status == RegStatus::Ok
-        && !names(RemovalEntryKey(info), QStringLiteral("UninstallString"), UninstallStringData(info)))
+        && !ours(RemovalEntryKey(info), QStringLiteral("UninstallString"), UninstallStringData(info)))
         status = RegStatus::NotFound;
     if (status == RegStatus::Ok)
         status = store.deleteKey(RemovalEntryKey(info));
@@ -214,7 +214,7 @@ bool DeleteEntries(const SETUP_INFO& info)
     }
     if (!NT6Flag()) {
         status = store.openKey(RunKey());
-        if (status == RegStatus::Ok && !names(RunKey(), info.appName, RunValueData(info)))
+        if (status == RegStatus::Ok && !ours(RunKey(), info.appName, RunValueData(info)))
             status = RegStatus::NotFound;
         if (status == RegStatus::Ok)
             status = store.deleteValue(RunKey(), info.appName);

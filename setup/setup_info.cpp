@@ -174,6 +174,14 @@ void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info)
         info.installFolder = d;
 }
 
+void ReadSetupIniFor(int removal, const QString& sourceFolder, SETUP_INFO& info)
+{
+    if (removal)
+        ReadRemovalSetupIni(sourceFolder, info);
+    else
+        ReadSetupIni(sourceFolder, info);
+}
+
 QString GetFolderOfPath(const QString& path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));

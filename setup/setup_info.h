@@ -29,6 +29,8 @@ void ReadSetupIni(const QString& sourceFolder, SETUP_INFO& info);
 // Uninstall folder ("<D>/Uninstall/", D's last component APPFolderName), D
 // is that installation, wherever it lies and whatever the scope would give.
 void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info);
+// ReadRemovalSetupIni when removal is set, ReadSetupIni otherwise.
+void ReadSetupIniFor(int removal, const QString& sourceFolder, SETUP_INFO& info);
 
 // The path up to and including its last '/'; empty without one.
 QString GetFolderOfPath(const QString& path);
