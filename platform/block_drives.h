@@ -6,11 +6,11 @@
 // Only what the protocol can speak to is taken: a whole-disk block device,
 // writable, whose whole device no file system, swap area or other block layer
 // uses. Anything else is refused before anything is read from it or written
-// to it, and no transfer reaches past the device's end. Partitions may be in use: whatever LBA the protocol
-// chose, no write reaches a partition the kernel lists, the partition table
-// at the disk's start or a partition that table names (protected_sectors.h,
-// read when the device is admitted). Such a write fails; the first on a
-// device is reported.
+// to it, and no transfer reaches past the device's end. Partitions may be in
+// use: whatever LBA the protocol chose, no write reaches a partition the
+// kernel lists, the partition table at the disk's start or a partition that
+// table names (protected_sectors.h, read when the device is admitted). Such a
+// write fails; the first on a device is reported.
 //
 // The layer keeps an idle system quiet. A drive is opened read-only to
 // identify it and to read; the first write opens the device for writing, and

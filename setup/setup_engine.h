@@ -51,10 +51,11 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info);
 
 // The removal, except the Uninstall folder the installer runs from (the
 // removal script's work), after the checks of CopyFilesAndRegister and only
-// when D is there (otherwise "No installation was found in D."): on NT 6 "-k" and "-u"; a running manager closed;
-// DeleteFilesAndUnregister, whose failure shows "Fail to remove the
-// installed files!" and ends the removal; then the installation's own
-// shortcuts, and the programs subfolder when it is left empty.
+// when D is there (otherwise "No installation was found in D."): on NT 6
+// "-k" and "-u"; a running manager closed; DeleteFilesAndUnregister, whose
+// failure shows "Fail to remove the installed files!" and ends the removal;
+// then the installation's own shortcuts, and the programs subfolder when it
+// is left empty.
 bool UninstallProduct(const SETUP_INFO& info);
 
 // Reads setup.ini of the source folder and installs; after a successful

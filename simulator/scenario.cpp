@@ -52,9 +52,8 @@ struct Loader {
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined())
             return true;
-        // Past 2^53 a JSON number is no longer a whole number exactly (and
-        // 2^64 itself would not convert).
-        max = std::min(max, 9007199254740992.0);
+        // Beyond it a number is no longer exact (and 2^64 would not convert).
+        max = std::min(max, kLargestExactJsonWhole);
         const double d = v.toDouble(-1);
         if (!v.isDouble() || d < 0 || d > max || d != static_cast<double>(static_cast<uint64_t>(d)))
             return fail(QStringLiteral("\"%1\" must be a whole number from 0 to %2").arg(key).arg(max, 0, 'f', 0));
@@ -176,8 +175,9 @@ struct Loader {
             SimSmartAttribute attr;
             QJsonObject o;
             uint64_t raw = 0;
-            if (!entry(v, "smart", o) || !field(o, "id", attr.id) || !field(o, "flags", attr.flags) || !field(o, "current", attr.current)
-                || !field(o, "worst", attr.worst) || !field(o, "threshold", attr.threshold)
+            if (!entry(v, "smart", o) || !field(o, "id", attr.id) || !field(o, "flags", attr.flags)
+                || !field(o, "current", attr.current) || !field(o, "worst", attr.worst)
+                || !field(o, "threshold", attr.threshold)
                 || !uint(o, "raw", 281474976710655.0, raw))
                 return false;
             attr.raw = raw;
@@ -259,8 +259,9 @@ struct Loader {
         for (const QJsonValue& v : members) {
             SimMember m;
             QJsonObject mo;
-            if (!entry(v, "members", mo) || !field(mo, "port", m.port) || !field(mo, "page", m.page) || !field(mo, "start", m.start)
-                || !field(mo, "size", m.size) || !field(mo, "byte0", m.byte0) || !field(mo, "byte1", m.byte1))
+            if (!entry(v, "members", mo) || !field(mo, "port", m.port) || !field(mo, "page", m.page)
+                || !field(mo, "start", m.start) || !field(mo, "size", m.size) || !field(mo, "byte0", m.byte0)
+                || !field(mo, "byte1", m.byte1))
                 return false;
             if (m.port > 4 || m.page > 1)
                 return fail(QStringLiteral("a member names port 0 to 4 and page 0 or 1"));
@@ -275,7 +276,8 @@ struct Loader {
         spareSlots.clear();
         uint8_t copies = (c.flashFlags & 2) ? 2 : (c.flashFlags & 1) ? 1 : 0;
         bool derive = true;
-        if (!flag(o, "derivePages", derive) || !field(o, "number", c.number) || !field(o, "serial", c.serial) || !text(o, "productName", c.productName)
+        if (!flag(o, "derivePages", derive) || !field(o, "number", c.number) || !field(o, "serial", c.serial)
+            || !text(o, "productName", c.productName)
             || !text(o, "manufacturer", c.manufacturer) || !field(o, "firmwareVersion", c.firmwareVersion)
             || !field(o, "versionSuffix", c.versionSuffix) || !field(o, "infoByte", c.infoByte)
             || !field(o, "featureWord", c.featureWord) || !field(o, "statusByte", c.statusByte)
@@ -287,7 +289,8 @@ struct Loader {
         c.blankName = false;
         c.autoRebuild = false;
         if (!flag(o, "blankName", c.blankName) || !flag(o, "autoRebuild", c.autoRebuild)
-            || !field(o, "rebuildUnitsPerSecond", c.rebuildUnitsPerSecond) || !field(o, "temperatureLimit", c.temperatureLimit)
+            || !field(o, "rebuildUnitsPerSecond", c.rebuildUnitsPerSecond)
+            || !field(o, "temperatureLimit", c.temperatureLimit)
             || !field(o, "fanMinimumRpm", c.fanMinimumRpm))
             return false;
         const QJsonValue flashValue = o.value(QLatin1String("flash"));

@@ -9,6 +9,10 @@ namespace sim {
 
 class SimEnclosure;
 
+// The largest whole number a JSON number holds exactly (2^53): a scenario's
+// or a state's numbers are taken up to it.
+constexpr double kLargestExactJsonWhole = 9007199254740992.0;
+
 // Far more than the largest enclosure a scenario can describe takes; also
 // the bound of the state files saved for one.
 constexpr qint64 kMaxScenarioBytes = 4 * 1024 * 1024;

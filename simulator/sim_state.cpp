@@ -107,8 +107,7 @@ struct Reader {
     {
         const QJsonValue v = o.value(QLatin1String(key));
         const double d = v.toDouble(-1);
-        // Past 2^53 a JSON number is no longer a whole number exactly.
-        const double max = std::min(static_cast<double>(std::numeric_limits<T>::max()), 9007199254740992.0);
+        const double max = std::min(static_cast<double>(std::numeric_limits<T>::max()), kLargestExactJsonWhole);
         if (!v.isDouble() || d < 0 || d > max || d != static_cast<double>(static_cast<uint64_t>(d)))
             return fail(QStringLiteral("\"%1\" is missing or not a whole number from 0 to %2").arg(key).arg(max, 0, 'f', 0));
         out = static_cast<T>(d);

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 
+#include "simulator/scenario.h"
 #include "simulator/sim_enclosure.h"
 
 namespace sim {
@@ -34,7 +35,8 @@ bool ParseTimeline(const QJsonArray& entries, int controllers, std::vector<SimAc
                 value = fallback;
                 return true;
             }
-            if (!f.isDouble() || d < 0 || d > 9007199254740992.0 || d != static_cast<double>(static_cast<int64_t>(d))) {
+            if (!f.isDouble() || d < 0 || d > kLargestExactJsonWhole
+                || d != static_cast<double>(static_cast<int64_t>(d))) {
                 error = QStringLiteral("%1: \"%2\" must be a whole number from 0").arg(entry, QLatin1String(key));
                 return false;
             }
