@@ -336,4 +336,15 @@ TEST_F(InfoTableTest, ARebuildShowsItsPercentageInDarkGreen)
     p.slotUpdateRebuildProgress(0, 5, &rp);
 }
 
+// A backup shows its percentage as a rebuild does, without a colour.
+TEST_F(InfoTableTest, ABackupShowsItsPercentage)
+{
+    QByteArray scenario(kRebuilding);
+    scenario.replace("\"status\":2", "\"status\":5");
+    load(scenario.constData());
+    RaidDiskPage& p = build(0, 0);
+    ASSERT_EQ(p.currentItem(), kRaid0);
+    EXPECT_EQ(DescribeTable(p.infoTable())[1], QStringLiteral("  Status | Backup (42%)#none | "));
+}
+
 }  // namespace
