@@ -663,6 +663,15 @@ TEST(ApiConfiguration, BasicRaidVolumeOverTheFreeDisks)
          {0, 0, 0}, {0, 0, 0}, {499, 32, 399}, 930},
         {"exactly the smallest room behind a member", LEVEL_LARGE, halfUsed(1, 333), true, {0, 1}, {1, 1},
          {300, 300}, {32, 32}, 64},
+        // 33 units behind the member, one held back without reserve: the
+        // list offers the disk, but 32 of room is too little to take.
+        {"exactly 32 of room behind a member is left out", LEVEL_LARGE,
+         [&](KVC61X_CONTROLLER_INFO& c) {
+             halfUsed(0, 333)(c);
+             SingleDisk(c.portInfo, 2, 500);
+             SingleDisk(c.portInfo, 3, 400);
+         },
+         true, {2, 3}, {0, 0}, {0, 0}, {499, 399}, 898},
         {"behind a member with reserve", LEVEL_LARGE, halfUsed(1), true, {0, 1}, {1, 1}, {300, 300}, {699, 699},
          1398},
         {"behind a member without reserve", LEVEL_LARGE, halfUsed(0), true, {0, 1}, {1, 1}, {300, 300},
