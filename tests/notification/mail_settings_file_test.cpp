@@ -1,8 +1,10 @@
 // The mail settings file: its seven lines, the reader over its edge cases,
 // and the password stored protected for this user or in the older form.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <functional>
 
 #include <QDir>
@@ -265,6 +267,52 @@ TEST_F(MailSettingsFileTest, OnlyARegularFileOfSensibleSizeIsRead)
     EXPECT_FALSE(WriteMailSettingsFile(dir.filePath(QStringLiteral("taken.cfg")), Filled(), &reason));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(*ReadMailSettingsFile(file), old);
+}
+
+// The file is replaced whole: a link at its name is replaced, never written
+// through, and a write cut short part-way leaves the old content.
+TEST_F(MailSettingsFileTest, WritingReplacesTheFileWhole)
+{
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    const QByteArray otherContent("someone else's file\n");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(otherContent), otherContent.size());
+    }
+    const QString file = dir.filePath(QStringLiteral("MailInfo.kv"));
+    ASSERT_TRUE(QFile::link(other, file));
+    ASSERT_TRUE(WriteMailSettingsFile(file, Filled()));
+    EXPECT_EQ(ReadMailSettingsFile(other), otherContent);
+    struct stat st{};
+    ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    const auto written = ReadMailSettingsFile(file);
+    ASSERT_TRUE(written);
+    MailPageValues back;
+    ParseMailSettings(*written, back);
+    EXPECT_EQ(back.server, Filled().server);
+
+    // A file size limit of 16 bytes stops the write after its first bytes.
+    const QByteArray old = *written;
+    MailPageValues changed = Filled();
+    changed.server = QStringLiteral("mail.example.org");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString reason;
+    const bool ok = WriteMailSettingsFile(file, changed, &reason);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(reason.contains(file)) << reason.toStdString();
+    EXPECT_EQ(ReadMailSettingsFile(file), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("MailInfo.kv"), QStringLiteral("me"), QStringLiteral("other.txt")}));
 }
 
 }  // namespace
