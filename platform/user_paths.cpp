@@ -38,14 +38,14 @@ std::string UserName()
     return std::to_string(::getuid());
 }
 
-namespace {
-
 bool IsWritableFolder(const std::string& path)
 {
     struct stat st{};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
            && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
+
+namespace {
 
 // An XDG base folder: the variable when it holds an absolute path (a relative
 // one is invalid and ignored), else the fallback below the home folder.

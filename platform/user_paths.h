@@ -12,6 +12,9 @@ std::string RuntimeFolder();
 // The user's name as the system knows it.
 std::string UserName();
 
+// Whether path is a folder in which this user may make and delete entries.
+bool IsWritableFolder(const std::string& path);
+
 // Where a program keeps the files it writes for this user (its event log and
 // settings): its own folder when this user can write it (a build folder, a
 // per-user installation), otherwise "<data home>/<appName>", made with mode

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/registry_store.h"
+#include "platform/user_paths.h"
 #include "setup/engine_flags.h"
 #include "setup/file_copy.h"
 #include "setup/manager_close.h"
@@ -80,17 +81,13 @@ bool ReadyToChange(const SETUP_INFO& info)
     return true;
 }
 
-bool Writable(const QString& path)
-{
-    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
-}
-
 }  // namespace
 
 bool MayRemoveInstallation(const SETUP_INFO& info)
 {
     const bool present = Inspect(info.installFolder) == Entry::Folder;
-    if ((present && !Writable(info.installFolder)) || !platform::registryStore().writable()) {
+    if ((present && !platform::IsWritableFolder(QFile::encodeName(info.installFolder).toStdString()))
+        || !platform::registryStore().writable()) {
         ShowFailMessage(
             SetupEngine::tr("This installation was made for all users; remove it as root, for example with sudo."));
         return false;

@@ -114,7 +114,7 @@ int PlaceDesktopEntry(const QString& folder, const QString& fileName, const Desk
 {
     if (!IsFolder(folder))
         return kNoDesktop;
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+    if (!platform::IsWritableFolder(QFile::encodeName(folder).toStdString()))
         return kDesktopNotWritable;
     return PlaceEntry(folder, fileName, entry, 0755) ? kPlaced : kNotPlaced;
 }
