@@ -215,6 +215,30 @@ TEST_F(SimStateTest, TheStateIsTheOwnersAlone)
     EXPECT_EQ(ModeOf(statePath()), 0600);
 }
 
+// A save makes the folders it needs for the owner alone, under the usual
+// mask of 022: where none of them is there yet, and after the folder went
+// while the manager ran.
+TEST_F(SimStateTest, ASaveMakesMissingFoldersTheOwnersAlone)
+{
+    const QString running = folder.filePath(QStringLiteral("running/simulator"));
+    sim::SetStateFolder(running);
+    auto enclosure = start();
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("running"))).removeRecursively());
+
+    const mode_t mask = ::umask(022);
+    const QString fresh = folder.filePath(QStringLiteral("fresh/a/b"));
+    QString error;
+    EXPECT_TRUE(sim::SaveEnclosureState(*enclosure, fresh + "/demo.state.json", &error)) << error.toStdString();
+    deleteTheDemoRaid(*enclosure);
+    ::umask(mask);
+
+    for (const QString& made : {folder.filePath(QStringLiteral("fresh")), folder.filePath(QStringLiteral("fresh/a")),
+                                fresh, folder.filePath(QStringLiteral("running")), running})
+        EXPECT_EQ(ModeOf(made), 0700) << made.toStdString();
+    EXPECT_EQ(ModeOf(fresh + "/demo.state.json"), 0600);
+    EXPECT_EQ(ModeOf(statePath()), 0600);
+}
+
 // A folder others may write could hold a state they made: it is neither read
 // nor written, and the run says why.
 TEST_F(SimStateTest, AStateFolderOthersMayWriteIsNotUsed)
