@@ -373,9 +373,10 @@ bool ApplyEnclosureState(const QByteArray& json, SimEnclosure& enclosure, QStrin
                     break;
                 // A port emptied by an unplug holds no other disk; the disk
                 // taken out must be the scenario's own.
-                const std::string& own = ScenarioDisk(chip, p).serial;
+                const SimDisk& own = ScenarioDisk(chip, p);
                 st.empty[p] = diskSerial.empty() && st.disks[p].state == 0;
-                if ((!st.empty[p] && diskSerial != own) || (st.outGiven[p] && outSerial != own))
+                if ((!st.empty[p] && diskSerial != own.serial)
+                    || (st.outGiven[p] && (outSerial != own.serial || own.state == 0)))
                     rd.fail(QStringLiteral("port %1 of controller %2 holds another disk there").arg(p).arg(c));
             }
             for (int s = 0; s < 5 && rd.error.isEmpty(); ++s)

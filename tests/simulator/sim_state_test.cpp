@@ -125,8 +125,22 @@ TEST_F(SimStateTest, AStateItCannotUseIsSetAsideAndTheScenarioStarts)
     QByteArray badPort = good;
     badPort.replace("\"port\": 2", "\"port\": 9");
     ASSERT_NE(badPort, good);
+    // A disk taken out of its port that the scenario never put there, and
+    // one that is no disk at all.
+    QByteArray otherOut;
+    {
+        sim::SimEnclosure e;
+        ASSERT_TRUE(sim::LoadScenarioJson(sim::DemoScenarioJson(), e, nullptr));
+        e.controller(0).unplugDisk(4);
+        e.controller(0).unplugged[4]->serial = "ND10K77342";
+        otherOut = sim::EnclosureStateJson(e);
+    }
+    QByteArray noDiskOut = otherOut;
+    noDiskOut.replace("\"unplugged\": {", "\"unplugged\": 5, \"x\": {");
+    ASSERT_NE(noDiskOut, otherOut);
 
-    const QByteArray bad[] = {"{ not json", good.left(good.size() / 2), other, badPort, "{\"format\": 7}"};
+    const QByteArray bad[] = {"{ not json", good.left(good.size() / 2), other,    badPort, "{\"format\": 7}",
+                              otherOut,     noDiskOut};
     int n = 0;
     for (const QByteArray& content : bad) {
         SCOPED_TRACE(n);
@@ -152,7 +166,7 @@ TEST_F(SimStateTest, AStateItCannotUseIsSetAsideAndTheScenarioStarts)
     auto enclosure = start();
     deleteTheDemoRaid(*enclosure);
     EXPECT_TRUE(QFile::exists(statePath()));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 6);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 8);
 }
 
 TEST_F(SimStateTest, ASuspendedRebuildKeepsItsMemberAcrossRuns)
