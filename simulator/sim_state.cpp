@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <QDir>
@@ -84,6 +85,13 @@ QJsonObject raidJson(const SimRaid& r)
                        {"encryption", r.encryption},
                        {"byteB", r.byteB},
                        {"members", members}};
+}
+
+QJsonObject diskJson(const SimDisk& d)
+{
+    return QJsonObject{{"serial", text(d.serial)},
+                       {"state", d.state},
+                       {"pages", QJsonArray{pageJson(d.page[0]), pageJson(d.page[1])}}};
 }
 
 QJsonObject driveJson(const std::string& model, const std::string& serial, uint64_t sectors)
@@ -205,6 +213,14 @@ struct Reader {
         return true;
     }
 
+    // A disk's serial, and the state and pages the state file restores.
+    bool disk(const QJsonObject& o, std::string& serial, SimDisk& d)
+    {
+        QJsonArray pages;
+        return string(o, "serial", serial) && number(o, "state", d.state) && array(o, "pages", pages, 2, 2)
+               && page(pages[0], d.page[0]) && page(pages[1], d.page[1]);
+    }
+
     bool exported(const QJsonValue& v, SimExportChange& x)
     {
         QJsonObject o;
@@ -216,10 +232,19 @@ struct Reader {
 // What the state file restores of one controller.
 struct ControllerState {
     SimDisk disks[5];      // state and pages only
+    bool empty[5] = {};    // no disk in the port
+    bool outGiven[5] = {}; // the disk an unplug took out is named
+    SimDisk out[5];        // its state and pages
     SimRaid raids[5];
     uint32_t nextVolume = 1;
     std::vector<SimExportChange> pending;
 };
+
+// The disk the scenario puts in a port, in it or taken out of it.
+const SimDisk& ScenarioDisk(const SimController& chip, int port)
+{
+    return chip.disks[port].state == 0 && chip.unplugged[port] ? *chip.unplugged[port] : chip.disks[port];
+}
 
 struct DriveState {
     std::string model;
@@ -263,10 +288,13 @@ QByteArray EnclosureStateJson(SimEnclosure& enclosure)
     for (int c = 0; c < enclosure.controllerCount(); ++c) {
         const SimController& chip = enclosure.controller(c);
         QJsonArray disks, raids, pending;
-        for (const SimDisk& d : chip.disks)
-            disks.append(QJsonObject{{"serial", text(d.serial)},
-                                     {"state", d.state},
-                                     {"pages", QJsonArray{pageJson(d.page[0]), pageJson(d.page[1])}}});
+        for (int p = 0; p < 5; ++p) {
+            QJsonObject o = diskJson(chip.disks[p]);
+            // The disk taken out of its port comes back with what it held.
+            if (chip.unplugged[p])
+                o.insert("unplugged", diskJson(*chip.unplugged[p]));
+            disks.append(o);
+        }
         for (const SimRaid& r : chip.raids)
             raids.append(raidJson(r));
         for (const SimExportChange& x : chip.exportChanges) {
@@ -335,14 +363,20 @@ bool ApplyEnclosureState(const QByteArray& json, SimEnclosure& enclosure, QStrin
                 break;
             }
             for (int p = 0; p < 5 && rd.error.isEmpty(); ++p) {
-                QJsonObject d;
-                QJsonArray pages;
-                std::string diskSerial;
-                if (!rd.object(disks[p], d) || !rd.string(d, "serial", diskSerial)
-                    || !rd.number(d, "state", st.disks[p].state) || !rd.array(d, "pages", pages, 2, 2)
-                    || !rd.page(pages[0], st.disks[p].page[0]) || !rd.page(pages[1], st.disks[p].page[1]))
+                QJsonObject d, out;
+                std::string diskSerial, outSerial;
+                if (!rd.object(disks[p], d) || !rd.disk(d, diskSerial, st.disks[p]))
                     break;
-                if (diskSerial != chip.disks[p].serial)
+                st.outGiven[p] = d.contains(QLatin1String("unplugged"));
+                if (st.outGiven[p]
+                    && (!rd.object(d.value(QLatin1String("unplugged")), out) || !rd.disk(out, outSerial, st.out[p])))
+                    break;
+                // A port emptied by an unplug holds no other disk; the disk
+                // taken out must be the scenario's own.
+                const SimDisk& own = ScenarioDisk(chip, p);
+                st.empty[p] = diskSerial.empty() && st.disks[p].state == 0;
+                if ((!st.empty[p] && diskSerial != own.serial)
+                    || (st.outGiven[p] && (outSerial != own.serial || own.state == 0)))
                     rd.fail(QStringLiteral("port %1 of controller %2 holds another disk there").arg(p).arg(c));
             }
             for (int s = 0; s < 5 && rd.error.isEmpty(); ++s)
@@ -389,9 +423,25 @@ bool ApplyEnclosureState(const QByteArray& json, SimEnclosure& enclosure, QStrin
         SimController& chip = enclosure.controller(c);
         const ControllerState& st = controllers[c];
         for (int p = 0; p < 5; ++p) {
-            chip.disks[p].state = st.disks[p].state;
-            chip.disks[p].page[0] = st.disks[p].page[0];
-            chip.disks[p].page[1] = st.disks[p].page[1];
+            SimDisk disk = ScenarioDisk(chip, p);
+            std::optional<SimDisk> out;
+            if (st.outGiven[p]) {
+                out = disk;
+                out->state = st.out[p].state;
+                out->page[0] = st.out[p].page[0];
+                out->page[1] = st.out[p].page[1];
+            } else if (st.empty[p] && disk.state != 0) {
+                out = disk;  // an older state names only the empty port
+            }
+            if (st.empty[p]) {
+                disk = SimDisk{};
+            } else {
+                disk.state = st.disks[p].state;
+                disk.page[0] = st.disks[p].page[0];
+                disk.page[1] = st.disks[p].page[1];
+            }
+            chip.disks[p] = disk;
+            chip.unplugged[p] = out;
             chip.raids[p] = st.raids[p];
         }
         chip.nextVolume = st.nextVolume;

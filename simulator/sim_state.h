@@ -3,7 +3,8 @@
 // does: a JSON state file named after the scenario, in the user's data
 // folder. It holds what configuration commands change (the disks' RAID pages
 // and states, the RAIDs with their settings, the chip's RAID counter, the
-// drives exported and the drive changes not yet re-enumerated) and is
+// drives exported and the drive changes not yet re-enumerated), the ports an
+// unplug emptied with the disks taken out of them, and is
 // applied over the scenario it was saved from. Flash contents, event bits and
 // controller numbers start afresh from the scenario every run.
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QTimer>
 
@@ -165,6 +166,25 @@ TEST_F(SmtpFakeTest, SilentServerTimesOut)
     send(server.port());
     ASSERT_EQ(boxes.boxes.size(), 1);
     EXPECT_TRUE(boxes.text(0).contains(QLatin1String("did not answer in time"))) << boxes.text(0).toStdString();
+    EXPECT_EQ(server.lines, QList<QByteArray>({"QUIT"}));
+}
+
+// After a time-out the box comes once QUIT is sent: a server that has
+// stopped answering is not given a second full time for QUIT's reply.
+TEST_F(SmtpFakeTest, AfterATimeOutTheBoxDoesNotWaitForQuitsReply)
+{
+    useTimeout(1000);
+    FakeServer server(FakeReply{}, {}, QByteArray());  // silent to QUIT as well
+    QElapsedTimer sinceSent;
+    qint64 boxAfterMs = -1;
+    boxes.whileShown = [&] { boxAfterMs = sinceSent.elapsed(); };
+    sinceSent.start();
+    send(server.port());
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_TRUE(boxes.text(0).contains(QLatin1String("did not answer in time"))) << boxes.text(0).toStdString();
+    EXPECT_GE(boxAfterMs, 1000) << "the server had its whole time";
+    EXPECT_LT(boxAfterMs, 1500) << "QUIT's reply was waited for";
+    EXPECT_TRUE(RunUntil([&server] { return !server.lines.isEmpty(); }, 2000));
     EXPECT_EQ(server.lines, QList<QByteArray>({"QUIT"}));
 }
 

@@ -1,9 +1,14 @@
 // Starting programs for real: detached, without a shell, as another user
 // when asked; and the removal script run against a short-lived process.
 
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +136,60 @@ TEST_F(ProgramStartTest, RunAsTheInvokingUser)
     writeFile(open.path() + "/go", "");
     EXPECT_TRUE(WaitFor([&] { return Ended(again); }));
     EXPECT_TRUE(out2.contains("RUNTIME=unset SUDO=unset"));
+}
+
+// Work run as the user has the user's groups alone, none of root's
+// supplementary ones. Root has none here, so it is given group 0 for the
+// while, which may write a root:root folder of mode 0770.
+TEST_F(ProgramStartTest, WorkRunAsTheUserHasTheUsersGroupsAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "taking on another user needs root";
+    const platform::InvokingUser user{"scratch", 65534, 65534, base() + "/scratch", base() + "/run"};
+    std::vector<gid_t> own(256);
+    int count = int(own.size());
+    ASSERT_GE(::getgrouplist("scratch", user.gid, own.data(), &count), 0);
+    own.resize(size_t(count));
+    std::sort(own.begin(), own.end());
+    const QString rootOnly = base() + "/root-only";
+    QDir().mkpath(rootOnly);
+    giveTo(rootOnly, 0, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(rootOnly).constData(), 0770), 0);
+    const QByteArray made = QFile::encodeName(rootOnly + "/made");
+
+    // setgroups changes every thread of the process: what was there is put
+    // back exactly, whatever the test finds.
+    std::vector<gid_t> before(size_t(std::max(0, ::getgroups(0, nullptr))));
+    ASSERT_EQ(::getgroups(int(before.size()), before.data()), int(before.size()));
+    const gid_t rootGroup = 0;
+    ASSERT_EQ(::setgroups(1, &rootGroup), 0);
+    const int result = platform::RunAsUser(user, [&] {
+        std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
+        groups.resize(size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
+        std::sort(groups.begin(), groups.end());
+        const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        return (groups == own ? 0 : 1) | (fd >= 0 ? 2 : 0);
+    });
+    const int restored = ::setgroups(before.size(), before.data());
+    ASSERT_EQ(restored, 0);
+    EXPECT_EQ(result, 0) << "1: groups other than the user's own, 2: the root-only folder written";
+    EXPECT_FALSE(QFileInfo::exists(rootOnly + "/made"));
+}
+
+// A user the child cannot become ends in RunAsUser's failure, never in a
+// status that reads as the work's result.
+TEST_F(ProgramStartTest, AUserThatCannotBeTakenOnIsAFailure)
+{
+    const platform::InvokingUser users[] = {
+        {"scratch", uid_t(-1), 65534, base() + "/scratch", base() + "/run"},
+        {"scratch", 65534, gid_t(-1), base() + "/scratch", base() + "/run"},
+    };
+    for (const platform::InvokingUser& user : users) {
+        SCOPED_TRACE(user.uid == uid_t(-1) ? "no user id" : "no group id");
+        EXPECT_EQ(platform::RunAsUser(user, [] { return 0; }), -1);
+    }
 }
 
 class RemovalScriptTest : public SetupTest {

@@ -189,6 +189,26 @@ TEST_F(ShortcutsTest, ADesktopThatIsAnotherEntrysFolderIsSkipped)
     }
 }
 
+// Under sudo, a desktop user the installer cannot become writes nothing:
+// the desktop entry is skipped with its message.
+TEST_F(ShortcutsTest, ADesktopUserThatCannotBeTakenOnIsSkipped)
+{
+    const platform::InvokingUser users[] = {
+        {"scratch", uid_t(-1), 65534, base() + "/scratch", base() + "/run"},
+        {"scratch", 65534, gid_t(-1), base() + "/scratch", base() + "/run"},
+    };
+    for (const platform::InvokingUser& user : users) {
+        SCOPED_TRACE(user.uid == uid_t(-1) ? "no user id" : "no group id");
+        m_messages.clear();
+        m_query->m_sudoUser = user;
+        EXPECT_FALSE(CreateDesktopShortcut(ManagerShortcut(m_info), m_info.appName));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].second,
+                  "The desktop entry was skipped: scratch cannot write the folder " + m_query->m_desktop + ".");
+        EXPECT_EQ(listTree(m_query->m_desktop), QStringList());
+    }
+}
+
 // The menu files both entries with the system tools, in entries that a
 // desktop's own checker accepts.
 TEST_F(ShortcutsTest, MenuEntriesAreSystemToolsThatValidate)

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -122,8 +125,22 @@ TEST_F(SimStateTest, AStateItCannotUseIsSetAsideAndTheScenarioStarts)
     QByteArray badPort = good;
     badPort.replace("\"port\": 2", "\"port\": 9");
     ASSERT_NE(badPort, good);
+    // A disk taken out of its port that the scenario never put there, and
+    // one that is no disk at all.
+    QByteArray otherOut;
+    {
+        sim::SimEnclosure e;
+        ASSERT_TRUE(sim::LoadScenarioJson(sim::DemoScenarioJson(), e, nullptr));
+        e.controller(0).unplugDisk(4);
+        e.controller(0).unplugged[4]->serial = "ND10K77342";
+        otherOut = sim::EnclosureStateJson(e);
+    }
+    QByteArray noDiskOut = otherOut;
+    noDiskOut.replace("\"unplugged\": {", "\"unplugged\": 5, \"x\": {");
+    ASSERT_NE(noDiskOut, otherOut);
 
-    const QByteArray bad[] = {"{ not json", good.left(good.size() / 2), other, badPort, "{\"format\": 7}"};
+    const QByteArray bad[] = {"{ not json", good.left(good.size() / 2), other,    badPort, "{\"format\": 7}",
+                              otherOut,     noDiskOut};
     int n = 0;
     for (const QByteArray& content : bad) {
         SCOPED_TRACE(n);
@@ -149,7 +166,7 @@ TEST_F(SimStateTest, AStateItCannotUseIsSetAsideAndTheScenarioStarts)
     auto enclosure = start();
     deleteTheDemoRaid(*enclosure);
     EXPECT_TRUE(QFile::exists(statePath()));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 6);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 8);
 }
 
 TEST_F(SimStateTest, ASuspendedRebuildKeepsItsMemberAcrossRuns)
@@ -184,6 +201,75 @@ TEST_F(SimStateTest, ASuspendedRebuildKeepsItsMemberAcrossRuns)
     }
 }
 
+// A disk the timeline took out leaves its port empty, which is no other
+// disk: the state saved after it loads back over a fresh start of the
+// scenario, the port still empty until the timeline puts the disk in again.
+// A state of an older run, which names only the empty port, loads as well.
+TEST_F(SimStateTest, AStateSavedAfterAnUnplugLoadsBack)
+{
+    QJsonObject scenario = QJsonDocument::fromJson(sim::DemoScenarioJson()).object();
+    scenario.insert("timeline", QJsonArray{QJsonObject{{"at", 60000}, {"action", "unplug"}, {"port", 4}},
+                                           QJsonObject{{"at", 120000}, {"action", "replug"}, {"port", 4}}});
+    const QString file = folder.filePath(QStringLiteral("unplug.json"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    write(file, QJsonDocument(scenario).toJson());
+    const auto open = [&](std::string* notice) {
+        std::string error;
+        auto enclosure = sim::OpenScenarioEnclosure(file, error, notice);
+        EXPECT_TRUE(enclosure) << error;
+        return enclosure;
+    };
+
+    auto first = open(nullptr);
+    ASSERT_TRUE(first);
+    first->tick();
+    clock.advance(60000);
+    first->tick();
+    ASSERT_EQ(first->controller(0).disks[4].state, 0);
+    deleteTheDemoRaid(*first);
+    ASSERT_EQ(first->controller(0).raids[0].presence, 0);
+    const QString path = sim::StateFilePath(QStringLiteral("unplug"));
+    QFile savedFile(path);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray saved = savedFile.readAll();
+    ASSERT_EQ(saved, sim::EnclosureStateJson(*first));
+
+    QJsonObject older = QJsonDocument::fromJson(saved).object();
+    QJsonArray controllers = older.value("controllers").toArray();
+    QJsonObject chip = controllers[0].toObject();
+    QJsonArray disks = chip.value("disks").toArray();
+    QJsonObject port4 = disks[4].toObject();
+    port4.remove("unplugged");
+    disks[4] = port4;
+    chip.insert("disks", disks);
+    controllers[0] = chip;
+    older.insert("controllers", controllers);
+
+    for (const QByteArray& state : {saved, QJsonDocument(older).toJson()}) {
+        SCOPED_TRACE(state == saved ? "saved now" : "saved by an older run");
+        write(path, state);
+        std::string notice;
+        auto second = open(&notice);
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(notice.empty()) << notice;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"unplug.json", "unplug.state.json"}));
+        const sim::SimController& again = second->controller(0);
+        EXPECT_EQ(again.raids[0].presence, 0) << "the RAID configuration kept across runs";
+        EXPECT_EQ(again.disks[4].state, 0) << "port 4 unplugged, as saved";
+        EXPECT_EQ(sim::EnclosureStateJson(*second), saved);
+
+        second->tick();
+        clock.advance(120000);
+        second->tick();
+        EXPECT_EQ(again.disks[4].serial, "ND10K77341");
+        EXPECT_NE(again.disks[4].state, 0);
+    }
+}
+
 int ModeOf(const QString& path)
 {
     struct stat st{};
@@ -212,6 +298,30 @@ TEST_F(SimStateTest, TheStateIsTheOwnersAlone)
     ASSERT_EQ(::chmod(QFile::encodeName(statePath()).constData(), 0644), 0);
     QString error;
     ASSERT_TRUE(sim::SaveEnclosureState(*again, statePath(), &error)) << error.toStdString();
+    EXPECT_EQ(ModeOf(statePath()), 0600);
+}
+
+// A save makes the folders it needs for the owner alone, under the usual
+// mask of 022: where none of them is there yet, and after the folder went
+// while the manager ran.
+TEST_F(SimStateTest, ASaveMakesMissingFoldersTheOwnersAlone)
+{
+    const QString running = folder.filePath(QStringLiteral("running/simulator"));
+    sim::SetStateFolder(running);
+    auto enclosure = start();
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("running"))).removeRecursively());
+
+    const mode_t mask = ::umask(022);
+    const QString fresh = folder.filePath(QStringLiteral("fresh/a/b"));
+    QString error;
+    EXPECT_TRUE(sim::SaveEnclosureState(*enclosure, fresh + "/demo.state.json", &error)) << error.toStdString();
+    deleteTheDemoRaid(*enclosure);
+    ::umask(mask);
+
+    for (const QString& made : {folder.filePath(QStringLiteral("fresh")), folder.filePath(QStringLiteral("fresh/a")),
+                                fresh, folder.filePath(QStringLiteral("running")), running})
+        EXPECT_EQ(ModeOf(made), 0700) << made.toStdString();
+    EXPECT_EQ(ModeOf(fresh + "/demo.state.json"), 0600);
     EXPECT_EQ(ModeOf(statePath()), 0600);
 }
 
