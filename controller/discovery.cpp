@@ -223,8 +223,8 @@ int ScanControllers(CONTROLLER_PORT_INFO out[kMaxControllers], const StopCheck& 
 
     if (first || d.forceRescan || d.rescanRequest) {
         if (!probe(d, stop)) {
-            // Cut short: the next scan, if any, probes again from the start.
-            d.forceRescan = true;
+            // Cut short: what asked for the probe still asks, so the next
+            // scan, if any, probes again from the start.
             std::memcpy(out, d.table, sizeof d.table);
             return d.count;
         }
