@@ -16,12 +16,17 @@ namespace app {
 
 namespace {
 
+// A signal ignored when the manager was started (nohup ignores SIGHUP) stays
+// ignored: blocked, it would be kept for the signalfd instead.
 sigset_t EndingSet()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&set, s);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(s, nullptr, &current) != 0 || current.sa_handler != SIG_IGN)
+            sigaddset(&set, s);
+    }
     return set;
 }
 

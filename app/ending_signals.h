@@ -13,6 +13,7 @@ namespace app {
 
 // Blocks the three signals in the calling thread; every thread started from
 // it later inherits the mask. Programs the manager starts get a clear mask.
+// One the manager was started with ignored (nohup) is left ignored.
 void BlockEndingSignals();
 
 // Receives the blocked signals in the thread that makes it, through the

@@ -1,11 +1,13 @@
-// Ending the manager by a signal over a real disk: the built program runs on
-// a loop device with an ordinary MBR (the protocol's sector at LBA 39, in
-// the gap before the first partition), and SIGTERM, SIGINT and SIGHUP come
-// at many moments: during the start, across the first discovery's wake-up
-// sequences and exchanges (before the window exists), with the window idle,
-// shown or hidden, and across the monitoring thread's probe. After each the
-// image is byte for byte what it was, and the program ended by that signal
-// without a core. Skipped with a message where loop devices cannot be made.
+// Ending the built manager by a signal, run from a copy in a folder of its
+// own (its application folder). Over a real disk: it runs on a loop device
+// with an ordinary MBR (the protocol's sector at LBA 39, in the gap before
+// the first partition), and SIGTERM, SIGINT and SIGHUP come at many moments:
+// during the start, across the first discovery's wake-up sequences and
+// exchanges (before the window exists), with the window idle, shown or
+// hidden, and across the monitoring thread's probe. After each the image is
+// byte for byte what it was, and the program ended by that signal without a
+// core; skipped with a message where loop devices cannot be made. Over the
+// simulated enclosure: the signal ends it through the Quit path.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -234,8 +236,7 @@ private:
 
 TEST(EndingSignals, ASignalAtAnyMomentOfAProbeLeavesTheDiskAsItWas)
 {
-    // A copy of the program in folders of its own (its application folder),
-    // one per lane.
+    // A copy of the program for each lane.
     QTemporaryDir installed;
     ASSERT_TRUE(installed.isValid());
     std::vector<Moment> moments;
@@ -289,6 +290,77 @@ TEST(EndingSignals, ASignalAtAnyMomentOfAProbeLeavesTheDiskAsItWas)
             EXPECT_TRUE(told == m.signal || (m.second && told == m.second)) << strsignal(told);
             EXPECT_FALSE(WCOREDUMP(e.status));
         }
+    }
+}
+
+// The socket the manager listens on for close requests, once it is there
+// (after the first discovery, with the window); empty when the program ends
+// first or nothing comes within a minute.
+QString ListeningSocket(Program& program, const QString& runtime)
+{
+    for (int waited = 0; waited < 60000; waited += 2) {
+        const QStringList sockets = QDir(runtime).entryList({QStringLiteral("*.sock")}, QDir::System);
+        if (!sockets.isEmpty())
+            return QDir(runtime).filePath(sockets.first());
+        if (program.ended(2))
+            break;
+    }
+    return {};
+}
+
+// The simulated enclosure, without loop devices: a signal ends the running
+// program through the Quit path (the window's end takes its close socket
+// away, which the signal's default action would leave behind), and the status
+// tells the signal. A signal the program was started with ignored (nohup)
+// stays ignored.
+TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QFile scenario(data.filePath(QStringLiteral("enclosure.json")));
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(R"({"controllers":[{"featureWord":29364337,
+        "disks":[{"port":0,"model":"A","serial":"1","capacity":500}]}],"drives":[{"controller":0}]})");
+    scenario.close();
+    const QString binary = data.filePath(QStringLiteral("KVRaidMgr"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary));
+
+    const struct {
+        const char* name;
+        std::vector<int> sent;
+        int told;
+        bool underNohup;
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}, SIGTERM, false},
+        {"SIGINT", {SIGINT}, SIGINT, false},
+        {"SIGHUP", {SIGHUP}, SIGHUP, false},
+        // Taken together, SIGHUP would come first.
+        {"SIGHUP under nohup, then SIGTERM", {SIGHUP, SIGTERM}, SIGTERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir runtime;
+        ASSERT_TRUE(runtime.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+        std::vector<std::string> args = {binary.toStdString()};
+        if (c.underNohup)
+            args.insert(args.begin(), "/usr/bin/nohup");
+        Program program;
+        ASSERT_TRUE(program.start(args,
+                                  {"QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8",
+                                   "KVRAID_DRIVES=sim:" + scenario.fileName().toStdString(),
+                                   "XDG_DATA_HOME=" + data.path().toStdString(),
+                                   "XDG_RUNTIME_DIR=" + runtime.path().toStdString()},
+                                  data.filePath(QStringLiteral("errors")).toStdString()));
+        const QString socket = ListeningSocket(program, runtime.path());
+        ASSERT_FALSE(socket.isEmpty()) << FileBytes(data.filePath(QStringLiteral("errors")).toStdString());
+        for (int signal : c.sent)
+            program.send(signal);
+        ASSERT_TRUE(program.ended(60000));
+        ASSERT_TRUE(WIFSIGNALED(program.status())) << "exit status " << WEXITSTATUS(program.status());
+        EXPECT_EQ(WTERMSIG(program.status()), c.told) << strsignal(WTERMSIG(program.status()));
+        EXPECT_FALSE(WCOREDUMP(program.status()));
+        EXPECT_FALSE(QFileInfo::exists(socket));
     }
 }
 
