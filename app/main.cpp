@@ -9,12 +9,17 @@
 #include <QApplication>
 
 #include "app/drive_choice.h"
+#include "app/ending_signals.h"
 #include "app/startup.h"
 #include "platform/drive_layer.h"
 #include "shell/process_objects.h"
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: the threads inherit the mask, and the signals
+    // that end the manager reach it only through its GUI thread.
+    app::BlockEndingSignals();
+
     // Without a display the toolkit would abort: say what is missing.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -45,11 +50,19 @@ int main(int argc, char** argv)
     };
 
     int rc = 0;
+    int endingSignal = 0;
     {
         RegisterShellResources();
         QApplication app(argc, argv);
-        rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), installDrives);
+        app::EndingSignals endings;
+        rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), installDrives,
+                        &endings);
+        endingSignal = endings.received();
     }
     platform::setDriveLayer(nullptr);
+    layer.reset();
+    // Everything is restored and closed: the status now tells the signal.
+    if (endingSignal)
+        app::EndBySignal(endingSignal);
     return rc;
 }

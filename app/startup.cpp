@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "app/ending_signals.h"
 #include "app/main_window.h"
 #include "app/translations.h"
 #include "app/tray_query.h"
@@ -39,7 +40,7 @@ bool LacksDisplay(const QStringList& arguments, const EnvironmentReader& environ
 }
 
 int RunManager(const QStringList& arguments, const QString& programFolder,
-               const std::function<bool()>& installDrives)
+               const std::function<bool()>& installDrives, app::EndingSignals* endings)
 {
     g_programDir = programFolder;
     g_imagesDir = programFolder + QStringLiteral("/Images/");
@@ -63,7 +64,13 @@ int RunManager(const QStringList& arguments, const QString& programFolder,
 
     g_api.SetCommandSignature(kvc::kCommandSignature);
 
-    const int found = g_api.ScanControllers();
+    // Before the event loop runs, the signals are looked for between drives.
+    const auto signalled = [endings] { return endings && endings->take(); };
+    const int found = g_api.ScanControllers(signalled);
+    if (signalled()) {
+        kvc::CloseSingleInstanceMutex();
+        return 0;
+    }
     g_api.SetHasController(found > 0);
 
     const ManagerTranslators translators(QLocale::system().name());
@@ -77,10 +84,21 @@ int RunManager(const QStringList& arguments, const QString& programFolder,
     int rc = 0;
     {
         KVRaidMgrDlg window;
+        if (endings) {
+            // As the tray's Quit. A window that refuses to close holds up
+            // quit(), never a signal: the loops end all the same.
+            QObject::connect(endings, &app::EndingSignals::endRequested, &window, [] {
+                QCoreApplication::quit();
+                QCoreApplication::exit(0);
+            });
+        }
         window.setVisible(g_api.IsStartVisible());
-        rc = QApplication::exec();
-        // The window stops the monitoring thread and gives up the instance
-        // lock as it goes.
+        // exec() would forget a signal taken in a box the window showed as it
+        // was made.
+        if (!(endings && endings->received()))
+            rc = QApplication::exec();
+        // The window stops the monitoring thread, waits for a job or a flash
+        // under way and gives up the instance lock as it goes.
     }
     app::UninstallTrayQuery();
     return rc;

@@ -95,13 +95,15 @@ bool StateMonitorThread::pollOnce()
         if (!pause(1000))
             return false;
         m_api.SetForceRescan(1);
-        int n = m_api.ScanControllers();
+        // A stop request ends a probe after the drive under way.
+        const auto stop = [this] { return stopped(); };
+        int n = m_api.ScanControllers(stop);
         const int retries = m_api.IsConfiguring() ? 6 : 3;
         for (int i = 0; i < retries && n == 0; ++i) {
             if (!pause(1000))
                 return false;
             m_api.SetForceRescan(1);
-            n = m_api.ScanControllers();
+            n = m_api.ScanControllers(stop);
         }
         if (!m_api.IsConfiguring() && m_api.ControllerCount() == 0) {
             HW_MONITOR_INFO zero;
@@ -200,7 +202,7 @@ bool StateMonitorThread::pollOnce()
             return false;
         m_pauseMs = 15000;
         m_api.SetForceRescan(1);
-        if (m_api.ScanControllers() > 0)
+        if (m_api.ScanControllers([this] { return stopped(); }) > 0)
             m_pauseMs = 3000;
     } else {
         m_pauseMs = 3000;

@@ -66,11 +66,15 @@ void identifyInto(Handle h, const std::string& path, DriveIdentity& id)
         id.present = 1;
 }
 
-void probe(DeviceState& d)
+// False when stop ended the probe between two drives.
+bool probe(DeviceState& d, const StopCheck& stop)
 {
+    const auto stopped = [&stop] { return stop && stop(); };
     d.count = 0;
     // Pass 1: reset every answering chip to number 1.
     for (int n = 0; n < platform::kMaxDrives; ++n) {
+        if (stopped())
+            return false;
         auto h = OpenDrivePath(pathOf(n).c_str());
         if (!h)
             continue;
@@ -89,6 +93,8 @@ void probe(DeviceState& d)
             d.drives[n] = d.previousDrives[n] = DriveIdentity{};
     }
     for (int n = 0; n < platform::kMaxDrives; ++n) {
+        if (stopped())
+            return false;
         const std::string path = pathOf(n);
         auto h = OpenDrivePath(path.c_str());
         if (!h)
@@ -131,6 +137,7 @@ void probe(DeviceState& d)
         }
     }
     d.forceRescan = false;
+    return true;
 }
 
 // Brings the comparison basis of event collection up to date for controller k.
@@ -197,7 +204,7 @@ bool SetForceRescan(uint8_t request)
     return true;
 }
 
-int ScanControllers(CONTROLLER_PORT_INFO out[kMaxControllers])
+int ScanControllers(CONTROLLER_PORT_INFO out[kMaxControllers], const StopCheck& stop)
 {
     DeviceLock lock(DeviceMutex());
     DeviceState& d = Device();
@@ -215,7 +222,12 @@ int ScanControllers(CONTROLLER_PORT_INFO out[kMaxControllers])
     BuildCrcTable();
 
     if (first || d.forceRescan || d.rescanRequest) {
-        probe(d);
+        if (!probe(d, stop)) {
+            // Cut short: what asked for the probe still asks, so the next
+            // scan, if any, probes again from the start.
+            std::memcpy(out, d.table, sizeof d.table);
+            return d.count;
+        }
     } else {
         // A re-read of the known controllers: the table takes their paths again.
         for (int k = 0; k < d.count; ++k) {

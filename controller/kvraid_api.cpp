@@ -54,10 +54,16 @@ bool CKVRaidAPI::ApplySmartRule(int controller, const CONTROLLER_PORT_INFO& info
     return any;
 }
 
-int CKVRaidAPI::ScanControllers()
+int CKVRaidAPI::ScanControllers(const std::function<bool()>& stop)
 {
     CONTROLLER_PORT_INFO found[kMaxControllers];
-    const int n = kvc::ScanControllers(found);
+    bool cut = false;
+    kvc::StopCheck noted;
+    if (stop)
+        noted = [&] { return cut = cut || stop(); };
+    const int n = kvc::ScanControllers(found, noted);
+    if (cut)
+        return ControllerCount();
     KVC61X_CONTROLLER_INFO fresh[kMaxControllers];
     std::memset(fresh, 0, sizeof fresh);
     for (int k = 0; k < n && k < kMaxControllers; ++k) {

@@ -35,7 +35,9 @@ public:
     QString GetAppFolder() const;
 
     // --- scan, refresh, readings ---
-    int ScanControllers();
+    // stop is asked before each drive a probe touches; a scan it cuts short
+    // leaves the cache as it was and returns the count held there.
+    int ScanControllers(const std::function<bool()>& stop = {});
     bool RefreshController(int controller);
     bool ReadSmartTables(int controller, SMART_ATTRIBUTE tables[kPortCount][kSmartEntries]);
     bool ReadSystemInfo(int controller, CONTROLLER_SYSTEM_INFO& out);

@@ -19,11 +19,14 @@
 namespace kvc {
 
 // --- what the transport keeps between commands --------------------------------
+class WakeUpSequence;
+
 struct TransportState {
     uint32_t sequence = 1;
     uint32_t signature = kCommandSignature;
     uint8_t lastReplyCode = 0;
     uint8_t partialDeletion = 0;   // of the last configuration write
+    WakeUpSequence* openSequence = nullptr;   // the wake-up sequence under way, if any
 };
 
 // --- what discovery found ---------------------------------------------------------

@@ -145,6 +145,11 @@ bool WriteSectorAt(Handle h, int64_t offset, const void* buffer, uint32_t count)
 {
     if (!h || offset < kLowestWritableOffset)
         return false;
+    if (WakeUpSequence* wake = Transport().openSequence; wake && wake->covers(h, offset)) {
+        wake->takeOwedPause();
+        // Even a failed write may have changed the sector.
+        wake->m_changed = true;
+    }
     return h->writeAt(offset, buffer, count);
 }
 
@@ -262,6 +267,9 @@ WakeUpSequence::WakeUpSequence(Handle h) : m_handle(h)
         WriteSectorAt(h, int64_t(m_lba) * 512, m_kept.data(), 512);
         ReadSectorAt(h, int64_t(m_lba) * 512, m_kept.data(), 512);
     }
+    // Open from here on, so that every write at the LBA is noted.
+    m_outer = Transport().openSequence;
+    Transport().openSequence = this;
     for (int kind : {2, 3, 0, 1})
         WriteWakeUpSector(h, int64_t(m_lba) * 512, kind);
 }
@@ -269,14 +277,24 @@ WakeUpSequence::WakeUpSequence(Handle h) : m_handle(h)
 WakeUpSequence::~WakeUpSequence()
 {
     restore();
+    Transport().openSequence = m_outer;
 }
 
 void WakeUpSequence::restore()
 {
-    if (m_restored)
+    // Straight to the drive: the pause an exchange left comes after it.
+    const int64_t offset = int64_t(m_lba) * 512;
+    if (m_changed && m_handle && offset >= kLowestWritableOffset && m_handle->writeAt(offset, m_kept.data(), 512))
+        m_changed = false;
+    takeOwedPause();
+}
+
+void WakeUpSequence::takeOwedPause()
+{
+    if (!m_pauseOwed)
         return;
-    m_restored = true;
-    WriteSectorAt(m_handle, int64_t(m_lba) * 512, m_kept.data(), 512);
+    m_pauseOwed = false;
+    platform::Pause(kRetryPauseMs);
 }
 
 bool ExchangeVendorCommand(Handle h, int64_t offset, uint32_t seq, const uint8_t* request, int length,
@@ -315,7 +333,13 @@ bool ExchangeVendorCommand(Handle h, int64_t offset, uint32_t seq, const uint8_t
                 }
             }
         }
-        platform::Pause(kRetryPauseMs);
+        // A wake-up sequence takes the pause after the last attempt later,
+        // once its sector is back when nothing more is sent.
+        WakeUpSequence* wake = st.openSequence;
+        if (attempt + 1 == kAttempts && wake && wake->covers(h, offset))
+            wake->m_pauseOwed = true;
+        else
+            platform::Pause(kRetryPauseMs);
     }
     return false;
 }

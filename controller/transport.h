@@ -46,6 +46,11 @@ void WriteWakeUpSector(Handle h, int64_t offset, int kind);
 // One wake-up sequence on an open drive: chooses the command LBA, keeps the
 // sector found there and writes the four wake-up sectors. The kept sector is
 // written back by restore() or, at the latest, when the object goes away.
+// An exchange at the sequence's LBA that fails leaves its last 200 ms pause
+// to the sequence: taken before the next write there, or after the kept
+// sector is back when nothing more is sent. The controller sees the same
+// sectors in the same order and spacing; the disk holds a changed sector
+// only across the pauses between attempts.
 class WakeUpSequence {
 public:
     explicit WakeUpSequence(Handle h);
@@ -54,13 +59,23 @@ public:
     WakeUpSequence& operator=(const WakeUpSequence&) = delete;
 
     int lba() const { return m_lba; }
+    // Writes the kept sector back when anything was written over it since,
+    // then takes an owed pause.
     void restore();
 
 private:
+    friend bool WriteSectorAt(Handle h, int64_t offset, const void* buffer, uint32_t count);
+    friend bool ExchangeVendorCommand(Handle h, int64_t offset, uint32_t seq, const uint8_t* request, int length,
+                                      SectorBuffer& reply, int size);
+    bool covers(Handle h, int64_t offset) const { return h == m_handle && offset == int64_t(m_lba) * 512; }
+    void takeOwedPause();
+
     Handle m_handle;
     int m_lba = 0;
     SectorBuffer m_kept{};
-    bool m_restored = false;
+    bool m_changed = false;
+    bool m_pauseOwed = false;
+    WakeUpSequence* m_outer = nullptr;
 };
 
 // --- exchange -----------------------------------------------------------------

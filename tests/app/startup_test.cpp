@@ -2,14 +2,21 @@
 // argument, a second instance, close requests and quitting while the
 // monitoring thread works.
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -22,11 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ending_signals.h"
 #include "app/setup_ini.h"
 #include "app/startup.h"
 #include "app/translations.h"
 #include "app/tray_query.h"
 #include "controller/kvraid_api.h"
+#include "controller/module_state.h"
 #include "platform/instance_channel.h"
 #include "platform/instance_lock.h"
 #include "shell/message_box.h"
@@ -290,6 +299,171 @@ TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(wasHidden);
     EXPECT_FALSE(g_api.IsStartVisible());
+}
+
+// The signals that end the manager, blocked in this thread as main blocks
+// them and sent to this thread alone: they reach the manager only through
+// its EndingSignals, never by their default action.
+class SignalledManagerTest : public ManagerRunTest {
+protected:
+    static sigset_t endingSet()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&set, s);
+        return set;
+    }
+    void SetUp() override
+    {
+        const sigset_t set = endingSet();
+        pthread_sigmask(SIG_BLOCK, &set, &m_previousMask);
+        m_gui = pthread_self();
+        ManagerRunTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ManagerRunTest::TearDown();
+        // Nothing may be left waiting when the mask goes back.
+        const sigset_t set = endingSet();
+        const timespec none{};
+        while (sigtimedwait(&set, nullptr, &none) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+    }
+public:
+    void send(int signal) { pthread_kill(m_gui, signal); }
+    std::unique_ptr<app::EndingSignals> endings;
+
+protected:
+    // whileRunning runs once the event loop runs, if it does.
+    int runEnding(const QStringList& args, const std::function<void()>& whileRunning)
+    {
+        endings = std::make_unique<app::EndingSignals>();
+        QObject untilTheEnd;
+        QTimer::singleShot(0, &untilTheEnd, whileRunning);
+        return RunManager(args, folder.path(), {}, endings.get());
+    }
+
+    // The manager ended as Quit ends it: the window and its monitoring thread
+    // gone, the device free, the close line and the instance lock given up.
+    void expectEndedAsQuit(int rc, int signal)
+    {
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(endings->received(), signal);
+        EXPECT_EQ(runningWindow(), nullptr);
+        EXPECT_FALSE(g_api.IsDeviceBusy());
+        EXPECT_FALSE(platform::SendInstanceMessage("Run Test", "close", 100));
+        platform::InstanceLock again;
+        EXPECT_TRUE(again.acquire("Talmor_RAID_Manager"));
+    }
+
+private:
+    sigset_t m_previousMask{};
+    pthread_t m_gui{};
+};
+
+// A window that refuses to close, as a message box without an escape
+// button does: it holds up quit(), which a signal must not wait for.
+class StubbornDialog : public QDialog {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+TEST_F(SignalledManagerTest, ASignalEndsTheManagerAsQuitDoesWhateverIsOpen)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        bool hidden;
+        std::function<void(SignalledManagerTest&, bool& held)> whileRunning;
+    };
+    const Case cases[] = {
+        {"the window shown", SIGTERM, false, [](SignalledManagerTest& t, bool&) { t.send(SIGTERM); }},
+        {"hidden in the tray", SIGHUP, true, [](SignalledManagerTest& t, bool&) { t.send(SIGHUP); }},
+        {"a question box open", SIGINT, false,
+         [](SignalledManagerTest& t, bool& held) {
+             QTimer::singleShot(0, [&t] { t.send(SIGINT); });
+             // The box ends without the answer its default would give.
+             held = ShowMessageBox(QMessageBox::Question, runningWindow(), QStringLiteral("Run Test"),
+                                   QStringLiteral("Apply?"), QMessageBox::Yes | QMessageBox::No,
+                                   QMessageBox::Yes)
+                    == QMessageBox::Yes;
+         }},
+        {"a window that refuses to close", SIGTERM, false,
+         [](SignalledManagerTest& t, bool& held) {
+             StubbornDialog dialog;
+             QTimer::singleShot(0, &dialog, [&t] { t.send(SIGTERM); });
+             // After the manager's own answer to the signal: a loop that goes
+             // on running was held up (and is ended here, so the test ends).
+             QObject::connect(t.endings.get(), &app::EndingSignals::endRequested, &dialog, [&dialog, &held] {
+                 QTimer::singleShot(0, &dialog, [&dialog, &held] {
+                     held = true;
+                     dialog.reject();
+                     QCoreApplication::exit(0);
+                 });
+             });
+             dialog.exec();
+         }},
+    };
+    SetMessageBoxAsker({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool held = false;
+        QStringList args = {QStringLiteral("KVRaidMgr")};
+        if (c.hidden)
+            args << QStringLiteral("min");
+        const int rc = runEnding(args, [this, &c, &held] { c.whileRunning(*this, held); });
+        EXPECT_FALSE(held);
+        expectEndedAsQuit(rc, c.signal);
+    }
+}
+
+// Before the window exists the first discovery looks for a signal between
+// drives: one that comes while it wakes a disk lets that disk's sector go
+// back, touches no further drive, and no window is made.
+TEST_F(SignalledManagerTest, ASignalBeforeTheWindowEndsTheStartWithTheDisksAsTheyWere)
+{
+    // Behind the controller's drive of the fixture, a plain disk and a
+    // second controller's drive.
+    const QByteArray plainThenController = R"({"controllers":[{"featureWord":29364337,
+        "disks":[{"port":0,"model":"B","serial":"2","capacity":500}]}],
+        "drives":[{"layout":"mbr","sectors":65536},{"controller":0}]})";
+    QString error;
+    ASSERT_TRUE(sim::LoadScenarioJson(plainThenController, enclosure, &error)) << error.toStdString();
+    ASSERT_EQ(enclosure.driveCount(), 3);
+    sim::Sector original{};
+    for (int i = 0; i < 512; ++i)
+        original[i] = static_cast<uint8_t>(i * 3);
+    enclosure.drive(1).sectors[39] = original;
+
+    const struct {
+        const char* name;
+        bool inTheFirstPause;   // else the signal waits before the start
+    } cases[] = {{"before the start", false}, {"in the first discovery", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvc::ResetDeviceLayer();
+        enclosure.resetCounters();
+        bool signalled = false;
+        if (c.inTheFirstPause) {
+            clock.setOnPause([&](int64_t) {
+                if (!std::exchange(signalled, true))
+                    send(SIGTERM);
+            });
+        } else {
+            send(SIGTERM);
+        }
+        bool loopRan = false;
+        const int rc = runEnding({QStringLiteral("KVRaidMgr")}, [&loopRan] { loopRan = true; });
+        clock.setOnPause({});
+        EXPECT_FALSE(loopRan);
+        expectEndedAsQuit(rc, SIGTERM);
+        EXPECT_EQ(enclosure.drive(1).read(39), original);
+        EXPECT_EQ(enclosure.drive(0).opens > 0, c.inTheFirstPause);
+        EXPECT_EQ(enclosure.drive(1).writes > 0, c.inTheFirstPause);
+        EXPECT_EQ(enclosure.drive(2).opens, 0u);
+    }
 }
 
 TEST_F(ManagerRunTest, AnInstallationTheUserCannotWriteKeepsItsFilesInTheDataHome)

@@ -145,6 +145,37 @@ TEST_F(DiscoveryTest, DriveChangesAreDetectedOnceAndForcedRescansNeedNoIo)
     EXPECT_EQ(enclosure.drive(0).opens, 0u);
 }
 
+// A stop request (the program ends) that comes during a probe: the drive under
+// way finishes its exchange and gets its sector back; no later drive is
+// touched, and the next scan probes again.
+TEST_F(DiscoveryTest, AStopEndsAProbeAfterTheDriveUnderWayWithItsSectorBack)
+{
+    const int first = plainDrive("System");
+    const int second = plainDrive("Other");
+    const int c = addController();
+    const int exported = addExportedDrive(c);
+    ASSERT_EQ(scan(), 1);
+
+    sim::Sector original{};
+    for (int i = 0; i < 512; ++i)
+        original[i] = static_cast<uint8_t>(i ^ 0x5A);
+    enclosure.drive(first).sectors[39] = original;
+    enclosure.resetCounters();
+    // Asked in the pause of the first drive's exchange.
+    bool stop = false;
+    clock.setOnPause([&](int64_t) { stop = true; });
+    SetForceRescan(1);
+    EXPECT_EQ(ScanControllers(out, [&] { return stop; }), 0);
+    clock.setOnPause({});
+    EXPECT_EQ(enclosure.drive(first).read(39), original);
+    EXPECT_GT(enclosure.drive(first).writes, 0u);
+    EXPECT_EQ(enclosure.drive(second).opens, 0u);
+    EXPECT_EQ(enclosure.drive(exported).opens, 0u);
+
+    ASSERT_EQ(scan(), 1);
+    EXPECT_EQ(enclosure.drive(first).read(39), original);
+}
+
 TEST_F(DiscoveryTest, ADriveIdentifiedOnlyByItsPropertyQueryHasAnEmptyIdentity)
 {
     const int n = plainDrive("Odd");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/protocol_constants.h"
 #include "controller/transport.h"
 #include "tests/support/sim_fixture.h"
 
@@ -166,6 +167,92 @@ TEST_F(ExchangeTest, TheWakeUpSequenceRestoresTheKeptSector)
         EXPECT_TRUE(ExchangeVendorCommand(h.get(), int64_t(target) * 512, CurrentSequence(), req, 2, reply, 512));
     }
     EXPECT_EQ(enclosure.drive(n).read(target), original);
+}
+
+// What a drive and the controller behind it see, with the pauses between:
+// "wake" for a wake-up sector, "kept" for the sector's own content written
+// back, "cmd" for anything else written, "read" and "pause".
+class TimelineDrive : public platform::Drive {
+public:
+    TimelineDrive(platform::Drive& inner, const sim::Sector& kept, std::vector<std::string>& timeline)
+        : m_inner(inner), m_kept(kept), m_timeline(timeline)
+    {
+    }
+    bool readAt(int64_t offset, void* buffer, size_t count) override
+    {
+        m_timeline.push_back("read");
+        return m_inner.readAt(offset, buffer, count);
+    }
+    bool writeAt(int64_t offset, const void* buffer, size_t count) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        m_timeline.push_back(Le32(bytes) == kWakeUpSignature                     ? "wake"
+                             : std::memcmp(bytes, m_kept.data(), 512) == 0 ? "kept"
+                                                                           : "cmd");
+        return m_inner.writeAt(offset, buffer, count);
+    }
+    bool ataIdentify(std::array<uint8_t, 512>& out) override { return m_inner.ataIdentify(out); }
+    bool queryProperty(std::string& model, std::string& serial) override
+    {
+        return m_inner.queryProperty(model, serial);
+    }
+
+private:
+    platform::Drive& m_inner;
+    sim::Sector m_kept;
+    std::vector<std::string>& m_timeline;
+};
+
+// The sector goes back as soon as nothing more is sent, before the pause
+// that ends a failed exchange; when another command follows in the same
+// sequence, the controller sees exactly what it saw before, and the sector
+// still goes back at the end.
+TEST_F(ExchangeTest, AWakeUpSequenceHoldsItsChangedSectorOnlyBetweenAttempts)
+{
+    sim::Sector original{};
+    for (int i = 0; i < 512; ++i)
+        original[i] = static_cast<uint8_t>(i * 5 + 1);
+    std::vector<std::string> timeline;
+    std::vector<bool> changedInPause;
+    clock.setOnPause([&](int64_t) {
+        timeline.push_back("pause");
+        changedInPause.push_back(drive().read(lba) != original);
+    });
+    const std::vector<std::string> wakeUp = {"read", "read", "wake", "wake", "wake", "wake"};
+    const std::vector<std::string> failedAttempt = {"cmd", "read", "pause"};
+    const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "a command follows" : "nothing follows");
+        drive().sectors[lba] = original;
+        timeline.clear();
+        changedInPause.clear();
+        controller().faults.failNext = 3;   // the first exchange fails whole
+        TimelineDrive h(*handle, original, timeline);
+        {
+            WakeUpSequence wake(&h);
+            ASSERT_EQ(wake.lba(), lba);
+            uint8_t info[500];
+            EXPECT_FALSE(CommandControllerInfo(&h, lba, CurrentSequence(), info));
+            if (another) {
+                EXPECT_TRUE(CommandControllerInfo(&h, lba, CurrentSequence(), info));
+            }
+        }
+        EXPECT_EQ(drive().read(lba), original);
+        if (another) {
+            EXPECT_EQ(timeline, join({wakeUp, failedAttempt, failedAttempt, failedAttempt, {"cmd", "read", "kept"}}));
+            EXPECT_EQ(changedInPause, (std::vector<bool>{true, true, true}));
+        } else {
+            EXPECT_EQ(timeline, join({wakeUp, failedAttempt, failedAttempt, {"cmd", "read", "kept", "pause"}}));
+            EXPECT_EQ(changedInPause, (std::vector<bool>{true, true, false}));
+        }
+    }
+    clock.setOnPause({});
 }
 
 TEST_F(ExchangeTest, APowerCycleNeedsANewWakeUp)

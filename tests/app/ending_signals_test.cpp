@@ -1,0 +1,367 @@
+// Ending the built manager by a signal, run from a copy in a folder of its
+// own (its application folder). Over a real disk: it runs on a loop device
+// with an ordinary MBR (the protocol's sector at LBA 39, in the gap before
+// the first partition), and SIGTERM, SIGINT and SIGHUP come at many moments:
+// during the start, across the first discovery's wake-up sequences and
+// exchanges (before the window exists), with the window idle, shown or
+// hidden, and across the monitoring thread's probe. After each the image is
+// byte for byte what it was, and the program ended by that signal without a
+// core; skipped with a message where loop devices cannot be made. Over the
+// simulated enclosure: the signal ends it through the Quit path.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/file_drives.h"
+#include "tests/support/loop_device.h"
+
+extern char** environ;
+
+namespace {
+
+// Sectors one probe writes to a disk without a controller: in each of its two
+// passes four wake-up sectors, three command attempts and the restore.
+constexpr uint64_t kWritesPerProbe = 16;
+// The gap before the first partition, where the protocol's sector lies.
+constexpr int kGapSectors = 2048;
+
+// When a run's signal comes: once the disk has seen afterWrites sectors
+// written (0: as soon as the program is started), delayMs later.
+struct Moment {
+    const char* phase;
+    int signal;
+    uint64_t afterWrites;
+    int delayMs;
+    bool hidden;      // started with "min"
+    int second = 0;   // another signal 100 ms later, while it ends
+};
+
+struct Ending {
+    std::string problem;   // what kept the run from being made or ending
+    int status = 0;
+    bool imageAsBefore = false;
+    uint64_t written = 0;
+    std::string errors;
+};
+
+std::string Describe(const Moment& m)
+{
+    return std::string(m.phase) + ": " + strsignal(m.signal) + " after " + std::to_string(m.afterWrites)
+           + " sectors written and " + std::to_string(m.delayMs) + " ms" + (m.hidden ? ", hidden" : "")
+           + (m.second ? std::string(", then ") + strsignal(m.second) : "");
+}
+
+// The program's process, watched through a pidfd so that waiting for it
+// never outlasts it.
+class Program {
+public:
+    ~Program()
+    {
+        if (m_pid > 0 && !m_reaped) {
+            ::kill(m_pid, SIGKILL);
+            reap(-1);
+        }
+        if (m_pidfd >= 0)
+            ::close(m_pidfd);
+    }
+
+    bool start(const std::vector<std::string>& args, const std::vector<std::string>& changes,
+               const std::string& errorFile)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; e && *e; ++e) {
+            const std::string entry = *e;
+            bool replaced = false;
+            for (const std::string& c : changes)
+                replaced = replaced || entry.compare(0, c.find('=') + 1, c, 0, c.find('=') + 1) == 0;
+            if (!replaced)
+                env.push_back(entry);
+        }
+        env.insert(env.end(), changes.begin(), changes.end());
+        std::vector<char*> argv, envp;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int rc = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            m_pid = 0;
+            return false;
+        }
+        m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
+        return m_pidfd >= 0;
+    }
+
+    // Waits for the program to end, at most ms; whether it ended.
+    bool ended(int ms)
+    {
+        if (m_reaped)
+            return true;
+        pollfd p{m_pidfd, POLLIN, 0};
+        int n;
+        while ((n = ::poll(&p, 1, ms)) < 0 && errno == EINTR) {
+        }
+        return n > 0 && reap(WNOHANG);
+    }
+
+    void send(int signal) { ::kill(m_pid, signal); }
+    int status() const { return m_status; }
+
+private:
+    bool reap(int flags)
+    {
+        if (flags < 0)
+            flags = 0;
+        pid_t r;
+        while ((r = ::waitpid(m_pid, &m_status, flags)) < 0 && errno == EINTR) {
+        }
+        m_reaped = r == m_pid;
+        return m_reaped;
+    }
+
+    pid_t m_pid = 0;
+    int m_pidfd = -1;
+    int m_status = 0;
+    bool m_reaped = false;
+};
+
+// A disk with an MBR whose first partition starts at 2048 and a pattern in
+// every sector of the gap before it, so that any sector left changed shows.
+bool MakeDisk(const std::string& image)
+{
+    if (!MakeSparseFile(image, 16 << 20) || !WriteMbr(image, {{2048, 8192}}))
+        return false;
+    QFile file(QString::fromStdString(image));
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(512))
+        return false;
+    QByteArray gap((kGapSectors - 1) * 512, 0);
+    for (int i = 0; i < gap.size(); ++i)
+        gap[i] = static_cast<char>((i * 7 + i / 512) & 0xFF);
+    return file.write(gap) == gap.size();
+}
+
+// One lane of runs, each on a loop device of its own, one after the other.
+class Lane {
+public:
+    explicit Lane(const std::string& binary) : m_binary(binary) {}
+
+    Ending run(const Moment& m)
+    {
+        Ending out;
+        QTemporaryDir folder;
+        QTemporaryDir runtime;   // the program's own lock and socket
+        if (!folder.isValid() || !runtime.isValid()
+            || ::chmod(QFile::encodeName(runtime.path()).constData(), 0700) != 0) {
+            out.problem = "no temporary folders";
+            return out;
+        }
+        const std::string image = folder.filePath(QStringLiteral("disk.img")).toStdString();
+        if (!MakeDisk(image)) {
+            out.problem = "cannot make the disk image";
+            return out;
+        }
+        const std::string before = FileBytes(image);
+        std::string why;
+        {
+            LoopDevice loop;
+            if (!loop.attach(image, why)) {
+                out.problem = "SKIP cannot make loop devices here: " + why;
+                return out;
+            }
+            const std::string errors = folder.filePath(QStringLiteral("errors")).toStdString();
+            std::vector<std::string> args = {m_binary};
+            if (m.hidden)
+                args.push_back("min");
+            Program program;
+            if (!program.start(args,
+                               {"QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8", "KVRAID_DRIVES=" + loop.path(),
+                                "XDG_DATA_HOME=" + folder.path().toStdString(),
+                                "XDG_RUNTIME_DIR=" + runtime.path().toStdString()},
+                               errors)) {
+                out.problem = "cannot start the program";
+                return out;
+            }
+            // The moment: waiting on the program, which may end first.
+            bool early = false;
+            for (int waited = 0; loop.sectorsWritten() < m.afterWrites && !early; waited += 2) {
+                early = program.ended(2) || waited > 60000;
+            }
+            early = early || (m.delayMs > 0 && program.ended(m.delayMs));
+            if (early) {
+                out.problem = "the program ended or stalled before the moment came";
+            } else {
+                program.send(m.signal);
+                if (m.second && !program.ended(100))
+                    program.send(m.second);
+                if (!program.ended(60000))
+                    out.problem = "the program did not end within a minute of the signal";
+            }
+            out.status = program.status();
+            out.written = loop.sectorsWritten();
+            out.errors = FileBytes(errors);
+        }
+        out.imageAsBefore = FileBytes(image) == before;
+        return out;
+    }
+
+private:
+    std::string m_binary;
+};
+
+TEST(EndingSignals, ASignalAtAnyMomentOfAProbeLeavesTheDiskAsItWas)
+{
+    // A copy of the program for each lane.
+    QTemporaryDir installed;
+    ASSERT_TRUE(installed.isValid());
+    std::vector<Moment> moments;
+    const int kinds[] = {SIGTERM, SIGINT, SIGHUP};
+    int turn = 0;
+    const auto next = [&] { return kinds[turn++ % 3]; };
+    for (int s : kinds)
+        moments.push_back({"start", s, 0, 0, false});
+    // The first discovery runs before the window exists; a pass over a disk
+    // without a controller takes some 0.5 s with its pauses.
+    for (int ms = 0; ms <= 1000; ms += 100)
+        moments.push_back({"first discovery", next(), 1, ms, false});
+    moments.push_back({"window idle", next(), kWritesPerProbe, 1000, false});
+    moments.push_back({"window hidden", next(), kWritesPerProbe, 1000, true});
+    // The monitoring thread probes again 3 s after the window is there.
+    for (int ms = 0; ms <= 1000; ms += 100)
+        moments.push_back({"monitoring probe", next(), kWritesPerProbe + 1, ms, ms % 300 == 0});
+    // A second signal does not cut the end short.
+    moments.push_back({"first discovery", SIGTERM, 1, 100, false, SIGINT});
+    moments.push_back({"monitoring probe", SIGHUP, kWritesPerProbe + 1, 300, false, SIGTERM});
+
+    constexpr int kLanes = 3;
+    std::vector<Ending> endings(moments.size());
+    std::vector<std::thread> lanes;
+    for (int l = 0; l < kLanes; ++l) {
+        const QString folder = installed.filePath(QString::number(l));
+        const QString binary = folder + QStringLiteral("/KVRaidMgr");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary));
+        lanes.emplace_back([&, l, binary] {
+            Lane lane(binary.toStdString());
+            for (size_t i = size_t(l); i < moments.size(); i += kLanes)
+                endings[i] = lane.run(moments[i]);
+        });
+    }
+    for (std::thread& t : lanes)
+        t.join();
+
+    for (size_t i = 0; i < moments.size(); ++i) {
+        const Moment& m = moments[i];
+        const Ending& e = endings[i];
+        SCOPED_TRACE(Describe(m));
+        if (e.problem.rfind("SKIP ", 0) == 0)
+            GTEST_SKIP() << e.problem.substr(5);
+        EXPECT_TRUE(e.problem.empty()) << e.problem << "\n" << e.errors;
+        EXPECT_TRUE(e.imageAsBefore) << e.written << " sectors written\n" << e.errors;
+        EXPECT_TRUE(WIFSIGNALED(e.status)) << "exit status " << WEXITSTATUS(e.status);
+        if (WIFSIGNALED(e.status)) {
+            // Two signals that wait together are taken lower number first.
+            const int told = WTERMSIG(e.status);
+            EXPECT_TRUE(told == m.signal || (m.second && told == m.second)) << strsignal(told);
+            EXPECT_FALSE(WCOREDUMP(e.status));
+        }
+    }
+}
+
+// The socket the manager listens on for close requests, once it is there
+// (after the first discovery, with the window); empty when the program ends
+// first or nothing comes within a minute.
+QString ListeningSocket(Program& program, const QString& runtime)
+{
+    for (int waited = 0; waited < 60000; waited += 2) {
+        const QStringList sockets = QDir(runtime).entryList({QStringLiteral("*.sock")}, QDir::System);
+        if (!sockets.isEmpty())
+            return QDir(runtime).filePath(sockets.first());
+        if (program.ended(2))
+            break;
+    }
+    return {};
+}
+
+// The simulated enclosure, without loop devices: a signal ends the running
+// program through the Quit path (the window's end takes its close socket
+// away, which the signal's default action would leave behind), and the status
+// tells the signal. A signal the program was started with ignored (nohup)
+// stays ignored.
+TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QFile scenario(data.filePath(QStringLiteral("enclosure.json")));
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(R"({"controllers":[{"featureWord":29364337,
+        "disks":[{"port":0,"model":"A","serial":"1","capacity":500}]}],"drives":[{"controller":0}]})");
+    scenario.close();
+    const QString binary = data.filePath(QStringLiteral("KVRaidMgr"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary));
+
+    const struct {
+        const char* name;
+        std::vector<int> sent;
+        int told;
+        bool underNohup;
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}, SIGTERM, false},
+        {"SIGINT", {SIGINT}, SIGINT, false},
+        {"SIGHUP", {SIGHUP}, SIGHUP, false},
+        // Taken together, SIGHUP would come first.
+        {"SIGHUP under nohup, then SIGTERM", {SIGHUP, SIGTERM}, SIGTERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir runtime;
+        ASSERT_TRUE(runtime.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+        std::vector<std::string> args = {binary.toStdString()};
+        if (c.underNohup)
+            args.insert(args.begin(), "/usr/bin/nohup");
+        Program program;
+        ASSERT_TRUE(program.start(args,
+                                  {"QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8",
+                                   "KVRAID_DRIVES=sim:" + scenario.fileName().toStdString(),
+                                   "XDG_DATA_HOME=" + data.path().toStdString(),
+                                   "XDG_RUNTIME_DIR=" + runtime.path().toStdString()},
+                                  data.filePath(QStringLiteral("errors")).toStdString()));
+        const QString socket = ListeningSocket(program, runtime.path());
+        ASSERT_FALSE(socket.isEmpty()) << FileBytes(data.filePath(QStringLiteral("errors")).toStdString());
+        for (int signal : c.sent)
+            program.send(signal);
+        ASSERT_TRUE(program.ended(60000));
+        ASSERT_TRUE(WIFSIGNALED(program.status())) << "exit status " << WEXITSTATUS(program.status());
+        EXPECT_EQ(WTERMSIG(program.status()), c.told) << strsignal(WTERMSIG(program.status()));
+        EXPECT_FALSE(WCOREDUMP(program.status()));
+        EXPECT_FALSE(QFileInfo::exists(socket));
+    }
+}
+
+}  // namespace
