@@ -71,7 +71,7 @@ void probe(DeviceState& d)
     d.count = 0;
     // Pass 1: reset every answering chip to number 1.
     for (int n = 0; n < platform::kMaxDrives; ++n) {
-        auto h = OpenDrivePath(pathOf(n).c_str());
+        auto h = OpenDriveToProbe(pathOf(n).c_str());
         if (!h)
             continue;
         WakeUpSequence wake(h.get());
@@ -90,7 +90,7 @@ void probe(DeviceState& d)
     }
     for (int n = 0; n < platform::kMaxDrives; ++n) {
         const std::string path = pathOf(n);
-        auto h = OpenDrivePath(path.c_str());
+        auto h = OpenDriveToProbe(path.c_str());
         if (!h)
             continue;
         if (first)
