@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/netlink.h>
 #include <poll.h>
 #include <scsi/sg.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -148,17 +150,24 @@ bool readSmall(const std::string& path, std::string& out)
     return true;
 }
 
-// The sectors written to the disk as its statistics count them, the seventh
-// field; a partition's writes count for its disk too.
-bool sectorsWritten(const std::string& sysfs, uint64_t& sectors)
+// The sectors written to the disk as its statistics count them (the seventh
+// field; a partition's writes count for its disk too), read again through a
+// descriptor kept open.
+bool sectorsWritten(int statFd, uint64_t& sectors)
 {
-    std::string text;
-    if (!readSmall(sysfs + "/stat", text))
+    char text[256];
+    const ssize_t n = statFd >= 0 ? ::pread(statFd, text, sizeof text - 1, 0) : -1;
+    if (n <= 0)
         return false;
-    std::istringstream fields(text);
-    for (int i = 0; i < 7; ++i)
-        if (!(fields >> sectors))
+    text[n] = '\0';
+    const char* at = text;
+    for (int i = 0; i < 7; ++i) {
+        char* end = nullptr;
+        sectors = std::strtoull(at, &end, 10);
+        if (end == at)
             return false;
+        at = end;
+    }
     return true;
 }
 
@@ -227,28 +236,74 @@ std::string claimOf(const std::string& path, const std::string& sysfs, const std
 
 }  // namespace
 
-// Tells when the mounts this process sees change: /proc/self/mountinfo
-// signals it to poll, without being read.
-struct BlockDriveLayer::MountWatch {
-    MountWatch() : fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
-    ~MountWatch()
+// Tells, with one poll and no disk I/O, when the kernel's view of the disks
+// may have changed: the mounts this process sees (/proc/self/mountinfo
+// signals a change to poll) and the kernel's events for block devices, as
+// when a partition is added or removed. Without the events, every check
+// reads the partition lists in sysfs.
+struct BlockDriveLayer::KernelWatch {
+    KernelWatch()
     {
-        if (fd >= 0)
-            ::close(fd);
+        fds[0].fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        fds[0].events = POLLPRI;
+        fds[1].fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
+        fds[1].events = POLLIN;
+        sockaddr_nl address{};
+        address.nl_family = AF_NETLINK;
+        address.nl_groups = 1;   // the kernel's own events
+        if (fds[1].fd >= 0 && ::bind(fds[1].fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fds[1].fd);
+            fds[1].fd = -1;
+        }
     }
-    // A number that grows with every change seen.
-    uint64_t changes()
+    ~KernelWatch()
+    {
+        for (const pollfd& p : fds)
+            if (p.fd >= 0)
+                ::close(p.fd);
+    }
+
+    struct Counts {
+        uint64_t mounts = 0;
+        uint64_t blockEvents = 0;   // grows on every check without the events
+    };
+    // Numbers that grow with every change seen.
+    Counts changes()
     {
         std::lock_guard<std::mutex> lock(mutex);
-        pollfd p{fd, POLLPRI, 0};
-        if (fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLPRI)))
-            ++count;
-        return count;
+        if (fds[1].fd < 0)
+            ++counts.blockEvents;
+        for (pollfd& p : fds)
+            p.revents = 0;
+        if (::poll(fds, 2, 0) <= 0)
+            return counts;
+        if (fds[0].revents & (POLLERR | POLLPRI))
+            ++counts.mounts;
+        if (fds[1].revents & POLLIN) {
+            char message[8192];
+            for (;;) {
+                const ssize_t n = ::recv(fds[1].fd, message, sizeof message - 1, MSG_DONTWAIT);
+                if (n < 0 && errno == ENOBUFS) {
+                    ++counts.blockEvents;   // events were lost: any may have been one
+                    continue;
+                }
+                if (n <= 0)
+                    break;
+                message[n] = '\0';
+                // "action@path", then "KEY=value" strings.
+                for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(message + at)) + 1)
+                    if (std::strcmp(message + at, "SUBSYSTEM=block") == 0) {
+                        ++counts.blockEvents;
+                        break;
+                    }
+            }
+        }
+        return counts;
     }
 
     std::mutex mutex;
-    int fd;
-    uint64_t count = 0;
+    pollfd fds[2] = {};
+    Counts counts;
 };
 
 // The layer as its devices reach it to report, for as long as it lives.
@@ -263,6 +318,8 @@ struct BlockDriveLayer::Device {
     ~Device()
     {
         dropWriter();
+        if (statFd >= 0)
+            ::close(statFd);
         std::free(buffer);
     }
 
@@ -341,9 +398,11 @@ struct BlockDriveLayer::Device {
     void examine()
     {
         if (block) {
-            counted = sectorsWritten(sysfs, expectedWritten);
+            if (statFd < 0)
+                statFd = ::open((sysfs + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+            counted = sectorsWritten(statFd, expectedWritten);
+            seen = watch->changes();
             view = kernelView(sysfs, diskName);
-            mountsSeen = mounts->changes();
         }
         std::vector<ProtectedRange> ranges;
         std::string use;
@@ -373,14 +432,21 @@ struct BlockDriveLayer::Device {
     }
 
     // Examines the device again when the kernel's view of it changed since
-    // the last time: all from sysfs and procfs, no disk I/O.
+    // the last time: from procfs and sysfs, no disk I/O. Usually one poll and
+    // one read of the disk's statistics.
     void keepCurrent()
     {
         if (!block)
             return;
         uint64_t written = 0;
-        if (!counted || !sectorsWritten(sysfs, written) || written != expectedWritten
-            || mounts->changes() != mountsSeen || kernelView(sysfs, diskName) != view)
+        const KernelWatch::Counts now = watch->changes();
+        bool changed = !counted || !sectorsWritten(statFd, written) || written != expectedWritten
+                       || now.mounts != seen.mounts;
+        if (!changed && now.blockEvents != seen.blockEvents) {
+            seen = now;
+            changed = kernelView(sysfs, diskName) != view;
+        }
+        if (changed)
             examine();
     }
 
@@ -463,8 +529,9 @@ struct BlockDriveLayer::Device {
     std::string view;
     bool counted = false;
     uint64_t expectedWritten = 0;
-    uint64_t mountsSeen = 0;
-    std::shared_ptr<MountWatch> mounts;
+    int statFd = -1;
+    KernelWatch::Counts seen;
+    std::shared_ptr<KernelWatch> watch;
     // The last bytes this layer wrote to a few sectors: the command sectors.
     static constexpr size_t kOwnSectors = 16;
     std::map<uint64_t, std::array<uint8_t, 512>> ownBytes;
@@ -591,7 +658,7 @@ std::vector<std::string> SplitDriveList(const std::string& list)
 }
 
 BlockDriveLayer::BlockDriveLayer(std::vector<std::string> paths)
-    : m_paths(std::move(paths)), m_reporter(std::make_shared<Reporter>()), m_mounts(std::make_shared<MountWatch>())
+    : m_paths(std::move(paths)), m_reporter(std::make_shared<Reporter>()), m_watch(std::make_shared<KernelWatch>())
 {
     m_reporter->layer = this;
 }
@@ -743,7 +810,7 @@ std::shared_ptr<BlockDriveLayer::Device> BlockDriveLayer::admit(const std::strin
             fresh->diskName = fresh->diskName.substr(fresh->diskName.rfind('/') + 1);
         }
     }
-    fresh->mounts = m_mounts;
+    fresh->watch = m_watch;
     fresh->examine();
     if (examined)
         *examined = true;

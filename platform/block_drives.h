@@ -85,11 +85,11 @@ private:
     std::shared_ptr<Device> admit(const std::string& path, int& readFd, std::string& why, bool* examined = nullptr);
     bool named(const std::string& path) const;
     struct Reporter;
-    struct MountWatch;
+    struct KernelWatch;
 
     std::vector<std::string> m_paths;
     std::shared_ptr<Reporter> m_reporter;
-    std::shared_ptr<MountWatch> m_mounts;
+    std::shared_ptr<KernelWatch> m_watch;
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<Device>> m_devices;
 };
