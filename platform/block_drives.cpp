@@ -21,6 +21,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/protected_sectors.h"
 
@@ -454,14 +455,15 @@ struct BlockDriveLayer::Device {
     // there last, read through fd.
     bool holdsOwnBytes(int fd, uint64_t first, size_t count)
     {
+        for (size_t i = 0; i < count / 512; ++i)
+            if (!ownBytes.count(first + i))
+                return false;
         uint8_t* bytes = bufferFor(count);
         if (!bytes || ::pread(fd, bytes, count, static_cast<off_t>(first * 512)) != static_cast<ssize_t>(count))
             return false;
-        for (size_t i = 0; i < count / 512; ++i) {
-            const auto it = ownBytes.find(first + i);
-            if (it == ownBytes.end() || std::memcmp(it->second.data(), bytes + i * 512, 512) != 0)
+        for (size_t i = 0; i < count / 512; ++i)
+            if (std::memcmp(ownBytes[first + i].last.data(), bytes + i * 512, 512) != 0)
                 return false;
-        }
         return true;
     }
 
@@ -489,7 +491,19 @@ struct BlockDriveLayer::Device {
         return false;
     }
 
-    // Keeps what a write that went through left on the disk.
+    // Keeps what a read of a few sectors found, which a later write there
+    // may put back.
+    void read(int64_t offset, const uint8_t* bytes, size_t count)
+    {
+        if (count > kOwnSectors * 512)
+            return;
+        for (size_t i = 0; i < count / 512; ++i)
+            keep(lastRead, static_cast<uint64_t>(offset) / 512 + i, bytes + i * 512);
+    }
+
+    // Keeps what a write that went through left on the disk. The sector is
+    // this layer's own from its first write until a write puts back what was
+    // read there before it.
     void wrote(int64_t offset, const uint8_t* bytes, size_t count)
     {
         expectedWritten += count / 512;
@@ -497,10 +511,40 @@ struct BlockDriveLayer::Device {
             return;
         for (size_t i = 0; i < count / 512; ++i) {
             const uint64_t lba = static_cast<uint64_t>(offset) / 512 + i;
-            if (ownBytes.size() >= kOwnSectors && !ownBytes.count(lba))
-                ownBytes.erase(ownBytes.begin());
-            std::memcpy(ownBytes[lba].data(), bytes + i * 512, 512);
+            const uint8_t* sector = bytes + i * 512;
+            auto own = ownBytes.find(lba);
+            if (own == ownBytes.end()) {
+                const auto found = lastRead.find(lba);
+                if (found != lastRead.end() && std::memcmp(found->second.data(), sector, 512) == 0)
+                    continue;   // what was there already
+                Own& fresh = keep(ownBytes, lba, sector);
+                fresh.foundKnown = found != lastRead.end();
+                if (fresh.foundKnown)
+                    fresh.found = found->second;
+            } else if (own->second.foundKnown && std::memcmp(own->second.found.data(), sector, 512) == 0) {
+                ownBytes.erase(own);   // put back
+            } else {
+                std::memcpy(own->second.last.data(), sector, 512);
+            }
         }
+    }
+
+    struct Own {
+        std::array<uint8_t, 512> last;    // what this layer wrote there last
+        std::array<uint8_t, 512> found;   // what was read there before
+        bool foundKnown = false;
+    };
+    template <typename Map>
+    static typename Map::mapped_type& keep(Map& map, uint64_t lba, const uint8_t* sector)
+    {
+        if (map.size() >= kOwnSectors && !map.count(lba))
+            map.erase(map.begin());
+        auto& entry = map[lba];
+        if constexpr (std::is_same_v<typename Map::mapped_type, Own>)
+            std::memcpy(entry.last.data(), sector, 512);
+        else
+            std::memcpy(entry.data(), sector, 512);
+        return entry;
     }
 
     std::mutex mutex;
@@ -532,9 +576,11 @@ struct BlockDriveLayer::Device {
     int statFd = -1;
     KernelWatch::Counts seen;
     std::shared_ptr<KernelWatch> watch;
-    // The last bytes this layer wrote to a few sectors: the command sectors.
+    // A few sectors as this layer last read them, and the ones it wrote and
+    // has not put back: the command sectors.
     static constexpr size_t kOwnSectors = 16;
-    std::map<uint64_t, std::array<uint8_t, 512>> ownBytes;
+    std::map<uint64_t, std::array<uint8_t, 512>> lastRead;
+    std::map<uint64_t, Own> ownBytes;
     std::set<std::string> reported;
     std::shared_ptr<Reporter> reporter;
 };
@@ -562,6 +608,7 @@ public:
             return false;
         }
         std::memcpy(buffer, bounce, count);
+        d.read(offset, bounce, count);
         return true;
     }
 

@@ -404,6 +404,73 @@ TEST_F(BlockDrivesTest, NoWriteReachesAPartitionTheKernelListsOrAReadOnlyDevice)
     }
 }
 
+// Writes 512 bytes at an LBA of a device through its own path, as another
+// program does.
+bool WriteThrough(const std::string& device, uint64_t lba, const std::string& sector)
+{
+    const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::pwrite(fd, sector.data(), 512, off_t(lba) * 512) == 512 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+TEST_F(BlockDrivesTest, WhatAppearsBetweenProbesIsProtectedFromTheNextWriteOn)
+{
+    const std::string file = makeFile("loop", 16384);
+    ASSERT_TRUE(WriteMbr(file, {{2048, 8192}}));
+    LoopDevice loop;
+    std::string why;
+    if (!loop.attach(file, why))
+        GTEST_SKIP() << "no loop device: " << why;
+    for (const char* tool : {"sfdisk", "partx", "mkfs.ext4"})
+        if (SystemTool(tool).empty())
+            GTEST_SKIP() << "no " << tool << " here";
+    KeptReports layer({loop.path()}, true);
+    ASSERT_TRUE(layer.checkAccess().empty());
+    // Opened as for polling, not for a probe: only the kernel's view and the
+    // disk's statistics can tell the layer what changed.
+    auto drive = layer.open(loop.path());
+    ASSERT_TRUE(drive);
+    const std::string mine(512, char(0xC3)), more(512, char(0x3C)), users(512, char(0x77));
+    std::string kept39(512, '\0'), kept40(512, '\0');
+    // A probe at LBA 39 that put back what it found, and one at LBA 40 still
+    // under way.
+    ASSERT_TRUE(drive->readAt(39 * 512, kept39.data(), 512));
+    ASSERT_TRUE(drive->writeAt(39 * 512, mine.data(), 512));
+    ASSERT_TRUE(drive->writeAt(39 * 512, kept39.data(), 512));
+    ASSERT_TRUE(drive->readAt(40 * 512, kept40.data(), 512));
+    ASSERT_TRUE(drive->writeAt(40 * 512, mine.data(), 512));
+
+    // A partition over both, written into the table and listed as a user
+    // does it.
+    ASSERT_TRUE(RunTool({"sfdisk", "-q", "--no-reread", "--no-tell-kernel", "--append", loop.path()}, why,
+                        "start=37, size=2011, type=83\n"))
+        << why;
+    ASSERT_TRUE(RunTool({"partx", "-a", loop.path()}, why)) << why;
+    std::string expected = FileBytes(file);
+    EXPECT_FALSE(drive->writeAt(39 * 512, more.data(), 512));
+    // The probe under way may still change and put back its own sector...
+    EXPECT_TRUE(drive->writeAt(40 * 512, more.data(), 512));
+    expected.replace(40 * 512, 512, more);
+    // ...until someone else writes there.
+    ASSERT_TRUE(WriteThrough(loop.path() + "p2", 3, users));
+    expected.replace(40 * 512, 512, users);
+    EXPECT_FALSE(drive->writeAt(40 * 512, kept40.data(), 512));
+    EXPECT_TRUE(FileBytes(file) == expected);
+    EXPECT_EQ(layer.reports, std::vector<std::string>{"refused to write " + loop.path() + " at LBA 39, inside partition 2, "
+                                                      + loop.path() + "p2 (LBAs 37 to 2047)"});
+
+    // A file system made on the whole device: nothing is written anywhere.
+    ASSERT_TRUE(MakeExt4(loop.path(), why)) << why;
+    expected = FileBytes(file);
+    EXPECT_FALSE(drive->writeAt(12000 * 512, mine.data(), 512));
+    EXPECT_TRUE(FileBytes(file) == expected);
+    ASSERT_EQ(layer.reports.size(), 2u);
+    EXPECT_EQ(layer.reports[1], "refused to write " + loop.path() + " at LBA 12000: " + loop.path()
+                                    + " holds a file system (ext4) on its whole device");
+}
+
 TEST_F(BlockDrivesTest, ModelAndSerialAreReadOnceUntilTheDevicesChange)
 {
     const std::string file = makeFile("disk");

@@ -1,5 +1,6 @@
 #include "tests/support/loop_device.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/blkpg.h>
 #include <linux/loop.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -43,8 +45,18 @@ LoopDevice::~LoopDevice()
 {
     if (m_fd < 0)
         return;
+    // Every partition the kernel lists, also those a test's tools added.
     for (int number : m_partitions)
         partitionIoctl(m_fd, BLKPG_DEL_PARTITION, number, 0, 0);
+    const std::string name = m_path.substr(m_path.rfind('/') + 1);
+    if (DIR* folder = ::opendir(("/sys/block/" + name).c_str())) {
+        while (const dirent* e = ::readdir(folder)) {
+            const std::string entry = e->d_name;
+            if (entry.rfind(name + "p", 0) == 0)
+                partitionIoctl(m_fd, BLKPG_DEL_PARTITION, std::atoi(entry.c_str() + name.size() + 1), 0, 0);
+        }
+        ::closedir(folder);
+    }
     ::ioctl(m_fd, LOOP_CLR_FD, 0);
     ::close(m_fd);
 }
