@@ -19,6 +19,14 @@ std::unique_ptr<platform::Drive> OpenDrivePath(const char* path)
     return layer->open(path);
 }
 
+std::unique_ptr<platform::Drive> OpenDriveToProbe(const char* path)
+{
+    platform::DriveLayer* layer = platform::driveLayer();
+    if (!layer || !path || !*path)
+        return nullptr;
+    return layer->openToProbe(path);
+}
+
 ControllerSession::ControllerSession(int controller, int minLba) : m_lock(DeviceMutex()), m_controller(controller)
 {
     if (controller < 0 || controller >= kMaxControllers)

@@ -67,5 +67,8 @@ bool RunControllerOperation(int controller, int minLba, Op&& op)
 // Opens a drive by its path once, for the passes over every drive; nullptr
 // without a drive layer, for an empty path or when the drive will not open.
 std::unique_ptr<platform::Drive> OpenDrivePath(const char* path);
+// The same for a probe: wake-up sectors follow, so the layer first works out
+// again what it must not write there.
+std::unique_ptr<platform::Drive> OpenDriveToProbe(const char* path);
 
 }  // namespace kvc

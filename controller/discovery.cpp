@@ -75,7 +75,7 @@ bool probe(DeviceState& d, const StopCheck& stop)
     for (int n = 0; n < platform::kMaxDrives; ++n) {
         if (stopped())
             return false;
-        auto h = OpenDrivePath(pathOf(n).c_str());
+        auto h = OpenDriveToProbe(pathOf(n).c_str());
         if (!h)
             continue;
         WakeUpSequence wake(h.get());
@@ -96,7 +96,7 @@ bool probe(DeviceState& d, const StopCheck& stop)
         if (stopped())
             return false;
         const std::string path = pathOf(n);
-        auto h = OpenDrivePath(path.c_str());
+        auto h = OpenDriveToProbe(path.c_str());
         if (!h)
             continue;
         if (first)

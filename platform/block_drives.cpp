@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/netlink.h>
+#include <poll.h>
 #include <scsi/sg.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -16,7 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/protected_sectors.h"
 
@@ -130,7 +135,177 @@ std::string wholeDeviceUse(uint64_t rdev, const std::string& sysfs)
     return {};
 }
 
+// A small sysfs or procfs file, read without buffering layers: these are
+// read before every write.
+bool readSmall(const std::string& path, std::string& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (n < 0)
+        return false;
+    out.assign(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+// The sectors written to the disk as its statistics count them (the seventh
+// field; a partition's writes count for its disk too), read again through a
+// descriptor kept open.
+bool sectorsWritten(int statFd, uint64_t& sectors)
+{
+    char text[256];
+    const ssize_t n = statFd >= 0 ? ::pread(statFd, text, sizeof text - 1, 0) : -1;
+    if (n <= 0)
+        return false;
+    text[n] = '\0';
+    const char* at = text;
+    for (int i = 0; i < 7; ++i) {
+        char* end = nullptr;
+        sectors = std::strtoull(at, &end, 10);
+        if (end == at)
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+// Names in a sysfs folder that start with prefix, sorted.
+std::vector<std::string> namesIn(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.' && std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+                names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The kernel's view of a disk that a change to its contents would alter:
+// its partitions with their places, and its holders.
+std::string kernelView(const std::string& sysfs, const std::string& diskName)
+{
+    std::string view;
+    std::string start, size;
+    for (const std::string& name : namesIn(sysfs, diskName)) {
+        if (!readSmall(sysfs + "/" + name + "/start", start) || !readSmall(sysfs + "/" + name + "/size", size))
+            continue;
+        view += name + " " + trim(start) + " " + trim(size) + "\n";
+    }
+    for (const std::string& holder : namesIn(sysfs + "/holders", ""))
+        view += "held by " + holder + "\n";
+    return view;
+}
+
+// Whether the kernel reports the whole device claimed: mounted (in any mount
+// namespace), used as swap or by another block layer, or held by a program
+// that opened it exclusively. Such a claim makes an exclusive open fail, but
+// so does a claimed partition: the claim is the whole device's only when
+// none of its partitions is claimed. The exclusive opens are read-only and
+// let go at once.
+std::string claimOf(const std::string& path, const std::string& sysfs, const std::string& diskName)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_EXCL | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (errno != EBUSY)
+        return {};
+    for (const std::string& name : namesIn(sysfs, diskName)) {
+        std::string number;
+        struct stat st{};
+        const std::string node = "/dev/" + name;
+        if (!readSmall(sysfs + "/" + name + "/dev", number) || ::stat(node.c_str(), &st) != 0
+            || !S_ISBLK(st.st_mode)
+            || std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)) != trim(number))
+            continue;
+        const int part = ::open(node.c_str(), O_RDONLY | O_EXCL | O_CLOEXEC | O_NONBLOCK);
+        if (part >= 0)
+            ::close(part);
+        else if (errno == EBUSY)
+            return {};
+    }
+    return "is in use on its whole device (the kernel reports it claimed: mounted, perhaps in another mount "
+           "namespace, or held by another program)";
+}
+
 }  // namespace
+
+// Tells, with one poll and no disk I/O, when the kernel's view of the disks
+// may have changed: the mounts this process sees (/proc/self/mountinfo
+// signals a change to poll) and the kernel's events for block devices, as
+// when a partition is added or removed. Without the events, every check
+// reads the partition lists in sysfs.
+struct BlockDriveLayer::KernelWatch {
+    KernelWatch()
+    {
+        fds[0].fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        fds[0].events = POLLPRI;
+        fds[1].fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
+        fds[1].events = POLLIN;
+        sockaddr_nl address{};
+        address.nl_family = AF_NETLINK;
+        address.nl_groups = 1;   // the kernel's own events
+        if (fds[1].fd >= 0 && ::bind(fds[1].fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fds[1].fd);
+            fds[1].fd = -1;
+        }
+    }
+    ~KernelWatch()
+    {
+        for (const pollfd& p : fds)
+            if (p.fd >= 0)
+                ::close(p.fd);
+    }
+
+    struct Counts {
+        uint64_t mounts = 0;
+        uint64_t blockEvents = 0;   // grows on every check without the events
+    };
+    // Numbers that grow with every change seen.
+    Counts changes()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (fds[1].fd < 0)
+            ++counts.blockEvents;
+        for (pollfd& p : fds)
+            p.revents = 0;
+        if (::poll(fds, 2, 0) <= 0)
+            return counts;
+        if (fds[0].revents & (POLLERR | POLLPRI))
+            ++counts.mounts;
+        if (fds[1].revents & POLLIN) {
+            char message[8192];
+            for (;;) {
+                const ssize_t n = ::recv(fds[1].fd, message, sizeof message - 1, MSG_DONTWAIT);
+                if (n < 0 && errno == ENOBUFS) {
+                    ++counts.blockEvents;   // events were lost: any may have been one
+                    continue;
+                }
+                if (n <= 0)
+                    break;
+                message[n] = '\0';
+                // "action@path", then "KEY=value" strings.
+                for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(message + at)) + 1)
+                    if (std::strcmp(message + at, "SUBSYSTEM=block") == 0) {
+                        ++counts.blockEvents;
+                        break;
+                    }
+            }
+        }
+        return counts;
+    }
+
+    std::mutex mutex;
+    pollfd fds[2] = {};
+    Counts counts;
+};
 
 // The layer as its devices reach it to report, for as long as it lives.
 struct BlockDriveLayer::Reporter {
@@ -144,6 +319,8 @@ struct BlockDriveLayer::Device {
     ~Device()
     {
         dropWriter();
+        if (statFd >= 0)
+            ::close(statFd);
         std::free(buffer);
     }
 
@@ -213,25 +390,161 @@ struct BlockDriveLayer::Device {
         identityKnown = true;
     }
 
+    // Works out again what must not be written: the kernel's partitions, what
+    // libblkid reads through a buffered descriptor of its own (whose cache is
+    // dropped first: after a file system was made on a partition, the whole
+    // disk's cached sectors may be stale), and what uses the whole device.
+    // The view it starts from is taken first, so that any change made while
+    // it reads shows at the next check.
+    void examine()
+    {
+        if (block) {
+            if (statFd < 0)
+                statFd = ::open((sysfs + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+            counted = sectorsWritten(statFd, expectedWritten);
+            seen = watch->changes();
+            view = kernelView(sysfs, diskName);
+        }
+        std::vector<ProtectedRange> ranges;
+        std::string use;
+        if (block) {
+            ranges = KernelPartitions(sysfs);
+            use = wholeDeviceUse(rdev, sysfs);
+            if (use.empty())
+                use = claimOf(path, sysfs, diskName);
+        }
+        const uint64_t last = size / 512 - 1;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && KeyOf(fd) == key) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            DiskContents contents = ReadDiskContents(fd, size / 512);
+            ranges.insert(ranges.end(), contents.ranges.begin(), contents.ranges.end());
+            if (use.empty())
+                use = contents.wholeUse;
+        } else {
+            ranges.push_back({0, last, "the whole disk, as it cannot be read"});
+        }
+        if (fd >= 0)
+            ::close(fd);
+        wholeUse = use;
+        if (!use.empty())
+            ranges.insert(ranges.begin(), ProtectedRange{0, last, use, true});
+        guarded = std::move(ranges);
+    }
+
+    // Examines the device again when the kernel's view of it changed since
+    // the last time: from procfs and sysfs, no disk I/O. Usually one poll and
+    // one read of the disk's statistics.
+    void keepCurrent()
+    {
+        if (!block)
+            return;
+        uint64_t written = 0;
+        const KernelWatch::Counts now = watch->changes();
+        bool changed = !counted || !sectorsWritten(statFd, written) || written != expectedWritten
+                       || now.mounts != seen.mounts;
+        if (!changed && now.blockEvents != seen.blockEvents) {
+            seen = now;
+            changed = kernelView(sysfs, diskName) != view;
+        }
+        if (changed)
+            examine();
+    }
+
+    // Whether the sectors from first hold exactly the bytes this layer wrote
+    // there last, read through fd.
+    bool holdsOwnBytes(int fd, uint64_t first, size_t count)
+    {
+        for (size_t i = 0; i < count / 512; ++i)
+            if (!ownBytes.count(first + i))
+                return false;
+        uint8_t* bytes = bufferFor(count);
+        if (!bytes || ::pread(fd, bytes, count, static_cast<off_t>(first * 512)) != static_cast<ssize_t>(count))
+            return false;
+        for (size_t i = 0; i < count / 512; ++i)
+            if (std::memcmp(ownBytes[first + i].last.data(), bytes + i * 512, 512) != 0)
+                return false;
+        return true;
+    }
+
     // Whether a write in range may go through: not when it touches a sector
-    // the layer never writes. The first refusal on the device is reported.
-    bool mayWrite(int64_t offset, size_t count)
+    // the layer never writes, unless only this layer's own bytes lie there.
+    // Each cause is reported once.
+    bool mayWrite(int fd, int64_t offset, size_t count)
     {
         if (count == 0)
             return true;
+        keepCurrent();
         const uint64_t first = static_cast<uint64_t>(offset) / 512;
         const ProtectedRange* range = FindProtected(guarded, first, first + (count - 1) / 512);
-        if (!range)
+        if (!range || holdsOwnBytes(fd, first, count))
             return true;
-        if (!refusalReported && reporter) {
-            refusalReported = true;
+        if (reported.insert(range->what).second && reporter) {
             const uint64_t lba = std::max(first, range->first);
+            const std::string line = "refused to write " + path + " at LBA " + std::to_string(lba)
+                                     + (range->use ? ": " + path + " " + range->what
+                                                   : ", inside " + range->what + " (" + LbaSpan(*range) + ")");
             std::lock_guard<std::mutex> lock(reporter->mutex);
             if (reporter->layer)
-                reporter->layer->reportRefusal("refused to write " + path + " at LBA " + std::to_string(lba)
-                                               + ", inside " + range->what + " (" + LbaSpan(*range) + ")");
+                reporter->layer->reportRefusal(line);
         }
         return false;
+    }
+
+    // Keeps what a read of a few sectors found, which a later write there
+    // may put back.
+    void read(int64_t offset, const uint8_t* bytes, size_t count)
+    {
+        if (count > kOwnSectors * 512)
+            return;
+        for (size_t i = 0; i < count / 512; ++i)
+            keep(lastRead, static_cast<uint64_t>(offset) / 512 + i, bytes + i * 512);
+    }
+
+    // Keeps what a write that went through left on the disk. The sector is
+    // this layer's own from its first write until a write puts back what was
+    // read there before it.
+    void wrote(int64_t offset, const uint8_t* bytes, size_t count)
+    {
+        expectedWritten += count / 512;
+        if (count > kOwnSectors * 512)
+            return;
+        for (size_t i = 0; i < count / 512; ++i) {
+            const uint64_t lba = static_cast<uint64_t>(offset) / 512 + i;
+            const uint8_t* sector = bytes + i * 512;
+            auto own = ownBytes.find(lba);
+            if (own == ownBytes.end()) {
+                const auto found = lastRead.find(lba);
+                if (found != lastRead.end() && std::memcmp(found->second.data(), sector, 512) == 0)
+                    continue;   // what was there already
+                Own& fresh = keep(ownBytes, lba, sector);
+                fresh.foundKnown = found != lastRead.end();
+                if (fresh.foundKnown)
+                    fresh.found = found->second;
+            } else if (own->second.foundKnown && std::memcmp(own->second.found.data(), sector, 512) == 0) {
+                ownBytes.erase(own);   // put back
+            } else {
+                std::memcpy(own->second.last.data(), sector, 512);
+            }
+        }
+    }
+
+    struct Own {
+        std::array<uint8_t, 512> last;    // what this layer wrote there last
+        std::array<uint8_t, 512> found;   // what was read there before
+        bool foundKnown = false;
+    };
+    template <typename Map>
+    static typename Map::mapped_type& keep(Map& map, uint64_t lba, const uint8_t* sector)
+    {
+        if (map.size() >= kOwnSectors && !map.count(lba))
+            map.erase(map.begin());
+        auto& entry = map[lba];
+        if constexpr (std::is_same_v<typename Map::mapped_type, Own>)
+            std::memcpy(entry.last.data(), sector, 512);
+        else
+            std::memcpy(entry.data(), sector, 512);
+        return entry;
     }
 
     std::mutex mutex;
@@ -249,8 +562,26 @@ struct BlockDriveLayer::Device {
     bool identityKnown = false;
     std::string model;
     std::string serial;
-    std::vector<ProtectedRange> guarded;   // set at admission, before the device is shared
-    bool refusalReported = false;
+
+    // What protects the device, and the view of the kernel it was worked out
+    // from (block devices only).
+    bool block = false;
+    std::string sysfs;
+    std::string diskName;
+    std::vector<ProtectedRange> guarded;
+    std::string wholeUse;
+    std::string view;
+    bool counted = false;
+    uint64_t expectedWritten = 0;
+    int statFd = -1;
+    KernelWatch::Counts seen;
+    std::shared_ptr<KernelWatch> watch;
+    // A few sectors as this layer last read them, and the ones it wrote and
+    // has not put back: the command sectors.
+    static constexpr size_t kOwnSectors = 16;
+    std::map<uint64_t, std::array<uint8_t, 512>> lastRead;
+    std::map<uint64_t, Own> ownBytes;
+    std::set<std::string> reported;
     std::shared_ptr<Reporter> reporter;
 };
 
@@ -277,6 +608,7 @@ public:
             return false;
         }
         std::memcpy(buffer, bounce, count);
+        d.read(offset, bounce, count);
         return true;
     }
 
@@ -285,7 +617,8 @@ public:
         BlockDriveLayer::Device& d = *m_device;
         std::lock_guard<std::mutex> lock(d.mutex);
         std::string why;
-        if (!d.inRange(offset, count) || !d.mayWrite(offset, count) || !d.openWriter(why))
+        if (!d.inRange(offset, count) || !d.mayWrite(d.writeFd >= 0 ? d.writeFd : m_fd, offset, count)
+            || !d.openWriter(why))
             return false;
         uint8_t* bounce = d.bufferFor(count);
         if (!bounce)
@@ -296,6 +629,7 @@ public:
             d.dropWriter();
             return false;
         }
+        d.wrote(offset, bounce, count);
         return true;
     }
 
@@ -371,7 +705,7 @@ std::vector<std::string> SplitDriveList(const std::string& list)
 }
 
 BlockDriveLayer::BlockDriveLayer(std::vector<std::string> paths)
-    : m_paths(std::move(paths)), m_reporter(std::make_shared<Reporter>())
+    : m_paths(std::move(paths)), m_reporter(std::make_shared<Reporter>()), m_watch(std::make_shared<KernelWatch>())
 {
     m_reporter->layer = this;
 }
@@ -445,9 +779,11 @@ std::string BlockDriveLayer::identityFolderOf(const std::string& path)
 }
 
 std::shared_ptr<BlockDriveLayer::Device> BlockDriveLayer::admit(const std::string& path, int& readFd,
-                                                                std::string& why)
+                                                                std::string& why, bool* examined)
 {
     readFd = -1;
+    if (examined)
+        *examined = false;
     auto forget = [&] {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_devices.erase(path);
@@ -512,7 +848,25 @@ std::shared_ptr<BlockDriveLayer::Device> BlockDriveLayer::admit(const std::strin
         return nullptr;
     }
     fresh->identityFolder = identityFolderOf(path);
-    fresh->guarded = protectedRangesOf(*fresh, fd);
+    fresh->block = S_ISBLK(st.st_mode);
+    if (fresh->block) {
+        fresh->sysfs = sysfsFolderOf(fresh->rdev);
+        char resolved[PATH_MAX];
+        if (::realpath(fresh->sysfs.c_str(), resolved)) {
+            fresh->diskName = resolved;
+            fresh->diskName = fresh->diskName.substr(fresh->diskName.rfind('/') + 1);
+        }
+    }
+    fresh->watch = m_watch;
+    fresh->examine();
+    if (examined)
+        *examined = true;
+    if (!fresh->wholeUse.empty()) {
+        why = path + " " + fresh->wholeUse;
+        ::close(fd);
+        forget();
+        return nullptr;
+    }
     fresh->reporter = m_reporter;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -520,25 +874,6 @@ std::shared_ptr<BlockDriveLayer::Device> BlockDriveLayer::admit(const std::strin
     }
     readFd = fd;
     return fresh;
-}
-
-std::vector<ProtectedRange> BlockDriveLayer::protectedRangesOf(Device& device, int fd)
-{
-    std::vector<ProtectedRange> ranges;
-    if (S_ISBLK(device.mode))
-        ranges = KernelPartitions(sysfsFolderOf(device.rdev));
-    auto read = [&](uint64_t lba, uint32_t count, uint8_t* out) {
-        const size_t bytes = size_t(count) * 512;
-        uint8_t* aligned = device.bufferFor(bytes);
-        if (lba > INT64_MAX / 512 || !device.inRange(static_cast<int64_t>(lba * 512), bytes) || !aligned
-            || ::pread(fd, aligned, bytes, static_cast<off_t>(lba * 512)) != static_cast<ssize_t>(bytes))
-            return false;
-        std::memcpy(out, aligned, bytes);
-        return true;
-    };
-    const auto table = PartitionTableRanges(read, device.size / 512);
-    ranges.insert(ranges.end(), table.begin(), table.end());
-    return ranges;
 }
 
 std::unique_ptr<Drive> BlockDriveLayer::open(const std::string& path)
@@ -551,6 +886,23 @@ std::unique_ptr<Drive> BlockDriveLayer::open(const std::string& path)
     std::shared_ptr<Device> device = admit(path, fd, why);
     if (!device)
         return nullptr;
+    return std::make_unique<BlockDrive>(std::move(device), fd);
+}
+
+std::unique_ptr<Drive> BlockDriveLayer::openToProbe(const std::string& path)
+{
+    if (!named(path))
+        return nullptr;
+    int fd = -1;
+    std::string why;
+    bool examined = false;
+    std::shared_ptr<Device> device = admit(path, fd, why, &examined);
+    if (!device)
+        return nullptr;
+    if (!examined) {
+        std::lock_guard<std::mutex> lock(device->mutex);
+        device->examine();
+    }
     return std::make_unique<BlockDrive>(std::move(device), fd);
 }
 

@@ -5,12 +5,22 @@
 //
 // Only what the protocol can speak to is taken: a whole-disk block device,
 // writable, whose whole device no file system, swap area or other block layer
-// uses. Anything else is refused before anything is read from it or written
-// to it, and no transfer reaches past the device's end. Partitions may be in
-// use: whatever LBA the protocol chose, no write reaches a partition the
-// kernel lists, the partition table at the disk's start or a partition that
-// table names (protected_sectors.h, read when the device is admitted). Such a
-// write fails; the first on a device is reported.
+// uses or claims. Anything else is refused before anything is written to it,
+// and no transfer reaches past the device's end. Partitions may be in use:
+// whatever LBA the protocol chose, no write reaches a partition the kernel
+// lists, a partition table or a partition a table names, or a whole device
+// that holds a file system, swap or RAID or volume signature
+// (protected_sectors.h). Such a write fails; each cause is reported once per
+// device.
+//
+// What is protected is kept current: worked out when the device is admitted,
+// again before every probe (openToProbe) and whenever the kernel's view of the
+// disk changed before a write: its partition list or holders in sysfs, the
+// mounts, or a write counted in its statistics that the layer did not make.
+// Those checks read only sysfs and procfs, never the disk. A sector that came
+// under protection while this layer's own bytes lie there may still be
+// written, so that a probe under way puts back what it found; a sector anyone
+// else wrote since is never written again.
 //
 // The layer keeps an idle system quiet. A drive is opened read-only to
 // identify it and to read; the first write opens the device for writing, and
@@ -41,6 +51,8 @@ public:
 
     std::string drivePath(int number) override;
     std::unique_ptr<Drive> open(const std::string& path) override;
+    // The same, with what the device holds read again first.
+    std::unique_ptr<Drive> openToProbe(const std::string& path) override;
     // Drops every kept descriptor and identity, then asks the kernel to
     // rescan the devices.
     void reenumerate() override;
@@ -67,18 +79,17 @@ protected:
     virtual void reportRefusal(const std::string& line);
 
 private:
-    // The device at a path, examined when it is new there, with a fresh
-    // read-only descriptor of it in readFd; nullptr with the reason in why.
-    std::shared_ptr<Device> admit(const std::string& path, int& readFd, std::string& why);
+    // The device at a path, examined when it is new there (then examined is
+    // set), with a fresh read-only descriptor of it in readFd; nullptr with
+    // the reason in why.
+    std::shared_ptr<Device> admit(const std::string& path, int& readFd, std::string& why, bool* examined = nullptr);
     bool named(const std::string& path) const;
-    // The sectors of a newly admitted device that are never written, read
-    // through its read-only descriptor.
-    std::vector<ProtectedRange> protectedRangesOf(Device& device, int fd);
-
     struct Reporter;
+    struct KernelWatch;
 
     std::vector<std::string> m_paths;
     std::shared_ptr<Reporter> m_reporter;
+    std::shared_ptr<KernelWatch> m_watch;
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<Device>> m_devices;
 };

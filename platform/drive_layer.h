@@ -36,6 +36,10 @@ public:
     // device for writing only once a write comes); nullptr when it cannot be
     // opened.
     virtual std::unique_ptr<Drive> open(const std::string& path) = 0;
+    // Opens a drive that discovery is about to probe: wake-up sectors follow.
+    // A layer that keeps sectors from being written works out again, now,
+    // which ones.
+    virtual std::unique_ptr<Drive> openToProbe(const std::string& path) { return open(path); }
     // Asks the system to look again for the devices behind the drives.
     virtual void reenumerate() = 0;
 };

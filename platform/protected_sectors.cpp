@@ -1,30 +1,31 @@
 #include "platform/protected_sectors.h"
 
+#include <blkid/blkid.h>
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace platform {
 
 namespace {
 
-// A GPT entry array larger than this is not believed.
-constexpr uint64_t kMaxEntryArrayBytes = 1 << 20;
-// Read at once while the entry array is read.
-constexpr uint32_t kChunkSectors = 32;
-// A GPT's header and entry array reach at least this far.
+// A GPT header and its entry array reach at least this far.
 constexpr uint64_t kGptTableEnd = 33;
+
+uint64_t le64(const uint8_t* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
 
 uint32_t le32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint64_t le64(const uint8_t* p)
-{
-    return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32;
 }
 
 bool readNumber(const std::string& path, uint64_t& value)
@@ -42,64 +43,146 @@ void add(std::vector<ProtectedRange>& out, uint64_t first, uint64_t last, uint64
     out.push_back({first, std::min(last, diskLast), std::move(what)});
 }
 
-// An MBR as the kernel takes one: the signature, and every entry marked
-// bootable or not.
-bool isMbr(const uint8_t* s0)
+struct ProbeFree {
+    void operator()(blkid_struct_probe* probe) const { blkid_free_probe(probe); }
+};
+using Probe = std::unique_ptr<blkid_struct_probe, ProbeFree>;
+
+std::string valueOf(blkid_probe probe, const char* name)
 {
-    if (s0[510] != 0x55 || s0[511] != 0xAA)
-        return false;
-    for (int i = 0; i < 4; ++i) {
-        const uint8_t boot = s0[446 + 16 * i];
-        if (boot != 0 && boot != 0x80)
-            return false;
-    }
-    return true;
+    const char* value = nullptr;
+    if (blkid_probe_lookup_value(probe, name, &value, nullptr) != 0 || !value)
+        return {};
+    return value;
 }
 
-// The GPT behind a protective MBR: its header and entry array from LBA 1, and
-// the partitions it names.
-void addGpt(const SectorReader& read, uint64_t diskLast, std::vector<ProtectedRange>& out)
+// What a signature on the whole device says it holds.
+std::string useOf(const std::string& type, const std::string& usage)
 {
+    const std::string where = " on its whole device";
+    if (type == "swap")
+        return "holds a swap area" + where;
+    if (usage == "filesystem")
+        return "holds a file system (" + type + ")" + where;
+    if (usage == "raid")
+        return "holds a RAID or volume-manager member (" + type + ")" + where;
+    if (usage == "crypto")
+        return "holds an encrypted volume (" + type + ")" + where;
+    return "holds a signature of " + type + where;
+}
+
+// The name a table's partitions go by.
+std::string tableName(const std::string& type)
+{
+    if (type == "dos")
+        return "its MBR";
+    if (type == "gpt")
+        return "its GPT";
+    return "its " + type + " partition table";
+}
+
+// The sectors a GPT keeps for itself, from the header libblkid believed
+// (primary or backup): the protective MBR, LBAs 1 to the first usable one,
+// everything past the last usable one, and the entry array wherever the
+// header places it.
+void addGpt(int fd, uint64_t headerOffset, uint64_t sectorSize, uint64_t diskLast, std::vector<ProtectedRange>& out)
+{
+    add(out, 0, 0, diskLast, "its protective MBR");
     uint8_t header[512];
-    if (!read(1, 1, header)) {
-        add(out, 1, diskLast, diskLast, "its GPT, which cannot be read");
+    if (sectorSize < 512 || sectorSize % 512 != 0
+        || ::pread(fd, header, sizeof header, static_cast<off_t>(headerOffset)) != static_cast<ssize_t>(sizeof header)) {
+        add(out, 1, diskLast, diskLast, "its GPT, whose header cannot be read again");
         return;
     }
-    if (std::memcmp(header, "EFI PART", 8) != 0) {
-        add(out, 1, kGptTableEnd, diskLast, "the place of its GPT header and partition-entry array");
-        return;
-    }
+    const uint64_t scale = sectorSize / 512;   // 512-byte sectors per logical block
+    const uint64_t firstUsable = le64(header + 40);
+    const uint64_t lastUsable = le64(header + 48);
     const uint64_t arrayLba = le64(header + 72);
-    const uint64_t count = le32(header + 80);
-    const uint64_t size = le32(header + 84);
-    const uint64_t bytes = count * size;
-    const uint64_t sectors = (bytes + 511) / 512;
-    const bool placed = size >= 128 && size <= 4096 && size % 8 == 0 && bytes <= kMaxEntryArrayBytes
-                        && arrayLba >= 2 && arrayLba <= diskLast && sectors <= diskLast - arrayLba + 1;
-    if (!placed) {
-        add(out, 1, diskLast, diskLast, "its GPT, whose header places no partition-entry array on the disk");
+    const uint64_t arrayBytes = uint64_t(le32(header + 80)) * le32(header + 84);
+    const uint64_t limit = (diskLast + 1) / scale;   // nothing larger is believed
+    if (firstUsable > limit || lastUsable > limit || arrayLba > limit || arrayBytes > (diskLast + 1) * 512) {
+        add(out, 1, diskLast, diskLast, "its GPT, whose header places its table off the disk");
         return;
     }
-    std::vector<uint8_t> array(sectors * 512);
-    for (uint64_t done = 0; done < sectors;) {
-        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(kChunkSectors, sectors - done));
-        if (!read(arrayLba + done, n, array.data() + done * 512)) {
-            add(out, 1, diskLast, diskLast, "its GPT, whose partition-entry array cannot be read");
-            return;
-        }
-        done += n;
-    }
-    add(out, 1, std::max(kGptTableEnd, arrayLba + sectors - 1), diskLast,
+    add(out, 1, std::max(kGptTableEnd, firstUsable * scale - 1), diskLast,
         "its GPT header and partition-entry array");
-    static const uint8_t unused[16] = {};
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint8_t* e = array.data() + i * size;
-        if (std::memcmp(e, unused, sizeof unused) != 0)
-            add(out, le64(e + 32), le64(e + 40), diskLast, "partition " + std::to_string(i + 1) + " of its GPT");
-    }
+    add(out, (lastUsable + 1) * scale, diskLast, diskLast, "its backup GPT header and partition-entry array");
+    if (arrayBytes > 0)
+        add(out, arrayLba * scale, arrayLba * scale + (arrayBytes + 511) / 512 - 1, diskLast,
+            "its GPT partition-entry array");
 }
 
 }  // namespace
+
+DiskContents ReadDiskContents(int fd, uint64_t sectors)
+{
+    DiskContents out;
+    if (sectors == 0)
+        return out;
+    const uint64_t diskLast = sectors - 1;
+    auto unreadable = [&] {
+        out.ranges.clear();
+        add(out.ranges, 0, diskLast, diskLast, "the whole disk, as it cannot be read");
+        return out;
+    };
+    Probe probe(blkid_new_probe());
+    if (!probe || blkid_probe_set_device(probe.get(), fd, 0, static_cast<blkid_loff_t>(sectors * 512)) != 0)
+        return unreadable();
+
+    // Signatures on the whole device.
+    blkid_probe_enable_partitions(probe.get(), 0);
+    blkid_probe_enable_superblocks(probe.get(), 1);
+    blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_TYPE | BLKID_SUBLKS_USAGE);
+    int rc = blkid_do_safeprobe(probe.get());
+    if (rc < -1)
+        out.wholeUse = "holds signatures of more than one kind on its whole device";
+    else if (rc < 0)
+        return unreadable();
+    else if (rc == 0)
+        out.wholeUse = useOf(valueOf(probe.get(), "TYPE"), valueOf(probe.get(), "USAGE"));
+
+    // Partition tables.
+    blkid_probe_enable_superblocks(probe.get(), 0);
+    blkid_probe_enable_partitions(probe.get(), 1);
+    blkid_probe_set_partitions_flags(probe.get(), BLKID_PARTS_MAGIC);
+    rc = blkid_do_safeprobe(probe.get());
+    if (rc == 1)
+        return out;
+    if (rc < -1) {
+        add(out.ranges, 0, diskLast, diskLast, "the whole disk, as its partition tables contradict each other");
+        return out;
+    }
+    if (rc < 0)
+        return unreadable();
+    if (valueOf(probe.get(), "PTTYPE") == "PMBR") {
+        add(out.ranges, 0, diskLast, diskLast, "the whole disk, as its protective MBR names no valid GPT");
+        return out;
+    }
+    blkid_partlist list = blkid_probe_get_partitions(probe.get());
+    blkid_parttable table = list ? blkid_partlist_get_table(list) : nullptr;
+    if (!table)
+        return unreadable();
+    const std::string type = blkid_parttable_get_type(table) ? blkid_parttable_get_type(table) : "";
+    const auto offset = static_cast<uint64_t>(std::max<blkid_loff_t>(0, blkid_parttable_get_offset(table)));
+    if (type == "gpt")
+        addGpt(fd, offset, blkid_probe_get_sectorsize(probe.get()), diskLast, out.ranges);
+    else
+        add(out.ranges, offset / 512, offset / 512, diskLast, tableName(type));
+    const int count = blkid_partlist_numof_partitions(list);
+    for (int i = 0; i < count; ++i) {
+        blkid_partition p = blkid_partlist_get_partition(list, i);
+        const blkid_loff_t start = p ? blkid_partition_get_start(p) : -1;
+        const blkid_loff_t size = p ? blkid_partition_get_size(p) : 0;
+        if (start < 0 || size <= 0)
+            continue;
+        blkid_parttable own = blkid_partition_get_table(p);
+        const char* ownType = own ? blkid_parttable_get_type(own) : nullptr;
+        add(out.ranges, uint64_t(start), uint64_t(start) + uint64_t(size) - 1, diskLast,
+            "partition " + std::to_string(blkid_partition_get_partno(p)) + " of "
+                + tableName(ownType ? ownType : type));
+    }
+    return out;
+}
 
 std::vector<ProtectedRange> KernelPartitions(const std::string& sysfsFolder)
 {
@@ -119,36 +202,6 @@ std::vector<ProtectedRange> KernelPartitions(const std::string& sysfsFolder)
     ::closedir(folder);
     std::sort(out.begin(), out.end(),
               [](const ProtectedRange& a, const ProtectedRange& b) { return a.first < b.first; });
-    return out;
-}
-
-std::vector<ProtectedRange> PartitionTableRanges(const SectorReader& read, uint64_t sectors)
-{
-    std::vector<ProtectedRange> out;
-    if (sectors == 0)
-        return out;
-    const uint64_t diskLast = sectors - 1;
-    uint8_t s0[512];
-    if (!read(0, 1, s0)) {
-        add(out, 0, diskLast, diskLast, "the whole disk, as its partition table cannot be read");
-        return out;
-    }
-    if (!isMbr(s0))
-        return out;
-    add(out, 0, 0, diskLast, "its MBR");
-    bool protective = false;
-    for (int i = 0; i < 4; ++i) {
-        const uint8_t* entry = s0 + 446 + 16 * i;
-        const uint8_t type = entry[4];
-        const uint64_t start = le32(entry + 8);
-        const uint64_t count = le32(entry + 12);
-        protective = protective || type == 0xEE;
-        // A protective entry stands for the whole disk, not for a partition.
-        if (type != 0 && type != 0xEE && count != 0)
-            add(out, start, start + count - 1, diskLast, "partition " + std::to_string(i + 1) + " of its MBR");
-    }
-    if (protective)
-        addGpt(read, diskLast, out);
     return out;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // The sectors of a whole disk that the block-drive layer never writes,
 // whatever LBA the controller protocol chose: every partition the kernel
-// lists for the disk, the partition table at its start (the MBR's sector; for
-// a protective MBR, the GPT's header and partition-entry array) and the
-// partitions that table names, which the kernel does not always list (a loop
-// device attached without a partition scan). LBAs count 512-byte sectors, as
-// sysfs does.
+// lists for the disk, every partition table on it and the partitions those
+// tables name, as util-linux's libblkid reads them (the library behind blkid,
+// partx and fdisk, so that the manager sees what the system's tools see,
+// also where the kernel has listed nothing), and the whole disk when it holds
+// a file system, swap area or RAID or volume-manager signature of its own.
+// LBAs count 512-byte sectors, as sysfs does.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,18 +18,28 @@ struct ProtectedRange {
     uint64_t first = 0;   // LBAs, both included
     uint64_t last = 0;
     std::string what;     // "partition 2, /dev/sdb2", "its MBR"
+    // The whole device, for a use said after its path ("holds a swap area
+    // on its whole device") rather than a place inside it.
+    bool use = false;
 };
 
-// Reads count sectors from lba into out; false when it cannot.
-using SectorReader = std::function<bool(uint64_t lba, uint32_t count, uint8_t* out)>;
+// What a disk holds, as libblkid reads it from the start and end of the
+// device.
+struct DiskContents {
+    // Its partition tables and their partitions. A table that cannot be read,
+    // or one that libblkid finds damaged or ambiguous, protects the whole disk.
+    std::vector<ProtectedRange> ranges;
+    // What uses the whole device ("holds a file system (ext4) on its whole
+    // device"), to follow its path; empty when nothing does.
+    std::string wholeUse;
+};
+
+// Reads the device behind fd, of the given size in sectors, through the
+// descriptor's own position-independent reads.
+DiskContents ReadDiskContents(int fd, uint64_t sectors);
 
 // The partitions the kernel lists in the whole disk's sysfs folder.
 std::vector<ProtectedRange> KernelPartitions(const std::string& sysfsFolder);
-
-// The partition table at the start of a disk of the given size in sectors,
-// and the partitions it names. A table that cannot be read or placed
-// protects everything from where it starts to the disk's end.
-std::vector<ProtectedRange> PartitionTableRanges(const SectorReader& read, uint64_t sectors);
 
 // The first range sharing a sector with LBAs first to last; nullptr when none.
 const ProtectedRange* FindProtected(const std::vector<ProtectedRange>& ranges, uint64_t first, uint64_t last);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include <QDir>
@@ -246,7 +247,8 @@ TEST_F(RealDrivesStartTest, LoopDevicesThatAreNoFreeWholeDisk)
 }
 
 // A disk as a loop device: the partition table in its image, and the same
-// partitions listed by the kernel.
+// partitions listed by the kernel unless asked not to (the kernel here does
+// not scan loop devices by itself).
 struct PartitionedDisk {
     const char* name;
     bool gpt;
@@ -255,6 +257,8 @@ struct PartitionedDisk {
     int64_t protocolLba;                       // where discovery puts its sectors
     std::string refusal;                       // the report after "at LBA ", DEVICE for the
                                                // device's path; empty for none
+    bool listed = true;
+    std::function<void(const std::string&)> change = nullptr;   // to the image after its table
 };
 
 class PartitionedDiskTest : public RealDrivesStartTest {
@@ -271,11 +275,13 @@ void PartitionedDiskTest::discover(const PartitionedDisk& disk)
     const std::string image = path("disk.img");
     ASSERT_TRUE(MakeSparseFile(image, 16 << 20));
     ASSERT_TRUE(disk.gpt ? WriteGpt(image, disk.partitions) : WriteMbr(image, disk.partitions));
+    if (disk.change)
+        disk.change(image);
     LoopDevice loop;
     std::string why, partition;
     if (!loop.attach(image, why))
         GTEST_SKIP() << "cannot make loop devices here: " << why;
-    for (size_t i = 0; i < disk.partitions.size(); ++i) {
+    for (size_t i = 0; i < disk.partitions.size() && disk.listed; ++i) {
         const TablePartition& p = disk.partitions[i];
         if (!loop.addPartition(int(i) + 1, int64_t(p.first) * 512, int64_t(p.sectors) * 512, partition, why))
             GTEST_SKIP() << "cannot make a partition of a loop device here: " << why;
@@ -356,6 +362,229 @@ TEST_F(PartitionedDiskTest, DiscoveryWritesNothingInsideAPartitionOrThePartition
         if (HasFatalFailure() || IsSkipped())
             return;
     }
+}
+
+// Overwrites bytes of a file at an offset.
+void Patch(const std::string& file, int64_t offset, const std::string& bytes)
+{
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(PartitionedDiskTest, TablesTheKernelHasNotListedAreReadAsTheSystemsToolsReadThem)
+{
+    const auto patch = [](int64_t offset, std::string bytes) {
+        return [=](const std::string& image) { Patch(image, offset, bytes); };
+    };
+    const PartitionedDisk disks[] = {
+        {"an MBR entry 2 of type 0 at LBA 36, entry 1 at 2048", false, {{2048, 8192}, {36, 2012, 2, 0}}, 0, 39,
+         "39, inside partition 2 of its MBR (LBAs 36 to 2047)", false},
+        {"an MBR whose entries carry the boot flag 0x80", false, {{2048, 8192}, {37, 2011}}, 0, 39,
+         "39, inside partition 2 of its MBR (LBAs 37 to 2047)", false,
+         [](const std::string& image) { Patch(image, 446, "\x80"), Patch(image, 462, "\x80"); }},
+        {"a GPT whose primary header is damaged and whose backup is intact", true, {{34, 8192}}, 0, 39,
+         "39, inside partition 1 of its GPT (LBAs 34 to 8225)", false, patch(512, std::string(512, '\0'))},
+        {"a protective MBR with the boot flag 0x01", true, {{34, 8192}}, 0, 39,
+         "39, inside partition 1 of its GPT (LBAs 34 to 8225)", false, patch(446, "\x01")},
+        {"a GPT of only 4 entries whose first partition starts at 34", true, {{34, 8192}}, 0, 33,
+         "33, inside its GPT header and partition-entry array (LBAs 1 to 33)", false,
+         [](const std::string& image) { WriteGpt(image, {{34, 8192}}, 4); }},
+        {"a partition named by entry 200 of a 1 024-entry array", true, {{2048, 2048}}, 0, 39,
+         "39, inside its GPT header and partition-entry array (LBAs 1 to 257)", false,
+         [](const std::string& image) { WriteGpt(image, {{2048, 2048}, {37, 2011, 200}}, 1024); }},
+    };
+    for (const PartitionedDisk& disk : disks) {
+        discover(disk);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+}
+
+// The real block-drive layer with its reports of refused writes kept.
+class ReportingLayer : public platform::BlockDriveLayer {
+public:
+    using BlockDriveLayer::BlockDriveLayer;
+    std::string reports;
+
+protected:
+    void reportRefusal(const std::string& line) override { reports += line + "\n"; }
+};
+
+// What a user does to a disk while the manager runs, with the tools it needs.
+struct LiveChange {
+    const char* name;
+    std::function<bool(const std::string&)> layout;                   // the image before
+    std::vector<const char*> tools;
+    std::function<bool(const std::string&, std::string&)> change;     // on the device
+    std::string refusal;   // the report after "at LBA ", DEVICE for the device's path
+    bool duringProbe = false;   // made in the middle of a probe, else between two
+};
+
+class RunningManagerTest : public RealDrivesStartTest {
+protected:
+    // The manager's discovery and monitoring cycles on the disk, with the
+    // writes recorded and the clock fake: probes before the change write and
+    // restore; from the probe after it, nothing reaches the device.
+    void run(const LiveChange& c);
+};
+
+void RunningManagerTest::run(const LiveChange& c)
+{
+    SCOPED_TRACE(c.name);
+    const std::string image = path("disk.img");
+    ASSERT_TRUE(MakeSparseFile(image, 16 << 20));
+    ASSERT_TRUE(!c.layout || c.layout(image));
+    LoopDevice loop;
+    std::string why;
+    if (!loop.attach(image, why))
+        GTEST_SKIP() << "cannot make loop devices here: " << why;
+    for (const char* tool : c.tools)
+        if (SystemTool(tool).empty())
+            GTEST_SKIP() << "no " << tool << " here";
+    std::string refusal = "refused to write " + loop.path() + " at LBA " + c.refusal + "\n";
+    for (auto at = refusal.find("DEVICE"); at != std::string::npos; at = refusal.find("DEVICE"))
+        refusal.replace(at, 6, loop.path());
+
+    platform::FakeClock clock;
+    platform::setClock(&clock);
+    kvc::ResetDeviceLayer();
+    ReportingLayer layer({loop.path()});
+    ASSERT_TRUE(layer.checkAccess().empty());
+    WriteRecorder recorder(layer);
+    platform::setDriveLayer(&recorder);
+    const std::string original = FileBytes(image);
+    {
+        CKVRaidAPI api;
+        api.SetStartVisible(true);
+        EXPECT_EQ(api.ScanControllers(), 0);
+        StateMonitorThread monitor(nullptr, &api);
+        EXPECT_TRUE(monitor.pollOnce());
+        // Probed and restored, byte for byte.
+        EXPECT_TRUE(FileBytes(image) == original);
+        EXPECT_GT(loop.sectorsWritten(), 0u);
+        EXPECT_EQ(layer.reports, "");
+
+        bool changed = false;
+        std::string after;
+        size_t mark = 0;
+        uint64_t written = 0;
+        auto change = [&] {
+            changed = c.change(loop.path(), why);
+            after = FileBytes(image);
+            mark = recorder.writes().size();
+            written = loop.sectorsWritten();
+        };
+        bool armed = c.duringProbe;
+        clock.setOnPause([&](int64_t ms) {
+            // The first pause inside a probe: its wake-up sectors lie on the disk.
+            if (armed && ms < 1000) {
+                armed = false;
+                change();
+            }
+        });
+        if (!c.duringProbe)
+            change();
+        for (int cycle = 0; cycle < 2; ++cycle)
+            EXPECT_TRUE(monitor.pollOnce());
+        clock.setOnPause(nullptr);
+        ASSERT_TRUE(changed) << why;
+        EXPECT_TRUE(FileBytes(image) == after);
+        EXPECT_EQ(loop.sectorsWritten(), written);
+        int tried = 0;
+        for (size_t i = mark; i < recorder.writes().size(); ++i) {
+            EXPECT_FALSE(recorder.writes()[i].passed) << "LBA " << recorder.writes()[i].lba;
+            ++tried;
+        }
+        EXPECT_GT(tried, 0);
+        EXPECT_EQ(layer.reports, refusal);
+    }
+    platform::setDriveLayer(nullptr);
+    platform::setClock(nullptr);
+}
+
+TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
+{
+    const auto mbr = [](const std::string& image) { return WriteMbr(image, {{2048, 8192}}); };
+    // A partition before the first, listed with partx and given a file
+    // system whose superblock lies at LBA 39.
+    const auto mbrAt37 = [](const std::string& device, std::string& why) {
+        return RunTool({"sfdisk", "-q", "--no-reread", "--no-tell-kernel", "--append", device}, why,
+                       "start=37, size=2011, type=83\n")
+               && RunTool({"partx", "-a", device}, why) && MakeExt4(device + "p2", why);
+    };
+    const LiveChange changes[] = {
+        {"an MBR partition at LBA 37", mbr, {"sfdisk", "partx", "mkfs.ext4"}, mbrAt37,
+         "39, inside partition 2, DEVICEp2 (LBAs 37 to 2047)"},
+        {"a GPT partition at LBA 34", [](const std::string& image) { return WriteGpt(image, {{2048, 8192}}); },
+         {"sgdisk", "partx", "mkfs.ext4"},
+         [](const std::string& device, std::string& why) {
+             return RunTool({"sgdisk", "-a1", "-n", "2:34:2047", device}, why) && RunTool({"partx", "-a", device}, why)
+                    && MakeExt4(device + "p2", why);
+         },
+         "39, inside partition 2, DEVICEp2 (LBAs 34 to 2047)"},
+        {"an ext4 file system on the whole device", nullptr, {"mkfs.ext4"},
+         [](const std::string& device, std::string& why) { return MakeExt4(device, why); },
+         "39: DEVICE holds a file system (ext4) on its whole device"},
+        // In the middle of a probe, and the user writes the sector the probe
+        // changed: the probe's restore must not undo it.
+        {"an MBR partition at LBA 37 during a probe, its sector 39 written by the user", mbr, {"sfdisk", "partx"},
+         [](const std::string& device, std::string& why) {
+             if (!RunTool({"sfdisk", "-q", "--no-reread", "--no-tell-kernel", "--append", device}, why,
+                          "start=37, size=2011, type=83\n")
+                 || !RunTool({"partx", "-a", device}, why))
+                 return false;
+             const std::string users(512, char(0x77));
+             const int part = ::open((device + "p2").c_str(), O_WRONLY | O_CLOEXEC);
+             const bool wrote = part >= 0 && ::pwrite(part, users.data(), 512, 2 * 512) == 512 && ::fsync(part) == 0;
+             if (part >= 0)
+                 ::close(part);
+             return wrote;
+         },
+         "39, inside partition 2, DEVICEp2 (LBAs 37 to 2047)", true},
+    };
+    for (const LiveChange& c : changes) {
+        run(c);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+}
+
+TEST_F(RealDrivesStartTest, AWholeDeviceMountedInAnotherMountNamespaceIsRefused)
+{
+    std::string why;
+    const std::string whole = path("whole.img");
+    ASSERT_TRUE(MakeSparseFile(whole, 16 << 20));
+    if (!MakeExt4(whole, why))
+        GTEST_SKIP() << "cannot make a file system here: " << why;
+    LoopDevice loop;
+    if (!loop.attach(whole, why))
+        GTEST_SKIP() << "cannot make loop devices here: " << why;
+    const std::string unshare = SystemTool("unshare");
+    if (unshare.empty())
+        GTEST_SKIP() << "no unshare here";
+    const std::string mountPoint = path("mnt");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mountPoint)));
+    // Mounted in a mount namespace of its own, which lives while the shell
+    // in it waits for its input to end.
+    QProcess holder;
+    holder.start(QString::fromStdString(unshare),
+                 {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"), QStringLiteral("sh"),
+                  QStringLiteral("-c"),
+                  QString::fromStdString("mount -o ro " + loop.path() + " " + mountPoint + " && echo mounted && read x")});
+    if (!holder.waitForReadyRead(60000) || !holder.readAllStandardOutput().startsWith("mounted")) {
+        holder.kill();
+        holder.waitForFinished();
+        GTEST_SKIP() << "cannot mount in another mount namespace here";
+    }
+    ExpectRefusedUntouched(loop.path(), whole,
+                           "is in use on its whole device (the kernel reports it claimed: mounted, perhaps in another "
+                           "mount namespace, or held by another program)",
+                           data.path());
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(60000));
+    // Unmounted, the file system on it still keeps it out.
+    ExpectRefusedUntouched(loop.path(), whole, "holds a file system (ext4) on its whole device", data.path());
 }
 
 // The demo enclosure on files standing in for its three drives.

@@ -200,49 +200,84 @@ std::string WriteEach(platform::Drive& drive, const std::vector<SectorWrite>& wr
     return image;
 }
 
-TEST_F(BlockDrivesTest, NoWriteReachesThePartitionTableOrAPartitionItNames)
+TEST_F(BlockDrivesTest, NoWriteReachesAPartitionTableOrAPartitionItNames)
 {
     constexpr uint64_t kDisk = 16384;
     using Layout = std::function<bool(const std::string&)>;
     const Layout gptFrom34 = [](const std::string& f) { return WriteGpt(f, {{34, 8192}}); };
     const Layout gptFrom2048 = [](const std::string& f) { return WriteGpt(f, {{2048, 8192}}); };
+    const Layout gptHeaderless = [&](const std::string& f) {
+        return gptFrom34(f) && (Patch(f, 512, std::string(512, '\0')), Patch(f, (kDisk - 1) * 512, std::string(512, '\0')), true);
+    };
+    const std::string wholeDisk = "the whole disk, as its protective MBR names no valid GPT (LBAs 0 to 16383)";
     struct Case {
         const char* name;
         Layout layout;
         std::vector<SectorWrite> writes;
-        std::string refusal;   // the one report, after "at LBA "; empty for none
+        std::vector<std::string> refusals;   // each cause once, after "at LBA "
     };
     const Case cases[] = {
         {"an MBR whose partition 2 lies before partition 1",
          [](const std::string& f) { return WriteMbr(f, {{2048, 8192}, {37, 2011}}); },
          {{39, 1, false}, {36, 1, true}, {10, 1, true}, {37, 1, false}, {2048, 1, false}, {10240, 1, true}},
-         "39, inside partition 2 of its MBR (LBAs 37 to 2047)"},
+         {"39, inside partition 2 of its MBR (LBAs 37 to 2047)",
+          "2048, inside partition 1 of its MBR (LBAs 2048 to 10239)"}},
         {"an ordinary MBR",
          [](const std::string& f) { return WriteMbr(f, {{2048, 8192}}); },
          {{39, 1, true}, {2047, 1, true}, {2047, 2, false}, {0, 1, false}},
-         "2048, inside partition 1 of its MBR (LBAs 2048 to 10239)"},
+         {"2048, inside partition 1 of its MBR (LBAs 2048 to 10239)", "0, inside its MBR (LBA 0)"}},
+        {"an MBR entry of type 0 with a size, before partition 1",
+         [](const std::string& f) { return WriteMbr(f, {{2048, 8192}, {36, 100, 2, 0}}); },
+         {{39, 1, false}, {35, 1, true}},
+         {"39, inside partition 2 of its MBR (LBAs 36 to 135)"}},
+        {"an MBR whose entries carry the boot flag 0x80",
+         [&](const std::string& f) {
+             return WriteMbr(f, {{2048, 8192}, {37, 2011}}) && (Patch(f, 446, "\x80"), Patch(f, 462, "\x80"), true);
+         },
+         {{39, 1, false}},
+         {"39, inside partition 2 of its MBR (LBAs 37 to 2047)"}},
         {"a GPT whose first partition starts at 34", gptFrom34,
          {{33, 1, false}, {1, 1, false}, {29, 5, false}, {34, 1, false}, {8225, 1, false}, {8226, 1, true}},
-         "33, inside its GPT header and partition-entry array (LBAs 1 to 33)"},
+         {"33, inside its GPT header and partition-entry array (LBAs 1 to 33)",
+          "34, inside partition 1 of its GPT (LBAs 34 to 8225)"}},
         {"an ordinary GPT", gptFrom2048,
-         {{39, 1, true}, {34, 1, true}, {33, 1, false}, {2048, 1, false}},
-         "33, inside its GPT header and partition-entry array (LBAs 1 to 33)"},
-        {"a GPT whose entry array holds 1024 entries",
-         [&](const std::string& f) { return gptFrom2048(f) && (Patch(f, 512 + 80, Le32Bytes(1024)), true); },
-         {{39, 1, false}, {257, 1, false}, {258, 1, true}},
-         "39, inside its GPT header and partition-entry array (LBAs 1 to 257)"},
-        {"a protective MBR without a GPT header",
-         [&](const std::string& f) { return gptFrom34(f) && (Patch(f, 512, std::string(512, '\0')), true); },
-         {{33, 1, false}, {34, 1, true}, {39, 1, true}},
-         "33, inside the place of its GPT header and partition-entry array (LBAs 1 to 33)"},
+         {{39, 1, true}, {34, 1, true}, {33, 1, false}, {2048, 1, false}, {kDisk - 33, 1, false}, {kDisk - 34, 1, true}},
+         {"33, inside its GPT header and partition-entry array (LBAs 1 to 33)",
+          "2048, inside partition 1 of its GPT (LBAs 2048 to 10239)",
+          "16351, inside its backup GPT header and partition-entry array (LBAs 16351 to 16383)"}},
+        {"a GPT whose primary header is damaged and whose backup is intact",
+         [&](const std::string& f) { return gptFrom34(f) && (Patch(f, 512 + 60, "\xFF"), true); },
+         {{39, 1, false}, {1, 1, false}},
+         {"39, inside partition 1 of its GPT (LBAs 34 to 8225)",
+          "1, inside its GPT header and partition-entry array (LBAs 1 to 33)"}},
+        {"a protective MBR whose boot flag is 0x01",
+         [&](const std::string& f) { return gptFrom34(f) && (Patch(f, 446, "\x01"), true); },
+         {{39, 1, false}},
+         {"39, inside partition 1 of its GPT (LBAs 34 to 8225)"}},
+        {"a GPT of only 4 entries whose first partition starts at 34",
+         [](const std::string& f) { return WriteGpt(f, {{34, 8192}}, 4); },
+         {{33, 1, false}, {3, 1, false}, {34, 1, false}},
+         {"33, inside its GPT header and partition-entry array (LBAs 1 to 33)",
+          "34, inside partition 1 of its GPT (LBAs 34 to 8225)"}},
+        {"a partition named by entry 200 of a 1024-entry array",
+         [](const std::string& f) { return WriteGpt(f, {{2048, 2048}, {4096, 2048, 200}}, 1024); },
+         {{257, 1, false}, {258, 1, true}, {4100, 1, false}, {6144, 1, true}},
+         {"257, inside its GPT header and partition-entry array (LBAs 1 to 257)",
+          "4100, inside partition 200 of its GPT (LBAs 4096 to 6143)"}},
+        {"a protective MBR whose GPT headers are both gone", gptHeaderless,
+         {{33, 1, false}, {34, 1, false}, {kDisk - 40, 1, false}},
+         {"33, inside " + wholeDisk}},
         {"a GPT header whose entry array lies past the disk's end",
-         [&](const std::string& f) { return gptFrom34(f) && (Patch(f, 512 + 72, Le32Bytes(kDisk)), true); },
+         [&](const std::string& f) {
+             return gptHeaderless(f) && WriteGpt(f, {{34, 8192}}) && (Patch(f, 512 + 72, Le32Bytes(kDisk)), true)
+                    && (Patch(f, (kDisk - 1) * 512, std::string(512, '\0')), true);
+         },
          {{39, 1, false}, {kDisk - 1, 1, false}},
-         "39, inside its GPT, whose header places no partition-entry array on the disk (LBAs 1 to 16383)"},
+         {"39, inside " + wholeDisk}},
         {"no partition table: a boot sector whose entries are not marked",
          [&](const std::string& f) { return WriteMbr(f, {{37, 100}}) && (Patch(f, 446, "\x12"), true); },
          {{39, 1, true}, {0, 1, true}},
-         ""},
+         {}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -255,13 +290,62 @@ TEST_F(BlockDrivesTest, NoWriteReachesThePartitionTableOrAPartitionItNames)
         const std::string expected = WriteEach(*drive, c.writes, FileBytes(file), c.name);
         // Every sector as it was, but for the writes let through.
         EXPECT_TRUE(FileBytes(file) == expected) << c.name;
-        // One report however many were refused.
-        const std::vector<std::string> reports = c.refusal.empty()
-                                                     ? std::vector<std::string>{}
-                                                     : std::vector<std::string>{"refused to write " + file
-                                                                                + " at LBA " + c.refusal};
+        // One report for each cause, however many writes it refused.
+        std::vector<std::string> reports;
+        for (const std::string& r : c.refusals)
+            reports.push_back("refused to write " + file + " at LBA " + r);
         EXPECT_EQ(layer.refusals(), reports) << c.name;
     }
+}
+
+TEST_F(BlockDrivesTest, AWholeDeviceThatHoldsAFileSystemOrSwapIsRefused)
+{
+    std::string why;
+    const std::string ext4 = makeFile("ext4", 16384);
+    if (!MakeExt4(ext4, why))
+        GTEST_SKIP() << "cannot make a file system here: " << why;
+    const std::string swap = makeFile("swap", 16384);
+    if (!RunTool({"mkswap", "-q", swap}, why))
+        GTEST_SKIP() << "cannot make a swap area here: " << why;
+    FileBackedDrives layer({ext4, swap});
+    EXPECT_EQ(layer.checkAccess(), (std::vector<std::string>{ext4 + " holds a file system (ext4) on its whole device",
+                                                              swap + " holds a swap area on its whole device"}));
+    EXPECT_EQ(layer.open(ext4), nullptr);
+    EXPECT_EQ(layer.openToProbe(swap), nullptr);
+}
+
+TEST_F(BlockDrivesTest, WhatATableNamesIsReadAgainBeforeEveryProbe)
+{
+    const std::string file = makeFile("disk", 16384);
+    ASSERT_TRUE(WriteMbr(file, {{2048, 8192}}));
+    FileBackedDrives layer({file});
+    ASSERT_TRUE(layer.checkAccess().empty());
+    const std::string pattern(512, char(0xC3));
+    {
+        auto probed = layer.openToProbe(file);
+        ASSERT_TRUE(probed && probed->writeAt(39 * 512, pattern.data(), 512));
+    }
+    // A partition over LBA 39 written into the table behind the layer's back
+    // and a file system made on the whole disk: the next probe writes
+    // nothing there.
+    ASSERT_TRUE(WriteMbr(file, {{2048, 8192}, {37, 2011}}));
+    std::string expected = FileBytes(file);
+    auto probed = layer.openToProbe(file);
+    ASSERT_TRUE(probed);
+    EXPECT_FALSE(probed->writeAt(40 * 512, pattern.data(), 512));
+    EXPECT_TRUE(FileBytes(file) == expected);
+    EXPECT_EQ(layer.refusals(), std::vector<std::string>{"refused to write " + file
+                                                         + " at LBA 40, inside partition 2 of its MBR (LBAs 37 to 2047)"});
+    std::string why;
+    if (!MakeExt4(file, why))
+        GTEST_SKIP() << "cannot make a file system here: " << why;
+    expected = FileBytes(file);
+    probed = layer.openToProbe(file);
+    ASSERT_TRUE(probed);
+    EXPECT_FALSE(probed->writeAt(4000 * 512, pattern.data(), 512));
+    EXPECT_TRUE(FileBytes(file) == expected);
+    EXPECT_EQ(layer.refusals().back(),
+              "refused to write " + file + " at LBA 4000: " + file + " holds a file system (ext4) on its whole device");
 }
 
 // The real layer, with its reports kept and, when asked, without its
@@ -318,6 +402,73 @@ TEST_F(BlockDrivesTest, NoWriteReachesAPartitionTheKernelListsOrAReadOnlyDevice)
         EXPECT_EQ(layer.checkAccess(), std::vector<std::string>{readOnly.path() + " is read-only"}) << examine;
         EXPECT_EQ(layer.open(readOnly.path()), nullptr) << examine;
     }
+}
+
+// Writes 512 bytes at an LBA of a device through its own path, as another
+// program does.
+bool WriteThrough(const std::string& device, uint64_t lba, const std::string& sector)
+{
+    const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::pwrite(fd, sector.data(), 512, off_t(lba) * 512) == 512 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+TEST_F(BlockDrivesTest, WhatAppearsBetweenProbesIsProtectedFromTheNextWriteOn)
+{
+    const std::string file = makeFile("loop", 16384);
+    ASSERT_TRUE(WriteMbr(file, {{2048, 8192}}));
+    LoopDevice loop;
+    std::string why;
+    if (!loop.attach(file, why))
+        GTEST_SKIP() << "no loop device: " << why;
+    for (const char* tool : {"sfdisk", "partx", "mkfs.ext4"})
+        if (SystemTool(tool).empty())
+            GTEST_SKIP() << "no " << tool << " here";
+    KeptReports layer({loop.path()}, true);
+    ASSERT_TRUE(layer.checkAccess().empty());
+    // Opened as for polling, not for a probe: only the kernel's view and the
+    // disk's statistics can tell the layer what changed.
+    auto drive = layer.open(loop.path());
+    ASSERT_TRUE(drive);
+    const std::string mine(512, char(0xC3)), more(512, char(0x3C)), users(512, char(0x77));
+    std::string kept39(512, '\0'), kept40(512, '\0');
+    // A probe at LBA 39 that put back what it found, and one at LBA 40 still
+    // under way.
+    ASSERT_TRUE(drive->readAt(39 * 512, kept39.data(), 512));
+    ASSERT_TRUE(drive->writeAt(39 * 512, mine.data(), 512));
+    ASSERT_TRUE(drive->writeAt(39 * 512, kept39.data(), 512));
+    ASSERT_TRUE(drive->readAt(40 * 512, kept40.data(), 512));
+    ASSERT_TRUE(drive->writeAt(40 * 512, mine.data(), 512));
+
+    // A partition over both, written into the table and listed as a user
+    // does it.
+    ASSERT_TRUE(RunTool({"sfdisk", "-q", "--no-reread", "--no-tell-kernel", "--append", loop.path()}, why,
+                        "start=37, size=2011, type=83\n"))
+        << why;
+    ASSERT_TRUE(RunTool({"partx", "-a", loop.path()}, why)) << why;
+    std::string expected = FileBytes(file);
+    EXPECT_FALSE(drive->writeAt(39 * 512, more.data(), 512));
+    // The probe under way may still change and put back its own sector...
+    EXPECT_TRUE(drive->writeAt(40 * 512, more.data(), 512));
+    expected.replace(40 * 512, 512, more);
+    // ...until someone else writes there.
+    ASSERT_TRUE(WriteThrough(loop.path() + "p2", 3, users));
+    expected.replace(40 * 512, 512, users);
+    EXPECT_FALSE(drive->writeAt(40 * 512, kept40.data(), 512));
+    EXPECT_TRUE(FileBytes(file) == expected);
+    EXPECT_EQ(layer.reports, std::vector<std::string>{"refused to write " + loop.path() + " at LBA 39, inside partition 2, "
+                                                      + loop.path() + "p2 (LBAs 37 to 2047)"});
+
+    // A file system made on the whole device: nothing is written anywhere.
+    ASSERT_TRUE(MakeExt4(loop.path(), why)) << why;
+    expected = FileBytes(file);
+    EXPECT_FALSE(drive->writeAt(12000 * 512, mine.data(), 512));
+    EXPECT_TRUE(FileBytes(file) == expected);
+    ASSERT_EQ(layer.reports.size(), 2u);
+    EXPECT_EQ(layer.reports[1], "refused to write " + loop.path() + " at LBA 12000: " + loop.path()
+                                    + " holds a file system (ext4) on its whole device");
 }
 
 TEST_F(BlockDrivesTest, ModelAndSerialAreReadOnceUntilTheDevicesChange)

@@ -110,11 +110,24 @@ std::vector<uint8_t> MbrSector(const std::vector<std::array<uint64_t, 3>>& entri
     return s0;
 }
 
-bool WriteStart(const std::string& file, const std::vector<uint8_t>& bytes)
+bool WriteAt(const std::string& file, uint64_t offset, const std::vector<uint8_t>& bytes)
 {
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(offset));
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f.flush());
+}
+
+// The entry numbers of the partitions, from 1.
+std::vector<uint32_t> EntryNumbers(const std::vector<TablePartition>& partitions)
+{
+    std::vector<uint32_t> numbers;
+    uint32_t next = 1;
+    for (const TablePartition& p : partitions) {
+        numbers.push_back(p.entry ? p.entry : next);
+        next = numbers.back() + 1;
+    }
+    return numbers;
 }
 
 }  // namespace
@@ -127,45 +140,64 @@ std::unique_ptr<platform::Drive> WriteRecorder::open(const std::string& path)
     return std::make_unique<RecordedDrive>(std::move(inner), m_writes);
 }
 
-bool WriteMbr(const std::string& file, const std::vector<TablePartition>& partitions)
+std::unique_ptr<platform::Drive> WriteRecorder::openToProbe(const std::string& path)
 {
-    std::vector<std::array<uint64_t, 3>> entries;
-    for (const TablePartition& p : partitions)
-        entries.push_back({0x83, p.first, p.sectors});
-    return WriteStart(file, MbrSector(entries));
+    auto inner = m_inner.openToProbe(path);
+    if (!inner)
+        return nullptr;
+    return std::make_unique<RecordedDrive>(std::move(inner), m_writes);
 }
 
-bool WriteGpt(const std::string& file, const std::vector<TablePartition>& partitions)
+bool WriteMbr(const std::string& file, const std::vector<TablePartition>& partitions)
+{
+    std::vector<std::array<uint64_t, 3>> entries(4, std::array<uint64_t, 3>{0, 0, 0});
+    const std::vector<uint32_t> numbers = EntryNumbers(partitions);
+    for (size_t i = 0; i < partitions.size(); ++i) {
+        if (numbers[i] < 1 || numbers[i] > 4)
+            return false;
+        entries[numbers[i] - 1] = {partitions[i].type, partitions[i].first, partitions[i].sectors};
+    }
+    return WriteAt(file, 0, MbrSector(entries));
+}
+
+bool WriteGpt(const std::string& file, const std::vector<TablePartition>& partitions, uint32_t entries)
 {
     struct stat st{};
-    if (::stat(file.c_str(), &st) != 0 || st.st_size < 68 * 512)
+    const uint64_t arraySectors = (uint64_t(entries) * 128 + 511) / 512;
+    if (::stat(file.c_str(), &st) != 0 || uint64_t(st.st_size) / 512 < 2 * arraySectors + 4)
         return false;
     const uint64_t last = static_cast<uint64_t>(st.st_size) / 512 - 1;
-    std::vector<uint8_t> start = MbrSector({{0xEE, 1, last}});
-    start.resize(34 * 512, 0);
-    uint8_t* header = &start[512];
-    uint8_t* array = &start[1024];
-    for (size_t i = 0; i < partitions.size() && i < 128; ++i) {
-        uint8_t* e = array + 128 * i;
-        std::memset(e, 0xA5, 16);                       // a type
-        std::memset(e + 16, static_cast<int>(i + 1), 16);   // its own identity
+    std::vector<uint8_t> array(arraySectors * 512, 0);
+    const std::vector<uint32_t> numbers = EntryNumbers(partitions);
+    for (size_t i = 0; i < partitions.size(); ++i) {
+        if (numbers[i] < 1 || numbers[i] > entries)
+            return false;
+        uint8_t* e = &array[128 * (numbers[i] - 1)];
+        std::memset(e, 0xA5, 16);                            // a type
+        std::memset(e + 16, static_cast<int>(i + 1), 16);    // its own identity
         putLe64(e + 32, partitions[i].first);
         putLe64(e + 40, partitions[i].first + partitions[i].sectors - 1);
     }
-    std::memcpy(header, "EFI PART", 8);
-    putLe32(header + 8, 0x00010000);
-    putLe32(header + 12, 92);
-    putLe64(header + 24, 1);
-    putLe64(header + 32, last);
-    putLe64(header + 40, 34);
-    putLe64(header + 48, last - 33);
-    std::memset(header + 56, 0x5A, 16);                 // the disk's identity
-    putLe64(header + 72, 2);
-    putLe32(header + 80, 128);
-    putLe32(header + 84, 128);
-    putLe32(header + 88, Crc32(array, 128 * 128));
-    putLe32(header + 16, Crc32(header, 92));
-    return WriteStart(file, start);
+    auto header = [&](uint64_t self, uint64_t other, uint64_t arrayLba) {
+        std::vector<uint8_t> h(512, 0);
+        std::memcpy(h.data(), "EFI PART", 8);
+        putLe32(&h[8], 0x00010000);
+        putLe32(&h[12], 92);
+        putLe64(&h[24], self);
+        putLe64(&h[32], other);
+        putLe64(&h[40], 2 + arraySectors);
+        putLe64(&h[48], last - arraySectors - 1);
+        std::memset(&h[56], 0x5A, 16);                       // the disk's identity
+        putLe64(&h[72], arrayLba);
+        putLe32(&h[80], entries);
+        putLe32(&h[84], 128);
+        putLe32(&h[88], Crc32(array.data(), uint64_t(entries) * 128));
+        putLe32(&h[16], Crc32(h.data(), 92));
+        return h;
+    };
+    return WriteAt(file, 0, MbrSector({{0xEE, 1, last}})) && WriteAt(file, 512, header(1, last, 2))
+           && WriteAt(file, 1024, array) && WriteAt(file, (last - arraySectors) * 512, array)
+           && WriteAt(file, last * 512, header(last, 1, last - arraySectors));
 }
 
 namespace {
@@ -260,7 +292,16 @@ std::string ChipOnMedia::drivePath(int number)
 
 std::unique_ptr<platform::Drive> ChipOnMedia::open(const std::string& path)
 {
-    auto inner = m_inner.open(path);
+    return bridge(m_inner.open(path), path);
+}
+
+std::unique_ptr<platform::Drive> ChipOnMedia::openToProbe(const std::string& path)
+{
+    return bridge(m_inner.openToProbe(path), path);
+}
+
+std::unique_ptr<platform::Drive> ChipOnMedia::bridge(std::unique_ptr<platform::Drive> inner, const std::string& path)
+{
     if (!inner)
         return nullptr;
     int number = -1;

@@ -50,6 +50,7 @@ public:
 
     std::string drivePath(int number) override { return m_inner.drivePath(number); }
     std::unique_ptr<platform::Drive> open(const std::string& path) override;
+    std::unique_ptr<platform::Drive> openToProbe(const std::string& path) override;
     void reenumerate() override { m_inner.reenumerate(); }
 
 private:
@@ -61,16 +62,19 @@ private:
 struct TablePartition {
     uint64_t first = 0;     // LBA
     uint64_t sectors = 0;
+    uint32_t entry = 0;     // its entry, from 1; 0 for the one after the last
+    uint8_t type = 0x83;    // in an MBR
 };
 
-// Writes an MBR naming the partitions (type 83h) in the order given at the
-// start of the file; false when it cannot.
+// Writes an MBR naming the partitions in the order given at the start of the
+// file; false when it cannot.
 bool WriteMbr(const std::string& file, const std::vector<TablePartition>& partitions);
 
-// Writes a protective MBR, a GPT header at LBA 1 and its entry array of 128
-// entries of 128 bytes from LBA 2 naming the partitions in the order given,
-// with their checksums; false when it cannot.
-bool WriteGpt(const std::string& file, const std::vector<TablePartition>& partitions);
+// Writes a protective MBR, a GPT header at LBA 1 with its entry array of
+// `entries` entries of 128 bytes from LBA 2 naming the partitions, and the
+// backup array and header at the file's end, with their checksums; false
+// when it cannot.
+bool WriteGpt(const std::string& file, const std::vector<TablePartition>& partitions, uint32_t entries = 128);
 
 // A drive layer that hands every call to an inner layer, while the simulated
 // enclosure's drive of the same number sees what the host writes and answers
@@ -91,6 +95,7 @@ public:
 
     std::string drivePath(int number) override;
     std::unique_ptr<platform::Drive> open(const std::string& path) override;
+    std::unique_ptr<platform::Drive> openToProbe(const std::string& path) override;
     void reenumerate() override;
 
     // The next read of any drive fails for real: its medium file is cut to
@@ -106,6 +111,8 @@ public:
     };
 
 private:
+    std::unique_ptr<platform::Drive> bridge(std::unique_ptr<platform::Drive> inner, const std::string& path);
+
     platform::DriveLayer& m_inner;
     sim::SimEnclosure& m_chip;
     std::vector<Medium> m_media;

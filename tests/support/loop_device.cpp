@@ -1,5 +1,6 @@
 #include "tests/support/loop_device.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/blkpg.h>
 #include <linux/loop.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -43,8 +45,18 @@ LoopDevice::~LoopDevice()
 {
     if (m_fd < 0)
         return;
+    // Every partition the kernel lists, also those a test's tools added.
     for (int number : m_partitions)
         partitionIoctl(m_fd, BLKPG_DEL_PARTITION, number, 0, 0);
+    const std::string name = m_path.substr(m_path.rfind('/') + 1);
+    if (DIR* folder = ::opendir(("/sys/block/" + name).c_str())) {
+        while (const dirent* e = ::readdir(folder)) {
+            const std::string entry = e->d_name;
+            if (entry.rfind(name + "p", 0) == 0)
+                partitionIoctl(m_fd, BLKPG_DEL_PARTITION, std::atoi(entry.c_str() + name.size() + 1), 0, 0);
+        }
+        ::closedir(folder);
+    }
     ::ioctl(m_fd, LOOP_CLR_FD, 0);
     ::close(m_fd);
 }
@@ -154,31 +166,52 @@ bool ReadOnlyMount::mount(const std::string& device, const std::string& folder, 
     return true;
 }
 
-bool MakeExt4(const std::string& file, std::string& why)
+std::string SystemTool(const std::string& name)
 {
-    std::string program;
-    for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/"}) {
-        const std::string candidate = std::string(folder) + "mkfs.ext4";
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            program = candidate;
-            break;
-        }
+    for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
+        const std::string candidate = std::string(folder) + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
     }
+    return {};
+}
+
+bool RunTool(const std::vector<std::string>& args, std::string& why, const std::string& input)
+{
+    const std::string program = args.empty() ? std::string() : SystemTool(args[0]);
     if (program.empty()) {
-        why = "no mkfs.ext4 here";
+        why = "no " + (args.empty() ? std::string("program") : args[0]) + " here";
         return false;
     }
-    // Everything initialised now, so that nothing is written once mounted.
-    std::vector<std::string> args = {program, "-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", file};
+    std::vector<std::string> copy = args;
     std::vector<char*> argv;
-    for (auto& a : args)
+    for (auto& a : copy)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    int in[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) {
+        why = "no pipe: " + errorText();
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    if (spawned != 0) {
+        ::close(in[1]);
         why = "cannot run " + program;
         return false;
     }
+    for (size_t done = 0; done < input.size();) {
+        const ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(in[1]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -187,6 +220,12 @@ bool MakeExt4(const std::string& file, std::string& why)
         return false;
     }
     return true;
+}
+
+bool MakeExt4(const std::string& file, std::string& why)
+{
+    // Everything initialised now, so that nothing is written once mounted.
+    return RunTool({"mkfs.ext4", "-q", "-F", "-E", "lazy_itable_init=0,lazy_journal_init=0", file}, why);
 }
 
 std::string FileBytes(const std::string& path)

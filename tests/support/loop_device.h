@@ -55,5 +55,14 @@ private:
 // Makes an ext4 file system in the file with mkfs.ext4; false with the reason.
 bool MakeExt4(const std::string& file, std::string& why);
 
+// The path of one of the system's programs (mkfs.ext4, sfdisk, partx ...);
+// empty when it is not installed.
+std::string SystemTool(const std::string& name);
+
+// Runs a system program with its arguments, the text given on its standard
+// input, and waits for it; false with the reason when it is missing, cannot
+// run or fails.
+bool RunTool(const std::vector<std::string>& args, std::string& why, const std::string& input = {});
+
 // The bytes of a file, for comparing before and after.
 std::string FileBytes(const std::string& path);
