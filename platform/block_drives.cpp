@@ -172,6 +172,23 @@ bool sectorsWritten(int statFd, uint64_t& sectors)
     return true;
 }
 
+// The sectors written to the listed partitions of a disk, summed.
+bool partitionSectorsWritten(const std::string& sysfs, const std::vector<std::string>& names, uint64_t& sectors)
+{
+    sectors = 0;
+    for (const std::string& name : names) {
+        const int fd = ::open((sysfs + "/" + name + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        uint64_t one = 0;
+        const bool read = sectorsWritten(fd, one);
+        if (fd >= 0)
+            ::close(fd);
+        if (!read)
+            return false;
+        sectors += one;
+    }
+    return true;
+}
+
 // Names in a sysfs folder that start with prefix, sorted.
 std::vector<std::string> namesIn(const std::string& folder, const std::string& prefix)
 {
@@ -401,9 +418,16 @@ struct BlockDriveLayer::Device {
         if (block) {
             if (statFd < 0)
                 statFd = ::open((sysfs + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-            counted = sectorsWritten(statFd, expectedWritten);
             seen = watch->changes();
             view = kernelView(sysfs, diskName);
+            partitions.clear();
+            for (const std::string& name : namesIn(sysfs, diskName))
+                if (::access((sysfs + "/" + name + "/partition").c_str(), F_OK) == 0)
+                    partitions.push_back(name);
+            // The partitions before the disk: a write between the two reads
+            // then shows as a difference, never hides one.
+            counted = partitionSectorsWritten(sysfs, partitions, expectedInside)
+                      && sectorsWritten(statFd, expectedWritten);
         }
         std::vector<ProtectedRange> ranges;
         std::string use;
@@ -441,14 +465,33 @@ struct BlockDriveLayer::Device {
             return;
         uint64_t written = 0;
         const KernelWatch::Counts now = watch->changes();
-        bool changed = !counted || !sectorsWritten(statFd, written) || written != expectedWritten
-                       || now.mounts != seen.mounts;
+        bool changed = !counted || !sectorsWritten(statFd, written) || now.mounts != seen.mounts;
         if (!changed && now.blockEvents != seen.blockEvents) {
             seen = now;
             changed = kernelView(sysfs, diskName) != view;
         }
+        if (!changed && written != expectedWritten)
+            changed = !onlyInsidePartitions();
         if (changed)
             examine();
+    }
+
+    // Whether every write to the disk that this layer did not make landed in
+    // a partition the kernel lists, where nothing this layer may write can
+    // have changed: a disk whose mounted partitions are busy is then not
+    // read again. The partitions are read before the disk, so that a write
+    // elsewhere always shows as more on the disk than in its partitions.
+    bool onlyInsidePartitions()
+    {
+        uint64_t inside = 0;
+        uint64_t written = 0;
+        if (!partitionSectorsWritten(sysfs, partitions, inside) || !sectorsWritten(statFd, written)
+            || inside < expectedInside || written < expectedWritten
+            || written - expectedWritten != inside - expectedInside)
+            return false;
+        expectedWritten = written;
+        expectedInside = inside;
+        return true;
     }
 
     // Whether the sectors from first hold exactly the bytes this layer wrote
@@ -571,8 +614,10 @@ struct BlockDriveLayer::Device {
     std::vector<ProtectedRange> guarded;
     std::string wholeUse;
     std::string view;
+    std::vector<std::string> partitions;   // the kernel's, as sysfs names them
     bool counted = false;
-    uint64_t expectedWritten = 0;
+    uint64_t expectedWritten = 0;    // on the disk, partitions included
+    uint64_t expectedInside = 0;     // on its partitions
     int statFd = -1;
     KernelWatch::Counts seen;
     std::shared_ptr<KernelWatch> watch;

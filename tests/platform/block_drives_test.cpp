@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -469,6 +471,75 @@ TEST_F(BlockDrivesTest, WhatAppearsBetweenProbesIsProtectedFromTheNextWriteOn)
     ASSERT_EQ(layer.reports.size(), 2u);
     EXPECT_EQ(layer.reports[1], "refused to write " + loop.path() + " at LBA 12000: " + loop.path()
                                     + " holds a file system (ext4) on its whole device");
+}
+
+// The sectors the kernel counts as read from a disk, from its statistics.
+uint64_t SectorsRead(const std::string& device)
+{
+    std::ifstream stat("/sys/class/block/" + device.substr(device.rfind('/') + 1) + "/stat");
+    uint64_t ios = 0, merges = 0, sectors = 0;
+    stat >> ios >> merges >> sectors;
+    return sectors;
+}
+
+// A page written straight to the device, past any cache, as a busy file
+// system writes.
+bool WritePageDirect(const std::string& device, uint64_t lba)
+{
+    void* page = nullptr;
+    if (::posix_memalign(&page, 4096, 4096) != 0)
+        return false;
+    std::memset(page, 0x6B, 4096);
+    const int fd = ::open(device.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::pwrite(fd, page, 4096, off_t(lba) * 512) == 4096;
+    if (fd >= 0)
+        ::close(fd);
+    std::free(page);
+    return ok;
+}
+
+TEST_F(BlockDrivesTest, WritesInsideAListedPartitionAreNoCauseToReadTheDiskAgain)
+{
+    const std::string file = makeFile("busy", 16384);
+    ASSERT_TRUE(WriteMbr(file, {{2048, 8192}}));
+    LoopDevice loop;
+    std::string why;
+    if (!loop.attach(file, why))
+        GTEST_SKIP() << "no loop device: " << why;
+    for (const char* tool : {"sfdisk", "partx"})
+        if (SystemTool(tool).empty())
+            GTEST_SKIP() << "no " << tool << " here";
+    ASSERT_TRUE(RunTool({"partx", "-a", loop.path()}, why)) << why;
+    KeptReports layer({loop.path()}, true);
+    ASSERT_TRUE(layer.checkAccess().empty());
+    auto drive = layer.open(loop.path());
+    ASSERT_TRUE(drive);
+    const std::string mine(512, char(0xC3));
+    std::string kept(512, '\0');
+    ASSERT_TRUE(drive->readAt(39 * 512, kept.data(), 512));
+    ASSERT_TRUE(drive->writeAt(39 * 512, mine.data(), 512));
+    ASSERT_TRUE(drive->writeAt(39 * 512, kept.data(), 512));
+
+    // A mounted partition at work between the polling cycle's writes: the
+    // layer reads nothing from the disk to tell it stayed as it was.
+    const uint64_t readBefore = SectorsRead(loop.path());
+    for (uint64_t lba : {0, 8, 800, 4096}) {
+        ASSERT_TRUE(WritePageDirect(loop.path() + "p1", lba));
+        EXPECT_TRUE(drive->writeAt(39 * 512, mine.data(), 512)) << lba;
+        EXPECT_TRUE(drive->writeAt(39 * 512, kept.data(), 512)) << lba;
+    }
+    EXPECT_EQ(SectorsRead(loop.path()) - readBefore, 0u);
+
+    // A table entry written outside the partitions, the kernel not told: the
+    // disk is read again before the next write, which is refused.
+    ASSERT_TRUE(RunTool({"sfdisk", "-q", "--no-reread", "--no-tell-kernel", "--append", loop.path()}, why,
+                        "start=37, size=2011, type=83\n"))
+        << why;
+    const std::string expected = FileBytes(file);
+    EXPECT_FALSE(drive->writeAt(39 * 512, mine.data(), 512));
+    EXPECT_TRUE(FileBytes(file) == expected);
+    EXPECT_EQ(layer.reports, std::vector<std::string>{"refused to write " + loop.path()
+                                                      + " at LBA 39, inside partition 2 of its MBR (LBAs 37 to 2047)"});
 }
 
 TEST_F(BlockDrivesTest, ModelAndSerialAreReadOnceUntilTheDevicesChange)
