@@ -11,7 +11,7 @@
 #include <QPalette>
 #include <QStackedWidget>
 
-#include "app/setup_ini.h"
+#include "texts/setup_ini.h"
 #include "app/tray_query.h"
 #include "config_advanced/configuration_adv_page.h"
 #include "config_basic/configuration_page.h"

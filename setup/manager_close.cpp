@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/instance_channel.h"
 #include "platform/setup_query.h"
-#include "app/setup_ini.h"
+#include "texts/setup_ini.h"
 
 namespace {
 
