@@ -10,17 +10,26 @@
 
 #include "app/drive_choice.h"
 #include "app/startup.h"
+#include "platform/display.h"
 #include "platform/drive_layer.h"
 #include "shell/process_objects.h"
 
 int main(int argc, char** argv)
 {
-    // Without a display the toolkit would abort: say what is missing.
+    // Without a display, or with one that does not open, the toolkit would
+    // abort: say what is wrong.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (LacksDisplay(arguments, [](const char* name) { return qgetenv(name); })) {
+    const platform::EnvironmentReader environment = [](const char* name) { return qgetenv(name); };
+    if (platform::LacksDisplay(arguments, environment)) {
         std::fprintf(stderr, "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n");
+        return 1;
+    }
+    const QByteArray unopened =
+        platform::UnopenedDisplay(arguments, environment, platform::SystemDisplayOpener(environment));
+    if (!unopened.isEmpty()) {
+        std::fprintf(stderr, "KVRaidMgr cannot open the display %s\n", unopened.constData());
         return 1;
     }
 
@@ -47,7 +56,9 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         RegisterShellResources();
+        platform::FatalMessagesExit fatalExits("KVRaidMgr");
         QApplication app(argc, argv);
+        fatalExits.end();
         rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), installDrives);
     }
     platform::setDriveLayer(nullptr);

@@ -1445,6 +1445,10 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>The manager %1 is still running and could not be closed. Close it, then try again.</source>
         <translation>The manager %1 is still running and could not be closed. Close it, then try again.</translation>
     </message>
+    <message>
+        <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
+        <translation>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -31,6 +31,7 @@
 #include "shell/process_objects.h"
 #include "simulator/scenario.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/displays.h"
 
 namespace {
 
@@ -354,45 +355,35 @@ TEST(ManagerProgram, AScenarioThatIsNoRegularFileOrHasAWrongFieldIsRefused)
     }
 }
 
-TEST(ManagerProgram, WithoutADisplayItSaysSoAndExitsWithOne)
+// Without a display, or with one set that does not open (a stale DISPLAY
+// at log-in, a closed remote session), the toolkit would abort: the manager
+// says which and exits with 1.
+TEST(ManagerProgram, WithoutADisplayOrWithOneThatDoesNotOpenItSaysSoAndExitsWithOne)
 {
-    const ProgramEnd end = RunManagerProgram({{QStringLiteral("DISPLAY"), QString()},
-                                              {QStringLiteral("WAYLAND_DISPLAY"), QString()},
-                                              {QStringLiteral("QT_QPA_PLATFORM"), QString()}});
-    EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.errors, QStringLiteral("KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"));
-}
-
-TEST(Startup, ADisplayIsLackingOnlyForAPlatformThatDrawsOnOne)
-{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString noServer = DisplayWithoutServer();
+    const QString none;
     const struct {
-        std::map<std::string, QByteArray> environment;
-        QStringList arguments;
-        bool lacks;
+        QString display;
+        QString wayland;
+        QString platform;
+        QString said;
     } cases[] = {
-        {{}, {}, true},
-        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, true},
-        {{{"DISPLAY", ":0"}}, {}, false},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "minimal"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "xcb"}}, {}, true},
-        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, {}, true},
-        {{{"QT_QPA_PLATFORM", "wayland;offscreen"}}, {}, false},
-        {{}, {"-platform", "offscreen"}, false},
-        {{}, {"min", "--platform", "minimal"}, false},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, true},
-        {{}, {"-platform"}, true},
+        {none, none, none, "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"},
+        {none, none, "wayland-egl", "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"},
+        {noServer, none, none, "KVRaidMgr cannot open the display " + noServer + "\n"},
+        {noServer, none, "xcb", "KVRaidMgr cannot open the display " + noServer + "\n"},
+        {none, "wayland-stale", none, "KVRaidMgr cannot open the display wayland-stale\n"},
+        {noServer, "wayland-stale", none, "KVRaidMgr cannot open the display wayland-stale\n"},
     };
     for (const auto& c : cases) {
-        const QStringList arguments = QStringList{QStringLiteral("KVRaidMgr")} + c.arguments;
-        const bool lacks = LacksDisplay(arguments, [&c](const char* name) {
-            const auto it = c.environment.find(name);
-            return it == c.environment.end() ? QByteArray() : it->second;
-        });
-        EXPECT_EQ(lacks, c.lacks) << arguments.join(QLatin1Char(' ')).toStdString() << " with "
-                                  << c.environment.size() << " variables";
+        const ProgramEnd end = RunManagerProgram({{QStringLiteral("DISPLAY"), c.display},
+                                                  {QStringLiteral("WAYLAND_DISPLAY"), c.wayland},
+                                                  {QStringLiteral("QT_QPA_PLATFORM"), c.platform},
+                                                  {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()}});
+        EXPECT_EQ(end.exitCode, 1) << c.said.toStdString();
+        EXPECT_EQ(end.errors, c.said);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/setup_query.h"
 #include "platform/user_paths.h"
 #include "texts/setup_ini.h"
+#include "tests/support/displays.h"
 #include "fake_manager_channel.h"
 #include "setup/package_layout.h"
 #include "setup_app_fixture.h"
@@ -418,6 +419,37 @@ TEST_F(PackageTest, UnderSudoALinkAtTheCloseSocketReachesNothing)
     EXPECT_EQ(status, kSetupDone) << m_stderr.toStdString();
     EXPECT_EQ(target.connections(), 0);
     EXPECT_FALSE(target.closed());
+}
+
+// The wizard without a display, or with one set that does not open, says
+// which and ends with status 1, before anything is read or changed.
+TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
+{
+    const QString noServer = DisplayWithoutServer();
+    const QString none;
+    const QString setup = kPackage + "/setup";
+    const struct {
+        QStringList params;
+        QString display;
+        QString wayland;
+        QString platform;
+        QString said;
+    } cases[] = {
+        {{}, none, none, none, "The wizard needs a display; \"" + setup + " s\" installs without one."},
+        {{}, none, none, "xcb", "The wizard needs a display; \"" + setup + " s\" installs without one."},
+        {{}, noServer, none, none,
+         "The wizard cannot open the display " + noServer + "; \"" + setup + " s\" installs without one."},
+        {{"delpkg"}, noServer, none, none, "The wizard cannot open the display " + noServer + ";"},
+        {{}, none, "wayland-stale", none, "The wizard cannot open the display wayland-stale;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        EXPECT_EQ(runBuilt(c.params, false, setup,
+                           {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"QT_QPA_PLATFORM", c.platform}}),
+                  kSetupFailed);
+        EXPECT_TRUE(m_stderr.contains(c.said.toUtf8())) << m_stderr.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(installFolder()));
+    }
 }
 
 }  // namespace
