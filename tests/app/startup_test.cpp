@@ -383,7 +383,7 @@ TEST(ManagerProgram, WithoutADisplayOrWithOneThatDoesNotOpenItSaysSoAndExitsWith
                                                   {QStringLiteral("QT_QPA_PLATFORM"), c.platform},
                                                   {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()}});
         EXPECT_EQ(end.exitCode, 1) << c.said.toStdString();
-        EXPECT_EQ(end.errors, c.said);
+        EXPECT_EQ(end.errors.toStdString(), c.said.toStdString());
     }
 }
 
