@@ -1,7 +1,9 @@
 // The built package, end to end: what it holds, "setup s" run from it into a
 // private home without a display, a second copy that ends at once, and the
 // removal wizard run in process from the installation's Uninstall folder,
-// whose script finishes once the stand-in for the program has ended.
+// whose script finishes once the stand-in for the program has ended; the
+// real manager started, reached and closed by it; names it refuses; the
+// wizard without a display that opens.
 
 #include <pwd.h>
 #include <signal.h>
@@ -23,10 +25,9 @@
 #include "platform/registry_store.h"
 #include "platform/setup_query.h"
 #include "platform/user_paths.h"
-#include "texts/setup_ini.h"
+#include "setup/package_layout.h"
 #include "tests/support/displays.h"
 #include "fake_manager_channel.h"
-#include "setup/package_layout.h"
 #include "setup_app_fixture.h"
 
 namespace {
