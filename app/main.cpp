@@ -11,6 +11,7 @@
 #include "app/drive_choice.h"
 #include "app/ending_signals.h"
 #include "app/startup.h"
+#include "platform/display.h"
 #include "platform/drive_layer.h"
 #include "shell/process_objects.h"
 
@@ -20,12 +21,20 @@ int main(int argc, char** argv)
     // that end the manager reach it only through its GUI thread.
     app::BlockEndingSignals();
 
-    // Without a display the toolkit would abort: say what is missing.
+    // Without a display, or with one that does not open, the toolkit would
+    // abort: say what is wrong.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (LacksDisplay(arguments, [](const char* name) { return qgetenv(name); })) {
+    const platform::EnvironmentReader environment = [](const char* name) { return qgetenv(name); };
+    if (platform::LacksDisplay(arguments, environment)) {
         std::fprintf(stderr, "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n");
+        return 1;
+    }
+    const QByteArray unopened =
+        platform::UnopenedDisplay(arguments, environment, platform::SystemDisplayOpener(environment));
+    if (!unopened.isEmpty()) {
+        std::fprintf(stderr, "KVRaidMgr cannot open the display %s\n", unopened.constData());
         return 1;
     }
 
@@ -53,7 +62,9 @@ int main(int argc, char** argv)
     int endingSignal = 0;
     {
         RegisterShellResources();
+        platform::FatalMessagesExit fatalExits("KVRaidMgr");
         QApplication app(argc, argv);
+        fatalExits.end();
         app::EndingSignals endings;
         rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), installDrives,
                         &endings);

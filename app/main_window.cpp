@@ -11,7 +11,6 @@
 #include <QPalette>
 #include <QStackedWidget>
 
-#include "app/setup_ini.h"
 #include "app/tray_query.h"
 #include "config_advanced/configuration_adv_page.h"
 #include "config_basic/configuration_page.h"
@@ -27,6 +26,7 @@
 #include "shell/progress_message.h"
 #include "shell/skin_button.h"
 #include "status/raid_disk_page.h"
+#include "texts/setup_ini.h"
 #include "texts/shared_texts.h"
 
 const char* const KVRaidMgrDlg::kSkinImageFiles[IMG_COUNT] = {

@@ -3,6 +3,7 @@
 // the window title; the line "close" quits as the tray's Quit does.
 
 #include <cstdio>
+#include <string>
 
 #include <QCoreApplication>
 #include <QLocalServer>
@@ -35,10 +36,13 @@ void ServeConnection(QLocalSocket* socket)
 
 void KVRaidMgrDlg::listenForCloseRequests()
 {
-    const QString name = QString::fromStdString(platform::InstanceChannelName(AppName.toStdString()));
+    std::string reason;
+    const QString name = QString::fromStdString(platform::InstanceChannelName(AppName.toStdString(), &reason));
     m_pCloseServer = new QLocalServer(this);
     m_pCloseServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_pCloseServer->listen(name)) {
+    if (name.isEmpty()) {
+        std::fprintf(stderr, "KVRaidMgr: cannot listen for close requests: %s\n", reason.c_str());
+    } else if (!m_pCloseServer->listen(name)) {
         // This process holds the single-instance lock, so a socket left
         // under the name is a dead one of an earlier run.
         QLocalServer::removeServer(name);

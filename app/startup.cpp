@@ -22,23 +22,6 @@ bool StartsHidden(const QStringList& arguments)
     return arguments.size() > 1 && arguments.at(1).compare(QLatin1String("min"), Qt::CaseInsensitive) == 0;
 }
 
-bool LacksDisplay(const QStringList& arguments, const EnvironmentReader& environment)
-{
-    if (!environment("DISPLAY").isEmpty() || !environment("WAYLAND_DISPLAY").isEmpty())
-        return false;
-    QString platforms = QString::fromLocal8Bit(environment("QT_QPA_PLATFORM"));
-    for (int i = 1; i + 1 < arguments.size(); ++i)
-        if (arguments.at(i) == QLatin1String("-platform") || arguments.at(i) == QLatin1String("--platform"))
-            platforms = arguments.at(i + 1);
-    // "name:options", and several names tried in turn, separated by ';'.
-    for (const QString& entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed();
-        if (!name.isEmpty() && name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland")))
-            return false;
-    }
-    return true;
-}
-
 int RunManager(const QStringList& arguments, const QString& programFolder,
                const std::function<bool()>& installDrives, app::EndingSignals* endings)
 {

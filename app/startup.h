@@ -3,20 +3,11 @@
 
 #include <functional>
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // Whether the command line (program name first) asks for a hidden start.
 bool StartsHidden(const QStringList& arguments);
-
-// Whether the manager has no display to show its window on: neither DISPLAY
-// nor WAYLAND_DISPLAY is set, and the platform chosen ("-platform NAME" on
-// the command line, else QT_QPA_PLATFORM, else the default) is one that
-// draws on such a display. A platform that needs none (offscreen, minimal,
-// vnc ...) has no display to lack.
-using EnvironmentReader = std::function<QByteArray(const char* name)>;
-bool LacksDisplay(const QStringList& arguments, const EnvironmentReader& environment);
 
 namespace app {
 class EndingSignals;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "controller/kvraid_api.h"
+#include "texts/setup_ini.h"
 
 namespace {
 
@@ -27,10 +28,11 @@ QString& ProductName()
 }
 
 // The product name as a subject takes it: a control character (an escape in
-// a hand-edited "setup.ini") would make every mail fail, so it is dropped.
+// a hand-edited "setup.ini") would make every mail fail, so it is dropped,
+// by the rule the installer refuses such a name by.
 QString SubjectName(QString name)
 {
-    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    name.removeIf(IsNameControl);
     return name;
 }
 

@@ -8,22 +8,37 @@
 
 namespace platform {
 
-// The socket name for a window title of this user: readable when it fits a
-// socket address (107 bytes), otherwise "KVRaidMgr-<32 hex digits>.sock", a
-// digest of the user and the title, in the same folder.
-std::string InstanceChannelName(const std::string& title);
+// The socket name for a window title of this user (InstanceChannelNameFor
+// with this user's name and runtime folder). Empty, with the reason, when no
+// folder can hold it.
+std::string InstanceChannelName(const std::string& title, std::string* reason = nullptr);
 
-// The socket name for a window title of another user, whose runtime folder
-// is given (an installer run through sudo reaching the invoking user's
-// manager).
+// The socket name for a window title of the user named, whose runtime folder
+// is given, as a process of that user finds it. A socket address holds 107
+// bytes, so the name is the first of these that fits:
+// - "<runtime folder>/KVRaidMgr-<user>-<title>.sock", readable;
+// - "<runtime folder>/KVRaidMgr-<32 hex digits>.sock", a digest of the user
+//   and the title (a long title);
+// - "/tmp/KVRaidMgr-<uid>/<32 hex digits>.sock", a digest of the user, the
+//   runtime folder and the title (a long runtime folder), in a folder of
+//   this process's user that is made with mode 0700 when missing and taken,
+//   as the runtime folder is, only when it is a folder (not a link) of this
+//   user's that no one else may enter.
+// Empty, with the reason, when that last folder cannot be used.
 std::string InstanceChannelNameFor(const std::string& user, const std::string& runtimeFolder,
-                                   const std::string& title);
+                                   const std::string& title, std::string* reason = nullptr);
+
+// The check of that short folder: made with mode 0700 when missing, then
+// taken only when it is a folder, not a link, of this process's user that
+// no one else may enter. False, with the reason, otherwise.
+bool PrepareChannelFolder(const std::string& folder, std::string& reason);
 
 // Sends one line to the manager listening under that title; false when no
 // manager listens or the line could not be delivered.
 bool SendInstanceMessage(const std::string& title, const std::string& message, int timeoutMs = 1000);
 
-// The same on a channel named in full.
+// The same on a channel named in full. Only a socket is connected to, never
+// a link at its name.
 bool SendInstanceMessageTo(const std::string& channel, const std::string& message, int timeoutMs = 1000);
 
 // Whether a manager still accepts connections on the channel.

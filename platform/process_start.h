@@ -23,7 +23,7 @@ struct StartRequest {
     // XDG_RUNTIME_DIR of theirs; the sudo variables are dropped.
     std::optional<InvokingUser> user;
     QString workingFolder;      // empty: this process's own
-    bool quietStreams = false;  // standard input and output on /dev/null
+    bool quietStreams = false;  // standard input, output and error on /dev/null
 };
 
 class ProcessStarter {

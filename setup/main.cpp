@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "platform/display.h"
 #include "setup/setup_app.h"
 
 namespace {
@@ -16,16 +17,6 @@ QString ModulePath(const char* argv0)
 {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return self.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : self;
-}
-
-// Whether a window can be shown: a display to connect to, or a platform
-// named outright.
-bool HasDisplay()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!qEnvironmentVariableIsEmpty(name))
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -39,11 +30,18 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app;
     CSetupApp setup(params, ModulePath(argv[0]));
     // The silent installation needs no display: it runs where there is none.
-    // Without one the wizard cannot start; that is said, not crashed on.
-    setup.SetApplicationMaker([&app, &argc, argv](bool withWindows) {
-        if (withWindows && HasDisplay()) {
-            app = std::make_unique<QApplication>(argc, argv);
-            return true;
+    // Without one, or with one that does not open, the wizard cannot start;
+    // that is said, not crashed on.
+    setup.SetApplicationMaker([&app, &argc, argv, params](bool withWindows, QByteArray& unopened) {
+        const QStringList arguments = QStringList{QStringLiteral("setup")} + params;
+        const platform::EnvironmentReader environment = [](const char* name) { return qgetenv(name); };
+        if (withWindows && !platform::LacksDisplay(arguments, environment)) {
+            unopened = platform::UnopenedDisplay(arguments, environment, platform::SystemDisplayOpener(environment));
+            if (unopened.isEmpty()) {
+                platform::FatalMessagesExit fatalExits("setup");
+                app = std::make_unique<QApplication>(argc, argv);
+                return true;
+            }
         }
         app = std::make_unique<QCoreApplication>(argc, argv);
         return !withWindows;

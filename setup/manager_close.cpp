@@ -1,12 +1,15 @@
 #include "setup/manager_close.h"
 
-#include <QDir>
 #include <QFile>
 
 #include "platform/clock.h"
 #include "platform/instance_channel.h"
+#include "platform/process_start.h"
+#include "platform/program_processes.h"
 #include "platform/setup_query.h"
-#include "app/setup_ini.h"
+#include "setup/package_layout.h"
+#include "setup/setup_message.h"
+#include "texts/setup_ini.h"
 
 namespace {
 
@@ -14,12 +17,29 @@ constexpr int64_t kStepMs = 100;
 constexpr int64_t kMaxWaitMs = 10000;
 constexpr int64_t kSettleMs = 1000;
 
+// The whole close as this process's user.
+ManagerClose CloseAsThisUser(const SETUP_INFO& info)
+{
+    const std::string channel = ManagerChannel(info);
+    const QString program = ManagerPath(info);
+    const auto listening = [&channel] { return platform::InstanceChannelOpen(channel); };
+    const auto running = [&program] { return !platform::ProcessesRunning(program).empty(); };
+    if (!platform::SendInstanceMessageTo(channel, "close"))
+        return running() ? ManagerClose::StillRuns : ManagerClose::NoneRunning;
+    for (int64_t waited = 0; waited < kMaxWaitMs && (listening() || running()); waited += kStepMs)
+        platform::Pause(kStepMs);
+    if (listening() || running())
+        return ManagerClose::StillRuns;
+    platform::Pause(kSettleMs);
+    return ManagerClose::Closed;
+}
+
 }  // namespace
 
 QString ManagerTitle(const SETUP_INFO& info)
 {
     // The manager reads its own copy with its own rules (last line wins, no
-    // sections, UTF-8 with stray bytes as Latin-1); its title is what that gives.
+    // sections); its title is what that gives.
     const QString installed = info.installFolder + QStringLiteral("/setup.ini");
     if (!QFile::exists(installed))
         return info.appName;
@@ -28,21 +48,30 @@ QString ManagerTitle(const SETUP_INFO& info)
     return identity.appName;
 }
 
-std::string ManagerChannel(const SETUP_INFO& info)
+std::string ManagerChannel(const SETUP_INFO& info, std::string* reason)
 {
     const std::string title = ManagerTitle(info).toStdString();
     if (const auto user = platform::setupQuery().sudoUser())
-        return platform::InstanceChannelNameFor(user->name.toStdString(), user->runtimeFolder.toStdString(), title);
-    return platform::InstanceChannelName(title);
+        return platform::InstanceChannelNameFor(user->name.toStdString(), user->runtimeFolder.toStdString(), title,
+                                                reason);
+    return platform::InstanceChannelName(title, reason);
 }
 
-bool CloseRunningManager(const SETUP_INFO& info)
+ManagerClose CloseRunningManager(const SETUP_INFO& info)
 {
-    const std::string channel = ManagerChannel(info);
-    if (!platform::SendInstanceMessageTo(channel, "close"))
-        return false;
-    for (int64_t waited = 0; waited < kMaxWaitMs && platform::InstanceChannelOpen(channel); waited += kStepMs)
-        platform::Pause(kStepMs);
-    platform::Pause(kSettleMs);
-    return true;
+    const auto user = platform::setupQuery().sudoUser();
+    if (!user)
+        return CloseAsThisUser(info);
+    const int result = platform::RunAsUser(*user, [&info] { return int(CloseAsThisUser(info)); });
+    return result < 0 ? ManagerClose::StillRuns : ManagerClose(result);
+}
+
+bool CloseManagerBeforeChange(const SETUP_INFO& info)
+{
+    if (CloseRunningManager(info) != ManagerClose::StillRuns)
+        return true;
+    ShowFailMessage(
+        SetupEngine::tr("The manager %1 is still running and could not be closed. Close it, then try again.")
+            .arg(ManagerPath(info)));
+    return false;
 }

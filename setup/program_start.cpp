@@ -23,6 +23,9 @@ pid_t LaunchManager(const QString& sourceFolder, const SETUP_INFO* info)
     // The manager is the user's program: started by root through sudo it
     // would write root's files into the user's session.
     request.user = platform::setupQuery().sudoUser();
+    // Nothing of the installer's is held on to: a pipe the installer writes
+    // into ("setup s | cat") ends when the installer does.
+    request.quietStreams = true;
     return RunProgram(request);
 }
 

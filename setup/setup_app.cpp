@@ -109,8 +109,9 @@ bool CSetupApp::InitInstance()
     ParseCommandLine(m_params, cmdInfo);
     const bool silent = cmdInfo.m_bSilent && !cmdInfo.m_bRemove;
     bool windows = true;
+    QByteArray unopened;
     if (m_makeApplication && !QCoreApplication::instance())
-        windows = m_makeApplication(!silent);
+        windows = m_makeApplication(!silent, unopened);
 
     SetEngineFlags(IsWow64(), IsWindowsNT6());
     if (NT6Flag())
@@ -128,9 +129,12 @@ bool CSetupApp::InitInstance()
     }
     if (!windows) {
         m_status = kSetupFailed;
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(SetupEngine::tr("The wizard needs a display; \"%1 s\" installs without one.")
-                                    .arg(m_modulePath)));
+        const QString text =
+            unopened.isEmpty()
+                ? SetupEngine::tr("The wizard needs a display; \"%1 s\" installs without one.").arg(m_modulePath)
+                : SetupEngine::tr("The wizard cannot open the display %1; \"%2 s\" installs without one.")
+                      .arg(QString::fromLocal8Bit(unopened), m_modulePath);
+        std::fprintf(stderr, "%s\n", qPrintable(text));
         return false;
     }
     if (!silent)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -74,10 +75,11 @@ public:
 
     // Makes the application object once the road is known: with windows
     // for the wizard, without a display for the silent installation. False
-    // when windows were asked for and there is no display to show them on
-    // (a plain application object is made instead). Where one exists
-    // already (tests), none is needed.
-    using ApplicationMaker = std::function<bool(bool withWindows)>;
+    // when windows were asked for and there is no display to show them on,
+    // or the display set cannot be opened (its name then in unopened): a
+    // plain application object is made instead. Where one exists already
+    // (tests), none is needed.
+    using ApplicationMaker = std::function<bool(bool withWindows, QByteArray& unopened)>;
     void SetApplicationMaker(ApplicationMaker maker) { m_makeApplication = std::move(maker); }
     // Runs the wizard and gives its end: IDOK or IDCANCEL. By default it
     // runs modally; tests drive it.

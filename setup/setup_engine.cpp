@@ -282,7 +282,8 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
     const bool nt6 = NT6Flag() != 0;
     if (nt6 && Present(ServiceInstallerPath(info)))
         StopService(info);
-    CloseRunningManager(info);
+    if (!CloseManagerBeforeChange(info))
+        return false;
 
     bool ok = CopyFilesAndRegister(sourceFolder, info);
 
@@ -313,7 +314,8 @@ bool UninstallProduct(const SETUP_INFO& info)
     }
     if (NT6Flag())
         StopService(info);
-    CloseRunningManager(info);
+    if (!CloseManagerBeforeChange(info))
+        return false;
 
     if (!DeleteFilesAndUnregister(info)) {
         ShowFailMessage(SetupEngine::tr("Fail to remove the installed files!"));

@@ -41,7 +41,8 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 
 // The installation, after the checks of CopyFilesAndRegister and before
 // anything else: with the service installer of an earlier installation
-// (NT 6) "-k" and "-u", each followed by 1 s; a running manager closed;
+// (NT 6) "-k" and "-u", each followed by 1 s; a running manager closed (one
+// that still runs ends the installation before any copy);
 // CopyFilesAndRegister; on NT 6 "-i" when the package has a service
 // installer, and when it cannot be started the message "Fail to install the
 // service!" ends the installation before any shortcut; the desktop entry
@@ -52,7 +53,8 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info);
 // The removal, except the Uninstall folder the installer runs from (the
 // removal script's work), after the checks of CopyFilesAndRegister and only
 // when D is there (otherwise "No installation was found in D."): on NT 6
-// "-k" and "-u"; a running manager closed; DeleteFilesAndUnregister, whose
+// "-k" and "-u"; a running manager closed (one that still runs ends the
+// removal before any deletion); DeleteFilesAndUnregister, whose
 // failure shows "Fail to remove the installed files!" and ends the removal;
 // then the installation's own shortcuts, and the programs subfolder when it
 // is left empty.

@@ -1,14 +1,17 @@
 #include "setup/setup_info.h"
 
+#include <algorithm>
+#include <optional>
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
-#include <optional>
-
 #include "platform/regular_file.h"
 #include "platform/setup_query.h"
 #include "setup/setup_message.h"
+#include "texts/setup_ini.h"
 
 namespace {
 
@@ -25,13 +28,13 @@ public:
     {
         // A pipe or a device in the package is not waited on; it reads as a
         // missing file, whose copy then fails.
-        const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, kMaxProfileBytes);
+        std::optional<QByteArray> bytes = platform::ReadRegularFile(path, kMaxProfileBytes);
         if (!bytes)
             return;
-        QString text = QString::fromUtf8(*bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        m_lines = text.split(QLatin1Char('\n'));
+        // The manager reads its copy through the same lines.
+        QBuffer in(&*bytes);
+        if (in.open(QIODevice::ReadOnly))
+            ReadSetupIniLines(in, [this](const QString& line) { m_lines << line; });
     }
 
     // The value, or nothing when the section or the key is missing. Only the
@@ -114,7 +117,7 @@ bool NonZeroInteger(const ProfileFile& ini, const char* section, const char* key
 QString Shown(QString value)
 {
     for (QChar& c : value)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (IsNameControl(c))
             c = QLatin1Char('?');
     return value;
 }
@@ -129,10 +132,7 @@ bool Refused(const QString& value, bool fileName)
     // every desktop: the menu entry would start nothing.
     if (fileName && (value.contains(QLatin1Char('\\')) || value.contains(QLatin1Char('%'))))
         return true;
-    for (QChar c : value)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    return false;
+    return std::any_of(value.begin(), value.end(), IsNameControl);
 }
 
 // The longest entry name a file system takes.

@@ -18,7 +18,8 @@ struct SETUP_INFO {
 };
 
 // Fills the record from "setup.ini" of the source folder, read as a profile
-// file: the first section of each name, the first line of each key, names
+// file from the lines the manager reads too (texts/setup_ini.h): the first
+// section of each name, the first line of each key, names
 // in any case, values trimmed and stripped of one pair of enclosing quotes.
 // A missing file or key gives the default; a key present but empty gives an
 // empty text. D is the setup query's install root followed by APPFolderName,

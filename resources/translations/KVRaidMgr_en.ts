@@ -1441,6 +1441,14 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>The desktop entry was skipped: %1 cannot write the folder %2.</source>
         <translation>The desktop entry was skipped: %1 cannot write the folder %2.</translation>
     </message>
+    <message>
+        <source>The manager %1 is still running and could not be closed. Close it, then try again.</source>
+        <translation>The manager %1 is still running and could not be closed. Close it, then try again.</translation>
+    </message>
+    <message>
+        <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
+        <translation>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1441,6 +1441,14 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The desktop entry was skipped: %1 cannot write the folder %2.</source>
         <translation>デスクトップ エントリは作成しませんでした。%1 はフォルダー %2 に書き込めません。</translation>
     </message>
+    <message>
+        <source>The manager %1 is still running and could not be closed. Close it, then try again.</source>
+        <translation>マネージャー %1 はまだ実行中で、閉じることができませんでした。マネージャーを閉じてから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
+        <translation>ウィザードはディスプレイ %1 を開けません。ディスプレイなしでインストールするには &quot;%2 s&quot; を使用してください。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1441,6 +1441,14 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The desktop entry was skipped: %1 cannot write the folder %2.</source>
         <translation>已跳过桌面项：%1 无法写入文件夹 %2。</translation>
     </message>
+    <message>
+        <source>The manager %1 is still running and could not be closed. Close it, then try again.</source>
+        <translation>管理程序 %1 仍在运行，无法将其关闭。请关闭它后重试。</translation>
+    </message>
+    <message>
+        <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
+        <translation>向导无法打开显示器 %1；“%2 s”可在没有显示器的情况下安装。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1441,6 +1441,14 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The desktop entry was skipped: %1 cannot write the folder %2.</source>
         <translation>已略過桌面項目：%1 無法寫入資料夾 %2。</translation>
     </message>
+    <message>
+        <source>The manager %1 is still running and could not be closed. Close it, then try again.</source>
+        <translation>管理程式 %1 仍在執行，無法將其關閉。請關閉它後再試一次。</translation>
+    </message>
+    <message>
+        <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
+        <translation>精靈無法開啟顯示器 %1；「%2 s」可在沒有顯示器的情況下安裝。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1,6 +1,6 @@
-// Start-up and shutdown: "setup.ini", the translation key, the start
-// argument, a second instance, close requests and quitting while the
-// monitoring thread works.
+// Start-up and shutdown: the translation key, the start argument, a second
+// instance, close requests, quitting while the monitoring thread works, and
+// the program without a display.
 
 #include <pthread.h>
 #include <signal.h>
@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include "app/ending_signals.h"
-#include "app/setup_ini.h"
 #include "app/startup.h"
 #include "app/translations.h"
 #include "app/tray_query.h"
@@ -42,119 +41,12 @@
 #include "shell/process_objects.h"
 #include "simulator/scenario.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/displays.h"
 
 namespace {
 
 const QByteArray kOneDisk = R"({"controllers":[{"featureWord":29364337,
     "disks":[{"port":0,"model":"A","serial":"1","capacity":500}]}],"drives":[{"controller":0}]})";
-
-TEST(SetupIni, KeysLinesAndValues)
-{
-    struct Case {
-        const char* name;
-        QByteArray content;
-        const char* appName;
-        const char* company;
-        const char* version;
-    };
-    const Case cases[] = {
-        {"plain", "[Startup]\nAppName=Tool\nCompanyName=Maker\nVersion=1.2\n", "Tool", "Maker", "1.2"},
-        {"keys in any case", "appname=a\r\nCOMPANYNAME=b\r\nvErSiOn=c\r\n", "a", "b", "c"},
-        {"a blank before the equals sign", "AppName =Tool\nVersion\t=1\n", "", "", ""},
-        {"blanks simplified", "  AppName=   Big    Raid\t Tool   \n", "Big Raid Tool", "", ""},
-        {"the later line wins", "[A]\nVersion=1\n[B]\nVersion=2\nVersion=3\n", "", "", "3"},
-        {"an empty value", "AppName=Tool\nAppName=\n", "", "", ""},
-        {"other lines ignored", "; AppName=x\nName=y\n\n\n", "", "", ""},
-        {"no line end at the end", "Version=9", "", "", "9"},
-        // A line longer than the buffer arrives in pieces.
-        {"a long line", QByteArray(1023, 'x') + "Version=7\n", "", "", "7"},
-        // UTF-8 as the installer writes it; other bytes one character each.
-        {"UTF-8", "AppName=RAID\xE7\xAE\xA1\xE7\x90\x86\n", "RAID管理", "", ""},
-        {"a byte order mark", "\xEF\xBB\xBF" "AppName=Tool\n", "Tool", "", ""},
-        {"bytes that are no UTF-8", "AppName=Caf\xE9 \xFF\n", "Café ÿ", "", ""},
-        {"an overlong form and a cut character", "AppName=\xC0\xAF\xE7\xAE\xA1 \xE7\xAE\n", "À¯管 ç®", "", ""},
-    };
-    const auto read = [](const QByteArray& content) {
-        QTemporaryDir dir;
-        EXPECT_TRUE(dir.isValid());
-        QFile file(dir.filePath(QStringLiteral("setup.ini")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        ProductIdentity id;
-        ReadSetupIni(file.fileName(), id);
-        return id;
-    };
-    for (const Case& c : cases) {
-        const ProductIdentity id = read(c.content);
-        EXPECT_EQ(id.appName, QString::fromUtf8(c.appName)) << c.name;
-        EXPECT_EQ(id.companyName, QString::fromUtf8(c.company)) << c.name;
-        EXPECT_EQ(id.version, QString::fromUtf8(c.version)) << c.name;
-    }
-
-    // A piece of a long line ends before a character it cannot hold whole:
-    // the name is the whole characters of the first 1023 bytes.
-    const QString kan(1, QChar(0x7BA1));
-    const ProductIdentity longName = read("AppName=" + kan.repeated(400).toUtf8() + "\nVersion=1\n");
-    EXPECT_EQ(longName.appName, kan.repeated(338));
-    EXPECT_EQ(longName.version, QStringLiteral("1"));
-
-    ProductIdentity untouched;
-    ReadSetupIni(QStringLiteral("/nonexistent/setup.ini"), untouched);
-    EXPECT_TRUE(untouched.appName.isEmpty());
-    // A FIFO in its place is not waited on.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString fifo = dir.filePath(QStringLiteral("setup.ini"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    ReadSetupIni(fifo, untouched);
-    EXPECT_TRUE(untouched.appName.isEmpty());
-}
-
-// A file whose reads fail the given number of times before they work.
-class FailingFile : public QIODevice {
-public:
-    FailingFile(const QByteArray& content, int failures) : m_content(content), m_failures(failures)
-    {
-        open(QIODevice::ReadOnly);
-    }
-    qint64 size() const override { return m_content.size(); }
-    int failuresLeft() const { return m_failures; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (m_failures > 0) {
-            --m_failures;
-            return -1;
-        }
-        const qint64 n = qMin(maxSize, qint64(m_content.size()) - pos());
-        std::memcpy(data, m_content.constData() + pos(), size_t(n));
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_content;
-    int m_failures;
-};
-
-TEST(SetupIni, AReadThatFailsIsSkipped)
-{
-    FailingFile once("AppName=Tool\nCompanyName=Maker\nVersion=1.2\n", 1);
-    ProductIdentity id;
-    ReadSetupIni(once, id);
-    EXPECT_EQ(once.failuresLeft(), 0);
-    EXPECT_EQ(id.appName, QStringLiteral("Tool"));
-    EXPECT_EQ(id.companyName, QStringLiteral("Maker"));
-    EXPECT_EQ(id.version, QStringLiteral("1.2"));
-
-    // A device that never reads ends the reading instead of the start-up.
-    FailingFile never("AppName=Tool\n", 1 << 30);
-    ProductIdentity none;
-    ReadSetupIni(never, none);
-    EXPECT_TRUE(none.appName.isEmpty());
-}
 
 TEST(Startup, TranslationKeyOfTheLocale)
 {
@@ -638,45 +530,35 @@ TEST(ManagerProgram, AScenarioThatIsNoRegularFileOrHasAWrongFieldIsRefused)
     }
 }
 
-TEST(ManagerProgram, WithoutADisplayItSaysSoAndExitsWithOne)
+// Without a display, or with one set that does not open (a stale DISPLAY
+// at log-in, a closed remote session), the toolkit would abort: the manager
+// says which and exits with 1.
+TEST(ManagerProgram, WithoutADisplayOrWithOneThatDoesNotOpenItSaysSoAndExitsWithOne)
 {
-    const ProgramEnd end = RunManagerProgram({{QStringLiteral("DISPLAY"), QString()},
-                                              {QStringLiteral("WAYLAND_DISPLAY"), QString()},
-                                              {QStringLiteral("QT_QPA_PLATFORM"), QString()}});
-    EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.errors, QStringLiteral("KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"));
-}
-
-TEST(Startup, ADisplayIsLackingOnlyForAPlatformThatDrawsOnOne)
-{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString noServer = DisplayWithoutServer();
+    const QString none;
     const struct {
-        std::map<std::string, QByteArray> environment;
-        QStringList arguments;
-        bool lacks;
+        QString display;
+        QString wayland;
+        QString platform;
+        QString said;
     } cases[] = {
-        {{}, {}, true},
-        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, true},
-        {{{"DISPLAY", ":0"}}, {}, false},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "minimal"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "xcb"}}, {}, true},
-        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, {}, true},
-        {{{"QT_QPA_PLATFORM", "wayland;offscreen"}}, {}, false},
-        {{}, {"-platform", "offscreen"}, false},
-        {{}, {"min", "--platform", "minimal"}, false},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, true},
-        {{}, {"-platform"}, true},
+        {none, none, none, "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"},
+        {none, none, "wayland-egl", "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"},
+        {noServer, none, none, "KVRaidMgr cannot open the display " + noServer + "\n"},
+        {noServer, none, "xcb", "KVRaidMgr cannot open the display " + noServer + "\n"},
+        {none, "wayland-stale", none, "KVRaidMgr cannot open the display wayland-stale\n"},
+        {noServer, "wayland-stale", none, "KVRaidMgr cannot open the display wayland-stale\n"},
     };
     for (const auto& c : cases) {
-        const QStringList arguments = QStringList{QStringLiteral("KVRaidMgr")} + c.arguments;
-        const bool lacks = LacksDisplay(arguments, [&c](const char* name) {
-            const auto it = c.environment.find(name);
-            return it == c.environment.end() ? QByteArray() : it->second;
-        });
-        EXPECT_EQ(lacks, c.lacks) << arguments.join(QLatin1Char(' ')).toStdString() << " with "
-                                  << c.environment.size() << " variables";
+        const ProgramEnd end = RunManagerProgram({{QStringLiteral("DISPLAY"), c.display},
+                                                  {QStringLiteral("WAYLAND_DISPLAY"), c.wayland},
+                                                  {QStringLiteral("QT_QPA_PLATFORM"), c.platform},
+                                                  {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()}});
+        EXPECT_EQ(end.exitCode, 1) << c.said.toStdString();
+        EXPECT_EQ(end.errors.toStdString(), c.said.toStdString());
     }
 }
 

@@ -134,6 +134,7 @@ TEST_F(ApiMail, TheSubjectTakesTheProductNameWithoutControlCharacters)
         {QStringLiteral("RAID管理"), QStringLiteral("EMail Notification from RAID管理")},
         {QStringLiteral("Box\x1B[31m One"), QStringLiteral("EMail Notification from Box[31m One")},
         {QStringLiteral("A\tB\x7F\u0085C\rD\n"), QStringLiteral("EMail Notification from ABCD")},
+        {QStringLiteral("Caf\u00E9\uFEFF \u009BRAID"), QStringLiteral("EMail Notification from Café RAID")},
     };
     CKVRaidAPI api;
     api.SetMailSettings(Settings("name"));
@@ -143,5 +144,5 @@ TEST_F(ApiMail, TheSubjectTakesTheProductNameWithoutControlCharacters)
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back().subject, c.subject);
     }
-    EXPECT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.size(), 4u);
 }

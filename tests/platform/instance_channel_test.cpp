@@ -1,8 +1,17 @@
 // The close channel's socket name: readable where it fits, a digest of fixed
-// length where a long title would pass the limit of a socket's address.
+// length where a long title would pass the limit of a socket's address, and
+// a short folder of the user's own where the runtime folder itself is too
+// long. A link at the name is never followed.
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -47,8 +56,81 @@ TEST(InstanceChannel, EveryNameFitsASocketAddress)
     EXPECT_NE(name("alice", longTitle), name("bob", longTitle));
 }
 
-// A manager with a long title can listen, and is reached, under its name.
-TEST(InstanceChannel, ALongTitleIsListenedOnAndReached)
+// A runtime folder too long for any name in it (85 characters and more):
+// the name lies in the user's own short folder, one for each runtime
+// folder, user and title.
+TEST(InstanceChannel, ALongRuntimeFolderNamesASocketInAShortFolderOfTheUsers)
+{
+    const std::string folder = "/tmp/KVRaidMgr-" + std::to_string(::getuid());
+    const std::string runtime85 = "/run/user/1000/" + std::string(70, 'r');
+    ASSERT_EQ(runtime85.size(), 85u);
+    const std::string runtime200 = "/" + std::string(199, 'r');
+    std::string reason = "stale";
+    const std::string name = platform::InstanceChannelNameFor("alice", runtime85, "Kavrion HW RAID Manager", &reason);
+    EXPECT_TRUE(reason.empty()) << reason;
+    EXPECT_EQ(name.rfind(folder + "/", 0), 0u) << name;
+    EXPECT_EQ(name.size(), folder.size() + 38) << name;
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    for (const auto& other : {platform::InstanceChannelNameFor("alice", runtime200, "Kavrion HW RAID Manager"),
+                              platform::InstanceChannelNameFor("bob", runtime85, "Kavrion HW RAID Manager"),
+                              platform::InstanceChannelNameFor("alice", runtime85, "Another Manager")}) {
+        EXPECT_NE(other, name);
+        EXPECT_EQ(other.rfind(folder + "/", 0), 0u) << other;
+    }
+}
+
+// The short folder is made private, and taken only as the runtime folder is:
+// a folder of this user's that no one else may enter, never a link.
+TEST(InstanceChannel, TheShortFolderIsTheUsersOwnOrRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = QFile::encodeName(dir.path()).toStdString();
+    std::string reason;
+    const std::string made = base + "/made";
+    EXPECT_TRUE(platform::PrepareChannelFolder(made, reason)) << reason;
+    struct stat st {};
+    ASSERT_EQ(::lstat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(platform::PrepareChannelFolder(made, reason)) << "taken again: " << reason;
+
+    const std::string open = base + "/open";
+    ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0755), 0);
+    const std::string link = base + "/link";
+    ASSERT_EQ(::symlink(made.c_str(), link.c_str()), 0);
+    const std::string file = base + "/file";
+    QFile(QString::fromStdString(file)).open(QIODevice::WriteOnly);
+    const struct {
+        std::string folder;
+        const char* said;
+    } refused[] = {
+        {open, "may be entered by other users"},
+        {link, "is a link"},
+        {file, "is not a folder"},
+        {base + "/missing/below", "cannot make"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(platform::PrepareChannelFolder(r.folder, reason)) << r.folder;
+        EXPECT_NE(reason.find(r.said), std::string::npos) << reason;
+        EXPECT_NE(reason.find(r.folder), std::string::npos) << reason;
+    }
+    if (::geteuid() == 0) {
+        const std::string others = base + "/others";
+        ASSERT_EQ(::mkdir(others.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(platform::PrepareChannelFolder(others, reason));
+        EXPECT_NE(reason.find("belongs to another user"), std::string::npos) << reason;
+    }
+}
+
+// A manager with a long title, or in a long runtime folder, can listen, and
+// is reached, under its name; a link at a name reaches nothing.
+TEST(InstanceChannel, ALongNameIsListenedOnAndReachedAndALinkIsNot)
 {
     int argc = 1;
     char program[] = "test_platform";
@@ -61,6 +143,28 @@ TEST(InstanceChannel, ALongTitleIsListenedOnAndReached)
         << server.errorString().toStdString();
     EXPECT_TRUE(platform::InstanceChannelOpen(platform::InstanceChannelName(title)));
     EXPECT_FALSE(platform::InstanceChannelOpen(platform::InstanceChannelName(title + "2"), 100));
+
+    QTemporaryDir dir(QDir::tempPath() + "/kvchannel-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const std::string runtime = QFile::encodeName(dir.path()).toStdString() + "/" + std::string(90, 'r');
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    const std::string far = platform::InstanceChannelNameFor("alice", runtime, "Kavrion HW RAID Manager");
+    QLocalServer farServer;
+    farServer.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(farServer.listen(QString::fromStdString(far))) << farServer.errorString().toStdString();
+    EXPECT_TRUE(platform::SendInstanceMessageTo(far, "close"));
+    ASSERT_TRUE(farServer.waitForNewConnection(5000));
+    QLocalSocket* accepted = farServer.nextPendingConnection();
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(accepted->waitForReadyRead(5000) || accepted->bytesAvailable() > 0);
+    EXPECT_EQ(accepted->readAll(), QByteArray("close\n"));
+
+    const std::string link = QFile::encodeName(dir.path()).toStdString() + "/link.sock";
+    ASSERT_EQ(::symlink(far.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(platform::SendInstanceMessageTo(link, "close", 100));
+    EXPECT_FALSE(platform::InstanceChannelOpen(link, 100));
+    EXPECT_FALSE(farServer.waitForNewConnection(0)) << "nothing reached the socket through the link";
+    farServer.close();
 }
 
 }  // namespace

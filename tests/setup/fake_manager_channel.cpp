@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 FakeManagerChannel::FakeManagerChannel(const std::string& path, std::function<void()> onClose)
@@ -35,6 +36,19 @@ FakeManagerChannel::~FakeManagerChannel()
     stopListening();
 }
 
+std::vector<uid_t> FakeManagerChannel::peers() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_peers;
+}
+
+void FakeManagerChannel::giveTo(uid_t uid, gid_t gid)
+{
+    // Only root can; a failure shows as a close that never came.
+    if (::geteuid() == 0 && ::chown(m_path.c_str(), uid, gid) != 0)
+        std::perror(m_path.c_str());
+}
+
 void FakeManagerChannel::stopListening()
 {
     if (m_fd < 0)
@@ -53,6 +67,13 @@ void FakeManagerChannel::serve()
         const int conn = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (conn < 0)
             continue;
+        ++m_connections;
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(conn, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_peers.push_back(peer.uid);
+        }
         std::string line;
         char c = 0;
         pollfd q{conn, POLLIN, 0};

@@ -3,10 +3,14 @@
 // channel's socket, and on the line "close" calls back and stops listening,
 // as a manager that quits does.
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class FakeManagerChannel {
 public:
@@ -17,6 +21,12 @@ public:
 
     bool listening() const { return m_fd >= 0; }
     bool closed() const { return m_closed; }
+    // The connections taken so far, "close" or not.
+    int connections() const { return m_connections; }
+    // The user of each connecting process, in turn.
+    std::vector<uid_t> peers() const;
+    // Hands the socket to another user (as root), who may then connect.
+    void giveTo(uid_t uid, gid_t gid);
 
 private:
     void serve();
@@ -26,6 +36,9 @@ private:
     std::function<void()> m_onClose;
     std::atomic<int> m_fd{-1};
     std::atomic<bool> m_closed{false};
+    std::atomic<int> m_connections{0};
+    mutable std::mutex m_mutex;
+    std::vector<uid_t> m_peers;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -270,6 +270,7 @@ TEST_F(InstallProductTest, SilentInstallationStartsTheManagerOnlyWhenAsked)
             ASSERT_EQ(m_starter->requests.size(), 1u);
             EXPECT_EQ(m_starter->requests[0].program, ManagerPath(readInfo()));
             EXPECT_TRUE(m_starter->requests[0].arguments.isEmpty()) << "shown: no \"min\"";
+            EXPECT_TRUE(m_starter->requests[0].quietStreams) << "no stream of the installer's held on to";
         }
     }
 
@@ -281,16 +282,23 @@ TEST_F(InstallProductTest, SilentInstallationStartsTheManagerOnlyWhenAsked)
 }
 
 // Through sudo the manager is the invoking user's: it is started as them
-// and closed on their channel; the service installer stays root's.
+// and closed on their channel, by a process that has become them (only root
+// can take on another user; any other runs as itself); the service
+// installer stays root's.
 TEST_F(InstallProductTest, AFakeSudoHandsTheInvokingUsersIdsToTheManagersStartOnly)
 {
     SetEngineFlags(0, 1);
+    const bool root = ::geteuid() == 0;
+    const uid_t uid = root ? 4321 : ::getuid();
+    const gid_t gid = root ? 4322 : ::getgid();
     const QString runtime = base() + "/alice-runtime";
     QDir().mkpath(runtime);
-    platform::InvokingUser alice{"alice", 4321, 4322, base() + "/alice", runtime};
+    platform::InvokingUser alice{"alice", uid, gid, base() + "/alice", runtime};
     m_query->m_sudoUser = alice;
-    if (::geteuid() == 0)
-        giveTo(m_query->m_desktop, 4321, 4322);
+    if (root) {
+        giveTo(m_query->m_desktop, uid, gid);
+        giveTo(runtime, uid, gid);
+    }
     writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
     ASSERT_TRUE(InstallProduct(package(), info));
@@ -298,8 +306,10 @@ TEST_F(InstallProductTest, AFakeSudoHandsTheInvokingUsersIdsToTheManagersStartOn
     const std::string channel = platform::InstanceChannelNameFor("alice", runtime.toStdString(), kApp.toStdString());
     EXPECT_EQ(ManagerChannel(info), channel);
     FakeManagerChannel manager(channel, [&] { log("close"); });
+    manager.giveTo(uid, gid);
     ASSERT_TRUE(InstallProduct(package(), info));
     EXPECT_TRUE(manager.closed());
+    EXPECT_EQ(manager.peers(), std::vector<uid_t>(size_t(manager.connections()), uid)) << "only alice connected";
     EXPECT_NE(LaunchManager(package(), nullptr), 0);
 
     ASSERT_EQ(m_starter->requests.size(), 5u);  // -i; -k, -u, -i; the manager
@@ -309,8 +319,8 @@ TEST_F(InstallProductTest, AFakeSudoHandsTheInvokingUsersIdsToTheManagersStartOn
     EXPECT_EQ(start.program, ManagerPath(info));
     ASSERT_TRUE(start.user.has_value());
     EXPECT_EQ(start.user->name, "alice");
-    EXPECT_EQ(start.user->uid, 4321u);
-    EXPECT_EQ(start.user->gid, 4322u);
+    EXPECT_EQ(start.user->uid, uid);
+    EXPECT_EQ(start.user->gid, gid);
     EXPECT_EQ(start.user->home, base() + "/alice");
     EXPECT_EQ(start.user->runtimeFolder, runtime);
 

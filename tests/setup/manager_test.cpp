@@ -16,9 +16,11 @@
 
 #include "platform/instance_channel.h"
 #include "platform/process_start.h"
+#include "platform/user_paths.h"
 #include "setup/manager_close.h"
 #include "setup/package_layout.h"
 #include "setup/setup_engine.h"
+#include "texts/setup_ini.h"
 #include "setup_fixture.h"
 
 namespace {
@@ -109,17 +111,22 @@ INSTANTIATE_TEST_SUITE_P(Titles, ManagerTest,
                              return info.param.size() < 100 ? std::string("Short") : std::string("Long");
                          });
 
-// A manager whose runtime folder leaves no room for any socket name says on
-// standard error that it cannot be closed by an installer.
+// A manager that cannot listen for close requests (a folder stands at its
+// socket's name) says so on standard error.
 class ManagerChannelTest : public SetupTest {};
 
 TEST_F(ManagerChannelTest, AManagerThatCannotListenSaysSo)
 {
     QTemporaryDir dir(QDir::tempPath() + "/kvsetup-runtime-XXXXXX");
     ASSERT_TRUE(dir.isValid());
-    const QString runtime = dir.path() + "/" + QString(100, 'r');
+    const QString runtime = dir.path() + "/run";
     ASSERT_TRUE(QDir().mkpath(runtime));
     ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    ProductIdentity identity;
+    ReadSetupIni(QFileInfo(KV_MANAGER_BINARY).absolutePath() + "/setup.ini", identity);
+    const std::string channel = platform::InstanceChannelNameFor(platform::UserName(), runtime.toStdString(),
+                                                                 identity.appName.toStdString());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(channel)));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -141,7 +148,8 @@ TEST_F(ManagerChannelTest, AManagerThatCannotListenSaysSo)
         60000);
     manager.kill();
     manager.waitForFinished();
-    EXPECT_TRUE(said && err.contains("cannot listen for close requests")) << err.toStdString();
+    EXPECT_TRUE(said && err.contains("cannot listen for close requests on " + QByteArray::fromStdString(channel)))
+        << err.toStdString();
 }
 
 }  // namespace

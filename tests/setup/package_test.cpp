@@ -1,11 +1,17 @@
 // The built package, end to end: what it holds, "setup s" run from it into a
 // private home without a display, a second copy that ends at once, and the
 // removal wizard run in process from the installation's Uninstall folder,
-// whose script finishes once the stand-in for the program has ended.
+// whose script finishes once the stand-in for the program has ended; the
+// real manager started, reached and closed by it; names it refuses; the
+// wizard without a display that opens.
 
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
+#include <map>
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +19,15 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "platform/instance_channel.h"
 #include "platform/instance_lock.h"
+#include "platform/program_processes.h"
 #include "platform/registry_store.h"
+#include "platform/setup_query.h"
+#include "platform/user_paths.h"
 #include "setup/package_layout.h"
+#include "tests/support/displays.h"
+#include "fake_manager_channel.h"
 #include "setup_app_fixture.h"
 
 namespace {
@@ -24,15 +36,32 @@ const QString kPackage = QStringLiteral(KV_PACKAGE_DIR);
 
 class PackageTest : public SetupAppTest {
 protected:
-    // Runs the package's setup in the private home; its exit status, or -1
+    void TearDown() override
+    {
+        // Managers the runs started end with the test.
+        for (const QString& program : m_managers)
+            for (const pid_t pid : platform::ProcessesRunning(program))
+                ::kill(pid, SIGKILL);
+        SetupAppTest::TearDown();
+    }
+
+    // Runs the package's setup in the private home, the environment changed
+    // as given (a null value removes a variable); its exit status, or -1
     // when it did not end within a minute.
-    int runBuilt(const QStringList& params, bool withDisplay, const QString& program = kPackage + "/setup")
+    int runBuilt(const QStringList& params, bool withDisplay, const QString& program = kPackage + "/setup",
+                 const std::map<QString, QString>& changes = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
         if (withDisplay)
             env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const auto& [name, value] : changes) {
+            if (value.isNull())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         QProcess setup;
         setup.setProcessEnvironment(env);
         setup.start(program, params);
@@ -45,8 +74,64 @@ protected:
         return setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1;
     }
 
+    // "setup s" of the package in package() as a shell runs it with its
+    // output into a pipe, "setup s 2>&1 | cat", a manager it starts on the
+    // offscreen platform in the runtime folder given: the exit status, or -1
+    // when the pipe did not end within 30 s. What came through is in
+    // m_stderr.
+    int runSilentIntoPipe(const QString& runtime)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "KVRAID_DRIVES"})
+            env.remove(name);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        QProcess shell;
+        shell.setProcessEnvironment(env);
+        shell.start("/bin/sh", {"-c", "{ \"$0\" s 2>&1; echo \"status $?\"; } | cat", package() + "setup"});
+        const bool ended = shell.waitForFinished(30000);
+        if (!ended) {
+            shell.kill();
+            shell.waitForFinished();
+        }
+        m_stderr = shell.readAllStandardOutput();
+        const int at = m_stderr.lastIndexOf("status ");
+        return ended && at >= 0 ? m_stderr.mid(at + 7).trimmed().toInt() : -1;
+    }
+
+    // The built package copied into package(), with this setup.ini; the
+    // managers its installation starts are ended with the test.
+    void copyBuiltPackage(const QByteArray& ini)
+    {
+        QDir(package()).removeRecursively();
+        QDir().mkpath(package() + "Application/Images");
+        for (const char* file : {"setup", "setupCHS.dll", "setupCHT.dll", "setupDEU.dll", "setupENU.dll",
+                                 "setupJPN.dll", "Application/KVRaidMgr"})
+            ASSERT_TRUE(QFile::copy(kPackage + "/" + file, package() + file)) << file;
+        for (const char* image : kImageList)
+            ASSERT_TRUE(QFile::copy(kPackage + "/Application/Images/" + image, package() + "Application/Images/" + image));
+        writeFile(package() + "setup.ini", ini);
+        m_managers << installFolder() + "/KVRaidMgr";
+    }
+
+    // The one manager running from the installation, once there is one.
+    pid_t runningManager()
+    {
+        std::vector<pid_t> pids;
+        WaitFor([&] { return (pids = platform::ProcessesRunning(installFolder() + "/KVRaidMgr")).size() == 1; },
+                30000);
+        return pids.size() == 1 ? pids[0] : 0;
+    }
+
     QByteArray m_stderr;
+    QStringList m_managers;
 };
+
+// Where a standard stream of a process leads.
+QString StreamOf(pid_t pid, int fd)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd)).symLinkTarget();
+}
 
 TEST_F(PackageTest, HoldsTheInstallerTheManagerAndEveryImage)
 {
@@ -185,6 +270,186 @@ TEST_F(PackageTest, NamesThatCannotBeInstalledEndBeforeAnyChange)
         EXPECT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupRefused);
         EXPECT_TRUE(m_stderr.contains(c.named)) << m_stderr.toStdString();
         EXPECT_EQ(listTree(home()), before);
+    }
+}
+
+// A name holding a control character, C0 or C1, also as a stray Latin-1
+// byte, or U+FEFF, is refused as the manager leaves it out of its mail
+// subject: exit status 2, the name shown with '?', nothing changed.
+TEST_F(PackageTest, ControlCharactersInNamesEndBeforeAnyChange)
+{
+    QDir().mkpath(package());
+    ASSERT_TRUE(QFile::copy(kPackage + "/setup", package() + "setup"));
+    const struct {
+        const char* name;
+        QByteArray ini;
+        const char* shown;
+    } cases[] = {
+        {"a C1 control in UTF-8", "[Startup]\nAppName=A\xC2\x85" "B\n", "\"A?B\" of AppName"},
+        {"a C1 control as a Latin-1 byte", "[Startup]\nAppName=A\x86" "B\n", "\"A?B\" of AppName"},
+        {"a mark inside the name", "[Startup]\nAppName=A\xEF\xBB\xBF" "B\n", "\"A?B\" of AppName"},
+        {"a C1 control in the folder name", "[Customized_Setting]\nAPPFolderName=KV\xC2\x9B" "1\n",
+         "\"KV?1\" of APPFolderName"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(package() + "setup.ini", c.ini);
+        const QStringList before = listTree(home());
+        EXPECT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupRefused);
+        EXPECT_TRUE(m_stderr.contains(c.shown)) << m_stderr.toStdString();
+        EXPECT_EQ(listTree(home()), before);
+    }
+}
+
+// A manager started by "setup s" holds none of the installer's streams and
+// has a session of its own, so "setup s 2>&1 | cat" ends with the installer.
+// It listens for close requests whatever the length of its runtime folder,
+// under the title it reads from the same setup.ini as the installer (a stray
+// Latin-1 byte the same character in the store, the entries and the title),
+// and the next installation closes it.
+TEST_F(PackageTest, AManagerStartedBySetupHoldsNoPipeListensAndIsClosedByTheNext)
+{
+    QDir().mkpath(home() + "/Desktop");
+    ASSERT_LT(base().size(), 80);
+    const struct {
+        const char* name;
+        QByteArray appName;  // as setup.ini holds it
+        QString title;       // as both programs read it
+        QString runtime;
+    } cases[] = {
+        {"an 85-character runtime folder", "Kavrion HW RAID Manager", kApp,
+         base() + "/" + QString(84 - base().size(), 'r')},
+        {"a Latin-1 byte in the name", "Caf\xE9 RAID", QStringLiteral("Café RAID"), base() + "/run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(c.runtime);
+        ::chmod(QFile::encodeName(c.runtime).constData(), 0700);
+        copyBuiltPackage("[Customized_Setting]\nLaunchAPInSilentMode=1\n[Startup]\nAppName=" + c.appName + "\n");
+        ASSERT_EQ(runSilentIntoPipe(c.runtime), kSetupDone) << m_stderr.toStdString();
+        const pid_t first = runningManager();
+        ASSERT_GT(first, 0);
+        for (const int fd : {0, 1, 2})
+            EXPECT_EQ(StreamOf(first, fd), "/dev/null") << fd;
+        EXPECT_NE(::getsid(first), ::getsid(0));
+        const std::string channel =
+            platform::InstanceChannelNameFor(platform::UserName(), c.runtime.toStdString(), c.title.toStdString());
+        EXPECT_TRUE(WaitFor([&] { return platform::InstanceChannelOpen(channel, 200); }, 30000)) << channel;
+
+        platform::FileRegistryStore store(home() + "/.config/KVSetup/registry.json");
+        EXPECT_TRUE(dump(store).contains(kBase + "Uninstall\\KVC69X | DisplayName | REG_SZ | " + c.title));
+        EXPECT_TRUE(readFile(home() + "/Desktop/" + c.title + ".desktop").contains(("\nName=" + c.title + "\n").toUtf8()));
+        EXPECT_TRUE(QFileInfo::exists(home() + "/.local/share/applications/" + c.title + "/" + c.title + ".desktop"));
+
+        ASSERT_EQ(runSilentIntoPipe(c.runtime), kSetupDone) << m_stderr.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return Ended(first); })) << "closed by the next installation";
+        const pid_t second = runningManager();
+        ASSERT_GT(second, 0);
+        ::kill(second, SIGKILL);
+        EXPECT_TRUE(WaitFor([&] { return Ended(second); }));
+    }
+}
+
+// A manager that cannot listen (a folder stands at its socket's name) cannot
+// be closed: the next installation and the removal end with a message that
+// names it, and replace or delete nothing.
+TEST_F(PackageTest, AManagerThatCannotBeClosedFailsTheInstallationAndTheRemoval)
+{
+    const QString runtime = base() + "/run";
+    QDir().mkpath(runtime);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    const std::string channel =
+        platform::InstanceChannelNameFor(platform::UserName(), runtime.toStdString(), kApp.toStdString());
+    QDir().mkpath(QString::fromStdString(channel));
+    copyBuiltPackage(("[Customized_Setting]\nLaunchAPInSilentMode=1\n[Startup]\nAppName=" + kApp + "\n").toUtf8());
+    ASSERT_EQ(runSilentIntoPipe(runtime), kSetupDone) << m_stderr.toStdString();
+    const pid_t manager = runningManager();
+    ASSERT_GT(manager, 0);
+    const QString program = installFolder() + "/KVRaidMgr";
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(program).constData(), &before), 0);
+    const QString said = "The manager " + program + " is still running and could not be closed.";
+
+    EXPECT_EQ(runSilentIntoPipe(runtime), kSetupFailed);
+    EXPECT_TRUE(m_stderr.contains(said.toUtf8())) << m_stderr.toStdString();
+
+    QString message;
+    EXPECT_EQ(runRemovalWizard(installFolder() + "/Uninstall/setup", 0, message), kSetupFailed);
+    QStringList shown;
+    for (const auto& box : m_boxes)
+        shown << box.second;
+    for (const auto& m : m_messages)
+        shown << m.second;
+    EXPECT_TRUE(shown.join('\n').contains(said)) << shown.join('\n').toStdString();
+
+    EXPECT_FALSE(Ended(manager));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(program).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the manager's program was not replaced";
+    EXPECT_TRUE(QFileInfo::exists(installFolder() + "/setup.ini"));
+}
+
+// Run through sudo, the installer never connects as root to a socket in the
+// invoking user's folders: a link that user put at the close socket's name
+// leads nowhere, not even to a socket only root may reach.
+TEST_F(PackageTest, UnderSudoALinkAtTheCloseSocketReachesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running as another user needs root";
+    const passwd* pw = ::getpwnam("nobody");
+    if (!pw || platform::IsPrivateFolderOf(QStringLiteral("/run/user/%1").arg(pw->pw_uid), pw->pw_uid))
+        GTEST_SKIP() << "no user without a session of its own to run as";
+    const QString tmp = base() + "/tmp";
+    const QString runtime = tmp + "/runtime-" + QString::fromLocal8Bit(pw->pw_name);  // the user's, as sudo finds it
+    giveTo(runtime, pw->pw_uid, pw->pw_gid);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    const QString rootOnly = base() + "/root-only";
+    QDir().mkpath(rootOnly);
+    ::chmod(QFile::encodeName(rootOnly).constData(), 0700);
+    FakeManagerChannel target((rootOnly + "/manager.sock").toStdString(), {});
+    ASSERT_TRUE(target.listening());
+    const std::string channel = platform::InstanceChannelNameFor(pw->pw_name, runtime.toStdString(), kApp.toStdString());
+    ASSERT_EQ(::symlink(QFile::encodeName(rootOnly + "/manager.sock").constData(), channel.c_str()), 0);
+    copyBuiltPackage(kIni.toUtf8());
+
+    const int status = runBuilt({"s"}, false, package() + "setup",
+                                {{"SUDO_USER", QString::fromLocal8Bit(pw->pw_name)},
+                                 {"SUDO_UID", QString::number(pw->pw_uid)},
+                                 {"SUDO_GID", QString::number(pw->pw_gid)},
+                                 {"TMPDIR", tmp}});
+    EXPECT_EQ(status, kSetupDone) << m_stderr.toStdString();
+    EXPECT_EQ(target.connections(), 0);
+    EXPECT_FALSE(target.closed());
+}
+
+// The wizard without a display, or with one set that does not open, says
+// which and ends with status 1, before anything is read or changed.
+TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
+{
+    const QString noServer = DisplayWithoutServer();
+    const QString none;
+    const QString setup = kPackage + "/setup";
+    const struct {
+        QStringList params;
+        QString display;
+        QString wayland;
+        QString platform;
+        QString said;
+    } cases[] = {
+        {{}, none, none, none, "The wizard needs a display; \"" + setup + " s\" installs without one."},
+        {{}, none, none, "xcb", "The wizard needs a display; \"" + setup + " s\" installs without one."},
+        {{}, noServer, none, none,
+         "The wizard cannot open the display " + noServer + "; \"" + setup + " s\" installs without one."},
+        {{"delpkg"}, noServer, none, none, "The wizard cannot open the display " + noServer + ";"},
+        {{}, none, "wayland-stale", none, "The wizard cannot open the display wayland-stale;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        EXPECT_EQ(runBuilt(c.params, false, setup,
+                           {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"QT_QPA_PLATFORM", c.platform}}),
+                  kSetupFailed);
+        EXPECT_TRUE(m_stderr.contains(c.said.toUtf8())) << m_stderr.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(installFolder()));
     }
 }
 

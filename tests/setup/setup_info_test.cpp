@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 
+#include "texts/setup_ini.h"
 #include "setup_fixture.h"
 
 namespace {
@@ -115,6 +117,41 @@ TEST_F(SetupTest, LongValuesStopAt259Units)
     const SETUP_INFO info = readInfo();
     EXPECT_EQ(info.appName, QString(259, QLatin1Char('a')));
     EXPECT_EQ(info.version, QString(258, QLatin1Char('b')));
+}
+
+// The installer's record and the manager's title come from one reading of
+// setup.ini: a stray byte is the same Latin-1 character in both, and a name
+// holding a control character (C0, C1, also as a Latin-1 byte, or U+FEFF)
+// is refused by the installer as the manager leaves it out of its mail
+// subject.
+TEST_F(SetupTest, BothProgramsReadTheNameAlike)
+{
+    useFakes();
+    const struct {
+        const char* name;
+        QByteArray value;  // as setup.ini holds it
+        QString read;
+        bool control;
+    } cases[] = {
+        {"UTF-8", "RAID\xE7\xAE\xA1\xE7\x90\x86", QStringLiteral("RAID管理"), false},
+        {"a Latin-1 byte", "Caf\xE9 RAID", QStringLiteral("Café RAID"), false},
+        {"a Latin-1 byte before UTF-8", "\xE9\xE7\xAE\xA1", QStringLiteral("é管"), false},
+        {"a C1 control in UTF-8", "A\xC2\x86" "B", QStringLiteral("A\u0086B"), true},
+        {"a C1 control as a Latin-1 byte", "A\x9B" "B", QStringLiteral("A\u009BB"), true},
+        {"a mark inside", "A\xEF\xBB\xBF" "B", QStringLiteral("A\uFEFFB"), true},
+        {"an escape", "Box\x1B[31m", QStringLiteral("Box\x1B[31m"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(package() + "setup.ini", "[Startup]\nAppName=" + c.value + "\n");
+        const SETUP_INFO info = readInfo();
+        ProductIdentity manager;
+        ReadSetupIni(package() + "setup.ini", manager);
+        EXPECT_EQ(info.appName, c.read);
+        EXPECT_EQ(manager.appName, c.read);
+        EXPECT_EQ(ValidateSetupInfo(info), !c.control);
+        EXPECT_EQ(std::any_of(manager.appName.begin(), manager.appName.end(), IsNameControl), c.control);
+    }
 }
 
 TEST_F(SetupTest, FolderOfPath)

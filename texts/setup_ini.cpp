@@ -1,5 +1,6 @@
-#include "app/setup_ini.h"
+#include "texts/setup_ini.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <QFile>
@@ -21,22 +22,23 @@ bool TakeValue(const QString& line, const QLatin1String& key, QString& value)
     return true;
 }
 
-// The length of the UTF-8 sequence bytes start with: a lead byte alone
-// gives the length it announces, 0 for a byte that leads none.
+// The length of the UTF-8 sequence a lead byte announces, 0 for a byte
+// that leads none.
 int AnnouncedLength(unsigned char lead)
 {
     return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
 }
 
-// The length of the well-formed UTF-8 character at bytes, 0 when there is
-// none (a stray byte, an overlong form, a surrogate, past U+10FFFF).
-int CharacterLength(const unsigned char* bytes, int size)
+// The well-formed UTF-8 character at bytes: its length and code, or length
+// 0 when there is none (a stray byte, an overlong form, a surrogate, past
+// U+10FFFF).
+int Character(const unsigned char* bytes, qsizetype size, char32_t& code)
 {
-    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     const int length = AnnouncedLength(bytes[0]);
     if (length == 0 || length > size)
         return 0;
-    uint32_t code = length == 1 ? bytes[0] : bytes[0] & (0x7F >> length);
+    code = length == 1 ? bytes[0] : bytes[0] & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
         if ((bytes[i] & 0xC0) != 0x80)
             return 0;
@@ -47,39 +49,32 @@ int CharacterLength(const unsigned char* bytes, int size)
     return length;
 }
 
-// The installer writes UTF-8; a byte that is not part of a UTF-8 character
-// is read as Latin-1, as files written by hand once were.
-QString DecodeLine(const char* data, int size)
+}  // namespace
+
+// Each character is decoded here rather than by the toolkit's UTF-8
+// decoder, which drops a byte order mark at the start of every piece it is
+// given.
+QString DecodeSetupIniText(QByteArrayView bytes)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    QString line;
-    for (int i = 0; i < size;) {
-        const int length = CharacterLength(bytes + i, size - i);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        char32_t code = 0;
+        const int length = Character(data + i, bytes.size() - i, code);
         if (length == 0) {
-            line += QChar(bytes[i]);
+            text += QChar(data[i]);
             ++i;
         } else {
-            line += QString::fromUtf8(data + i, length);
+            text += QChar::fromUcs4(code);
             i += length;
         }
     }
-    return line;
+    return text;
 }
 
-}  // namespace
-
-void ReadSetupIni(const QString& path, ProductIdentity& identity)
+void ReadSetupIniLines(QIODevice& in, const std::function<void(const QString&)>& onLine)
 {
-    QFile file;
-    if (!platform::OpenRegularFile(file, path))
-        return;
-    ReadSetupIni(file, identity);
-}
-
-void ReadSetupIni(QIODevice& in, ProductIdentity& identity)
-{
-    // A line longer than the buffer arrives in pieces, each read as a line;
-    // a piece never ends inside a character.
     char buffer[1024];
     int carried = 0;
     int failed = 0;
@@ -98,18 +93,39 @@ void ReadSetupIni(QIODevice& in, ProductIdentity& identity)
             carried = static_cast<int>(UnfinishedUtf8Tail(QByteArrayView(buffer, size)));
             size -= carried;
         }
-        QString line = DecodeLine(buffer, size);
+        QString line = DecodeSetupIniText(QByteArrayView(buffer, size));
         std::memmove(buffer, buffer + size, size_t(carried));
         if (first && line.startsWith(QChar(0xFEFF)))
             line.remove(0, 1);
         first = false;
-        line = line.simplified();
-        if (line.isEmpty())
-            continue;
-        if (TakeValue(line, QLatin1String("AppName="), identity.appName))
-            continue;
-        if (TakeValue(line, QLatin1String("CompanyName="), identity.companyName))
-            continue;
-        TakeValue(line, QLatin1String("Version="), identity.version);
+        onLine(line);
     }
+}
+
+bool IsNameControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFEFF;
+}
+
+void ReadSetupIni(const QString& path, ProductIdentity& identity)
+{
+    QFile file;
+    if (!platform::OpenRegularFile(file, path))
+        return;
+    ReadSetupIni(file, identity);
+}
+
+void ReadSetupIni(QIODevice& in, ProductIdentity& identity)
+{
+    ReadSetupIniLines(in, [&identity](const QString& raw) {
+        const QString line = raw.simplified();
+        if (line.isEmpty())
+            return;
+        if (TakeValue(line, QLatin1String("AppName="), identity.appName))
+            return;
+        if (TakeValue(line, QLatin1String("CompanyName="), identity.companyName))
+            return;
+        TakeValue(line, QLatin1String("Version="), identity.version);
+    });
 }
