@@ -1,6 +1,9 @@
 #include "simulator/sim_drive.h"
 
 #include <cstring>
+#include <vector>
+
+#include <zlib.h>
 
 namespace sim {
 
@@ -18,6 +21,28 @@ void putLe64(uint8_t* p, uint64_t v)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// A GPT header as the system's tools check it, its CRC over its 92 bytes.
+Sector GptHeader(uint64_t self, uint64_t alternate, uint64_t firstUsable, uint64_t lastUsable, uint64_t entries,
+                 uint32_t entriesCrc)
+{
+    Sector h{};
+    std::memcpy(h.data(), "EFI PART", 8);
+    putLe32(&h[8], 0x00010000);
+    putLe32(&h[12], 92);
+    putLe64(&h[24], self);
+    putLe64(&h[32], alternate);
+    putLe64(&h[40], firstUsable);
+    putLe64(&h[48], lastUsable);
+    h[56] = 0x4B;   // a non-zero disk GUID
+    h[57] = 0x56;
+    putLe64(&h[72], entries);
+    putLe32(&h[80], 128);
+    putLe32(&h[84], 128);
+    putLe32(&h[88], entriesCrc);
+    putLe32(&h[16], static_cast<uint32_t>(crc32(0, h.data(), 92)));
+    return h;
+}
+
 }  // namespace
 
 Sector SimDrive::read(uint64_t lba) const
@@ -33,6 +58,11 @@ void SimDrive::setLayout(Layout layout, uint32_t firstPartitionLba)
     sectors.erase(0);
     sectors.erase(1);
     sectors.erase(2);
+    // A GPT's backup entries and header at the end.
+    if (sectorCount > kGptBackupSectors) {
+        sectors.erase(sectorCount - kGptBackupSectors);
+        sectors.erase(sectorCount - 1);
+    }
     if (layout == Layout::Blank)
         return;
     Sector s0{};
@@ -56,20 +86,28 @@ void SimDrive::setLayout(Layout layout, uint32_t firstPartitionLba)
     sectors[0] = s0;
     if (layout != Layout::Gpt)
         return;
-    Sector s1{};
-    std::memcpy(s1.data(), "EFI PART", 8);
-    putLe32(&s1[8], 0x00010000);
-    putLe32(&s1[12], 92);
-    putLe64(&s1[24], 1);
-    putLe64(&s1[72], 2);   // partition entries start at LBA 2
-    putLe32(&s1[80], 128);
-    putLe32(&s1[84], 128);
-    sectors[1] = s1;
+    // A whole GPT, as a controller's volume formatted by a system holds it:
+    // the header at LBA 1 with 128 entries from LBA 2, the first entry used,
+    // and the backup entries and header at the end, with their CRCs.
     Sector s2{};
     s2[0] = 0xAF;          // a non-zero type GUID
+    s2[16] = 0x01;         // and partition GUID
     putLe64(&s2[32], firstPartitionLba);
     putLe64(&s2[40], total > 34 ? total - 34 : firstPartitionLba);
     sectors[2] = s2;
+    std::vector<uint8_t> entries(128 * 128, 0);
+    std::memcpy(entries.data(), s2.data(), s2.size());
+    const auto entriesCrc = static_cast<uint32_t>(crc32(0, entries.data(), static_cast<uInt>(entries.size())));
+    if (total <= 2 * kGptBackupSectors + 1) {
+        // Too small for a backup: the header alone, as before.
+        sectors[1] = GptHeader(1, 0, 34, total > 34 ? total - 34 : 34, 2, entriesCrc);
+        return;
+    }
+    const uint64_t last = total - 1;
+    const uint64_t lastUsable = total - kGptBackupSectors - 1;
+    sectors[1] = GptHeader(1, last, 34, lastUsable, 2, entriesCrc);
+    sectors[total - kGptBackupSectors] = s2;
+    sectors[last] = GptHeader(last, 1, 34, lastUsable, total - kGptBackupSectors, entriesCrc);
 }
 
 }  // namespace sim

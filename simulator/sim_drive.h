@@ -16,6 +16,9 @@ using Sector = std::array<uint8_t, 512>;
 enum class Layout { Blank, Mbr, Gpt, ProtectiveWithoutGpt, AppleMap };
 
 struct SimDrive {
+    // A GPT's backup entry array and header: the last 33 sectors.
+    static constexpr uint64_t kGptBackupSectors = 33;
+
     // Identity
     std::string model;
     std::string serial;

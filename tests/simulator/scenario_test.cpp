@@ -1,7 +1,13 @@
 // Scenario files: what they build and how a bad one is refused.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include "platform/protected_sectors.h"
 #include "simulator/scenario.h"
 #include "simulator/sim_enclosure.h"
 
@@ -30,6 +36,50 @@ TEST(Scenario, TheDemoLoads)
     QString error;
     EXPECT_TRUE(sim::LoadScenarioJson(sim::DemoScenarioJson(), e, &error)) << error.toStdString();
     EXPECT_GT(e.driveCount(), 0);
+}
+
+// A drive's layouts read as libblkid reads a real disk: a GPT with its CRCs
+// and backup, an MBR, and a protective MBR alone as damaged.
+TEST(Scenario, ADrivesTableReadsAsTheSystemsToolsReadIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        sim::Layout layout;
+        const char* partition;   // expected, or nullptr for the whole disk protected
+        uint64_t last;           // the partition's last LBA
+    };
+    const Case cases[] = {
+        {sim::Layout::Gpt, "partition 1 of its GPT", 8192 - 34},
+        {sim::Layout::Mbr, "partition 1 of its MBR", 8191},
+        {sim::Layout::ProtectiveWithoutGpt, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        sim::SimDrive drive;
+        drive.sectorCount = 8192;
+        drive.setLayout(c.layout, 2048);
+        const std::string path = folder.filePath(QStringLiteral("disk")).toStdString();
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(drive.sectorCount) * 512), 0);
+        for (const auto& [lba, sector] : drive.sectors)
+            ASSERT_EQ(::pwrite(fd, sector.data(), 512, off_t(lba) * 512), 512);
+        const platform::DiskContents contents = platform::ReadDiskContents(fd, drive.sectorCount);
+        ::close(fd);
+        const auto* whole = platform::FindProtected(contents.ranges, 39, 39);
+        const auto* first = platform::FindProtected(contents.ranges, 2048, 2048);
+        if (!c.partition) {
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(whole->first, 0u);
+            EXPECT_EQ(whole->last, drive.sectorCount - 1);
+            continue;
+        }
+        EXPECT_FALSE(whole) << whole->what;
+        ASSERT_TRUE(first) << c.partition;
+        EXPECT_EQ(first->what, c.partition);
+        EXPECT_EQ(first->first, 2048u);
+        EXPECT_EQ(first->last, c.last);
+    }
 }
 
 TEST(Scenario, ABadFileIsRefusedWithAReasonAndChangesNothing)
