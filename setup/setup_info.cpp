@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/atomic_file.h"
 #include "platform/regular_file.h"
 #include "platform/setup_query.h"
 #include "setup/setup_message.h"
@@ -202,7 +203,10 @@ bool ValidateSetupInfo(const SETUP_INFO& info, QString* message)
         "SetupEngine",
         "The value \"%2\" of %1 in setup.ini cannot be used: it must not be empty or \".\", or hold \"/\", "
         "\"..\", a quote, a backquote or a control character.");
-    // AppName also names the entries "<AppName>.desktop".
+    // Each name bound counts the longest file name made from it: the
+    // manager's file and the entries "<AppName>.desktop" are written through
+    // temporary files whose names are longer still.
+    constexpr int kWrittenFileMax = kMaxFileNameBytes - platform::kTemporaryNameExtraBytes;
     const struct {
         const char* key;
         const QString& value;
@@ -210,8 +214,8 @@ bool ValidateSetupInfo(const SETUP_INFO& info, QString* message)
         int maxBytes;
     } checks[] = {
         {"APPFolderName", info.appFolderName, true, kMaxFileNameBytes},
-        {"APPFileName", info.appFileName, true, kMaxFileNameBytes},
-        {"AppName", info.appName, false, kMaxFileNameBytes - int(sizeof ".desktop" - 1)},
+        {"APPFileName", info.appFileName, true, kWrittenFileMax},
+        {"AppName", info.appName, false, kWrittenFileMax - int(sizeof ".desktop" - 1)},
     };
     auto refuse = [message](const QString& text) {
         if (message)
