@@ -1390,6 +1390,14 @@ Please do it again when the previous Raid settings process has finished.</transl
         <translation>Fail to remove the installed files!</translation>
     </message>
     <message>
+        <source>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</source>
+        <translation>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</translation>
+    </message>
+    <message>
+        <source>Fail to remove %1!</source>
+        <translation>Fail to remove %1!</translation>
+    </message>
+    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>The installation folder &quot;%1&quot; is not a full path.</translation>
     </message>

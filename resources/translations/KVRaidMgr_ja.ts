@@ -1390,6 +1390,14 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>インストールされたファイルを削除できませんでした。</translation>
     </message>
     <message>
+        <source>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</source>
+        <translation>パッケージが不完全です。%1 が見つからないか、読み取り可能な通常のファイルではありません。何もインストールされていません。</translation>
+    </message>
+    <message>
+        <source>Fail to remove %1!</source>
+        <translation>%1 を削除できませんでした。</translation>
+    </message>
+    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>インストール フォルダー「%1」は完全なパスではありません。</translation>
     </message>

@@ -1390,6 +1390,14 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>无法删除已安装的文件！</translation>
     </message>
     <message>
+        <source>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</source>
+        <translation>安装包不完整：%1 不存在，或不是可读取的普通文件。未安装任何内容。</translation>
+    </message>
+    <message>
+        <source>Fail to remove %1!</source>
+        <translation>无法删除 %1！</translation>
+    </message>
+    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>安装文件夹“%1”不是完整路径。</translation>
     </message>

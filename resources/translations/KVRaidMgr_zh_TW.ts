@@ -1390,6 +1390,14 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>無法刪除已安裝的檔案！</translation>
     </message>
     <message>
+        <source>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</source>
+        <translation>安裝套件不完整：%1 不存在，或不是可讀取的一般檔案。未安裝任何內容。</translation>
+    </message>
+    <message>
+        <source>Fail to remove %1!</source>
+        <translation>無法刪除 %1！</translation>
+    </message>
+    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>安裝資料夾「%1」不是完整路徑。</translation>
     </message>
