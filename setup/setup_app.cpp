@@ -12,11 +12,13 @@
 #include "setup/engine_flags.h"
 #include "setup/message_box.h"
 #include "setup/program_start.h"
+#include "setup/registered_installation.h"
 #include "setup/removal_script.h"
 #include "setup/setup_dlg.h"
 #include "setup/setup_engine.h"
 #include "setup/setup_message.h"
 #include "setup/setup_registry.h"
+#include "setup/user_scope.h"
 
 void InitSetupResources()
 {
@@ -148,20 +150,21 @@ bool CSetupApp::InitInstance()
         return false;
     }
 
-    // A removal works on the store and entries of the scope its installation
-    // was made in, and says at once when this user may not change it.
-    if (m_nRemoveMode) {
-        const QString systemRoot = platform::InstallRootOf(platform::InstallScope::System,
-                                                           platform::CurrentSetupEnvironment());
-        if (GetFolderOfPath(m_info.installFolder) == systemRoot + QLatin1Char('/')) {
-            platform::setupQuery().pinScope(platform::InstallScope::System);
-            m_scopePinned = true;
-        }
-        if (!MayRemoveInstallation(m_info)) {
-            m_road = SetupRoad::NotPermitted;
+    // Started from an installation's Uninstall folder, a removal removes that
+    // installation only when it is the one registered, in the scope whose
+    // store registers it; either way it says at once when it will not.
+    if (m_nRemoveMode && InstallationOfUninstallFolder(sourceFolder)) {
+        const RemovalFinding finding = FindRegisteredInstallation(m_info);
+        m_scopePinned = finding == RemovalFinding::Registered;
+        if (finding != RemovalFinding::Registered) {
+            m_road = finding == RemovalFinding::NotRegistered ? SetupRoad::NotRegistered : SetupRoad::NotPermitted;
             m_status = kSetupFailed;
             return false;
         }
+    } else if (m_nRemoveMode && !MayRemoveInstallation(m_info)) {
+        m_road = SetupRoad::NotPermitted;
+        m_status = kSetupFailed;
+        return false;
     }
 
     if (silent) {
@@ -186,6 +189,7 @@ bool CSetupApp::InitInstance()
     int launch = 0;
     {
         CSetupDlg dlg(sourceFolder, m_nRemoveMode, &*m_language);
+        dlg.UseSettings(m_info);
         result = m_runDialog ? m_runDialog(dlg) : dlg.DoModal();
         launch = dlg.LaunchFlag();
         if (dlg.Result() == CSetupDlg::WorkResult::Failed)
@@ -208,5 +212,6 @@ int CSetupApp::ExitInstance()
         m_status = kSetupFailed;
     if (m_scopePinned)
         platform::setupQuery().pinScope(std::nullopt);
+    SetInstallationOwner(std::nullopt);
     return m_status;
 }

@@ -25,6 +25,7 @@
 #include "setup/setup_message.h"
 #include "setup/setup_registry.h"
 #include "setup/shortcuts.h"
+#include "setup/user_scope.h"
 
 using platform::RegStatus;
 
@@ -417,7 +418,14 @@ bool UninstallHere(const SETUP_INFO& info)
 
 bool UninstallProduct(const SETUP_INFO& info)
 {
-    return UninstallHere(info);
+    const std::optional<platform::InvokingUser> owner = InstallationOwner();
+    if (!owner)
+        return UninstallHere(info);
+    const int result = RunInUserScope(*owner, [&info](QByteArray&) { return UninstallHere(info) ? 0 : 1; });
+    if (result < 0)
+        ShowFailMessage(
+            SetupEngine::tr("The removal of %1 as %2 did not run to its end.").arg(info.installFolder, owner->name));
+    return result == 0;
 }
 
 bool SilentInstall(const QString& sourceFolder)

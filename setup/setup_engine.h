@@ -63,7 +63,8 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info);
 // removal script's work), after the checks of CopyFilesAndRegister and only
 // when D is there (otherwise "No installation was found in D."): on NT 6
 // "-k" and "-u"; a running manager closed; DeleteFilesAndUnregister, whose
-// failure shows "Fail to remove the installed files!".
+// failure shows "Fail to remove the installed files!". For an installation
+// of the user who ran sudo (setup/user_scope.h) all of it runs as that user.
 bool UninstallProduct(const SETUP_INFO& info);
 
 // Reads setup.ini of the source folder and installs; after a successful

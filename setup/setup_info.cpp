@@ -161,18 +161,22 @@ void ReadSetupIni(const QString& sourceFolder, SETUP_INFO& info)
         info.installFolder = platform::setupQuery().installRoot() + QLatin1Char('/') + info.appFolderName;
 }
 
-void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info)
+std::optional<QString> InstallationOfUninstallFolder(const QString& sourceFolder)
 {
-    ReadSetupIni(sourceFolder, info);
     QString folder = sourceFolder;
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     const QString uninstall = QStringLiteral("/Uninstall");
-    if (!folder.startsWith(QLatin1Char('/')) || !folder.endsWith(uninstall) || info.appFolderName.isEmpty())
-        return;
-    const QString d = folder.left(folder.size() - uninstall.size());
-    if (d.endsWith(QLatin1Char('/') + info.appFolderName))
-        info.installFolder = d;
+    if (!folder.startsWith(QLatin1Char('/')) || !folder.endsWith(uninstall))
+        return std::nullopt;
+    return folder.left(folder.size() - uninstall.size());
+}
+
+void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info)
+{
+    ReadSetupIni(sourceFolder, info);
+    if (const std::optional<QString> d = InstallationOfUninstallFolder(sourceFolder))
+        info.installFolder = *d;
 }
 
 void ReadSetupIniFor(int removal, const QString& sourceFolder, SETUP_INFO& info)
