@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,9 +149,10 @@ TEST_F(PackageTest, AStoreThatCannotBeReadEndsTheSilentInstallationBeforeAnyChan
 }
 
 // The package is looked at before the first change: without setup.ini, with
-// a pipe there, or without a file to copy, "setup s" is refused naming the
-// path, and an installation already there stays as it was. Keys missing
-// inside setup.ini keep their built-in values.
+// a pipe there, or without a file to copy, "setup s" of a new version is
+// refused naming the path, and the installation already there stays as it
+// was, file by file. Keys missing inside setup.ini keep their built-in
+// values.
 TEST_F(PackageTest, AnIncompletePackageIsRefusedBeforeAnyChange)
 {
     const struct {
@@ -163,15 +165,27 @@ TEST_F(PackageTest, AnIncompletePackageIsRefusedBeforeAnyChange)
         {"no manager", "Application/KVRaidMgr", false},
         {"no language file", "setupJPN.dll", false},
     };
+    // Every file below the home with its mode and content.
+    const auto snapshot = [this] {
+        QStringList out;
+        for (const QString& entry : TreeWithModes(home()))
+            out << entry + " " + QCryptographicHash::hash(readFile(home() + "/" + entry.section(' ', 0, 0)),
+                                                          QCryptographicHash::Sha256)
+                                     .toHex();
+        return out;
+    };
+    const QString ini = "[Customized_Setting]\nAPPFolderName=KVC70X\n[Startup]\nVersion=";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(home()).removeRecursively();
         QDir().mkpath(home() + "/Desktop");
         QDir(package()).removeRecursively();
-        writeBuiltPackage(kIni);
+        writeBuiltPackage(ini + "1.00.00\n");
         ASSERT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupDone) << m_stderr.toStdString();
-        const QStringList installed = TreeWithModes(home());
+        const QStringList installed = snapshot();
 
+        writeBuiltPackage(ini + "2.00.00\n");
+        writeFile(package() + "Application/KVRaidMgr", "manager 2\n");
         const QString path = package() + c.missing;
         QFile::remove(path);
         if (c.pipe) {
@@ -180,7 +194,7 @@ TEST_F(PackageTest, AnIncompletePackageIsRefusedBeforeAnyChange)
         EXPECT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupFailed);
         EXPECT_TRUE(m_stderr.contains("The package is incomplete: " + path.toUtf8() + " is missing"))
             << m_stderr.toStdString();
-        EXPECT_EQ(TreeWithModes(home()), installed);
+        EXPECT_EQ(snapshot(), installed);
     }
 
     QDir(home()).removeRecursively();
