@@ -94,6 +94,14 @@ QList<Place> PlacesToLook()
 
 }  // namespace
 
+QByteArray RegistrationHere(const SETUP_INFO& info)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << LookUp(info);
+    return bytes;
+}
+
 RemovalFinding FindRegisteredInstallation(SETUP_INFO& info)
 {
     const QString x = info.installFolder;
@@ -108,14 +116,7 @@ RemovalFinding FindRegisteredInstallation(SETUP_INFO& info)
         Registration r;
         if (place.owner) {
             QByteArray reply;
-            const int status = RunInUserScope(
-                *place.owner,
-                [&info](QByteArray& out) {
-                    QDataStream stream(&out, QIODevice::WriteOnly);
-                    stream << LookUp(info);
-                    return 0;
-                },
-                &reply);
+            const int status = RunInUserScope(*place.owner, UserScopeWork::LookUp, info, 0, &reply);
             QDataStream stream(reply);
             stream >> r;
             if (status != 0 || stream.status() != QDataStream::Ok) {

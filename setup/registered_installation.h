@@ -11,6 +11,8 @@
 // own (by a process that has become that user), then the system's; else
 // the scope the environment chooses, then the other one.
 
+#include <QByteArray>
+
 #include "setup/setup_info.h"
 
 enum class RemovalFinding {
@@ -25,3 +27,8 @@ enum class RemovalFinding {
 // names that user. Otherwise a message has said why and nothing is pinned.
 // info's installation folder is X on entry.
 RemovalFinding FindRegisteredInstallation(SETUP_INFO& info);
+
+// What this process's scope registers for the product of info (whose folder
+// is X), as the reply of the user-scope work that looks it up
+// (setup/user_scope.h).
+QByteArray RegistrationHere(const SETUP_INFO& info);

@@ -54,9 +54,7 @@ QByteArray RemovalScriptText(const SETUP_INFO& info, pid_t pid)
     return s;
 }
 
-namespace {
-
-bool WriteAndStart(const SETUP_INFO& info, pid_t pid)
+bool WriteRemovalBatchHere(const SETUP_INFO& info, pid_t pid)
 {
     if (!AcceptSetupInfo(info))
         return false;
@@ -78,16 +76,14 @@ bool WriteAndStart(const SETUP_INFO& info, pid_t pid)
     return true;
 }
 
-}  // namespace
-
 // The script deletes the installation's folder: for a user's installation it
 // is that user's to write and to run.
 bool WriteRemovalBatch(const SETUP_INFO& info, pid_t pid)
 {
     const std::optional<platform::InvokingUser> owner = InstallationOwner();
     if (!owner)
-        return WriteAndStart(info, pid);
-    const int result = RunInUserScope(*owner, [&](QByteArray&) { return WriteAndStart(info, pid) ? 0 : 1; });
+        return WriteRemovalBatchHere(info, pid);
+    const int result = RunInUserScope(*owner, UserScopeWork::WriteRemovalScript, info, pid);
     if (result < 0)
         ShowFailMessage(SetupEngine::tr("Fail to start %1!").arg(RemovalScriptPath(info)));
     return result == 0;

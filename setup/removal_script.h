@@ -24,3 +24,5 @@ QByteArray RemovalScriptText(const SETUP_INFO& info, pid_t pid);
 // (setup/user_scope.h) as that user. False, after a message, when it could
 // not be written or started; an invalid record or a linked D is refused.
 bool WriteRemovalBatch(const SETUP_INFO& info, pid_t pid);
+// The same in this process's own scope, whoever the installation's owner.
+bool WriteRemovalBatchHere(const SETUP_INFO& info, pid_t pid);

@@ -95,8 +95,31 @@ void CSetupApp::UseEngineTranslation(const QString& abbreviation)
         QCoreApplication::installTranslator(m_qtTranslator.get());
 }
 
+void CSetupApp::UseLocaleTranslation(const QStringList& tries)
+{
+    for (const QString& locale : tries) {
+        const QString abbreviation = LanguageAbbreviation(locale);
+        if (!abbreviation.isEmpty()) {
+            UseEngineTranslation(abbreviation);
+            break;
+        }
+    }
+}
+
 bool CSetupApp::InitInstance()
 {
+    // Started by a removal under sudo as the user whose installation it is,
+    // this copy does that work alone: no lock, no window, no settings of
+    // its own (setup/user_scope.h).
+    if (m_params == QStringList{QLatin1String(kUserScopeParameter)}) {
+        if (m_makeApplication && !QCoreApplication::instance())
+            m_makeApplication(false);
+        UseLocaleTranslation(LanguageTries());
+        m_road = SetupRoad::UserScopeWork;
+        m_status = ServeUserScopeWork();
+        return false;
+    }
+
     // A second copy ends at once, without a window or a word. A lock that
     // cannot be made at all does not keep the program from running.
     if (!m_mutex.acquire(kMutexName)
@@ -121,13 +144,7 @@ bool CSetupApp::InitInstance()
     // Until a language file is chosen, the engine's messages follow the
     // locale.
     const QStringList tries = LanguageTries();
-    for (const QString& locale : tries) {
-        const QString abbreviation = LanguageAbbreviation(locale);
-        if (!abbreviation.isEmpty()) {
-            UseEngineTranslation(abbreviation);
-            break;
-        }
-    }
+    UseLocaleTranslation(tries);
     if (!windows) {
         m_status = kSetupFailed;
         std::fprintf(stderr, "%s\n",

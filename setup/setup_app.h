@@ -60,6 +60,8 @@ enum SetupExitStatus : int {
 // another user's or everyone's), refused before the wizard. NotRegistered:
 // a removal started from an Uninstall folder whose installation is not the
 // one registered (a copy, a renamed one), refused before the wizard.
+// UserScopeWork: a copy started by a removal under sudo to work as the user
+// whose installation it is (setup/user_scope.h).
 enum class SetupRoad {
     None,
     SecondCopy,
@@ -69,7 +71,8 @@ enum class SetupRoad {
     Silent,
     NoLanguage,
     InstallWizard,
-    RemoveWizard
+    RemoveWizard,
+    UserScopeWork
 };
 
 class CSetupApp {
@@ -110,6 +113,8 @@ public:
 
 private:
     void UseEngineTranslation(const QString& abbreviation);
+    // The engine's translation of the first locale of tries that names one.
+    void UseLocaleTranslation(const QStringList& tries);
 
     QStringList m_params;
     QString m_modulePath;

@@ -392,9 +392,7 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
     return ok;
 }
 
-namespace {
-
-bool UninstallHere(const SETUP_INFO& info)
+bool UninstallProductHere(const SETUP_INFO& info)
 {
     if (!ReadyToChange(info))
         return false;
@@ -414,14 +412,12 @@ bool UninstallHere(const SETUP_INFO& info)
     return true;
 }
 
-}  // namespace
-
 bool UninstallProduct(const SETUP_INFO& info)
 {
     const std::optional<platform::InvokingUser> owner = InstallationOwner();
     if (!owner)
-        return UninstallHere(info);
-    const int result = RunInUserScope(*owner, [&info](QByteArray&) { return UninstallHere(info) ? 0 : 1; });
+        return UninstallProductHere(info);
+    const int result = RunInUserScope(*owner, UserScopeWork::Remove, info);
     if (result < 0)
         ShowFailMessage(
             SetupEngine::tr("The removal of %1 as %2 did not run to its end.").arg(info.installFolder, owner->name));

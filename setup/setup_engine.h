@@ -66,6 +66,8 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info);
 // failure shows "Fail to remove the installed files!". For an installation
 // of the user who ran sudo (setup/user_scope.h) all of it runs as that user.
 bool UninstallProduct(const SETUP_INFO& info);
+// The same in this process's own scope, whoever the installation's owner.
+bool UninstallProductHere(const SETUP_INFO& info);
 
 // Reads setup.ini of the source folder and installs; after a successful
 // installation starts the manager when LaunchAPInSilentMode asks for it.

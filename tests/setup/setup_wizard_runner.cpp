@@ -8,7 +8,9 @@
 // path, then shows the wizard, clicks its start button, waits for the end,
 // unticks the launch box and clicks Finish. Each message box is answered at
 // once and printed on standard error as "box: <text>"; the wizard's last
-// message as "wizard: <text>". The exit status is the program's.
+// message as "wizard: <text>". The exit status is the program's. Started
+// with setup's own parameter for work in a user's scope (setup/user_scope.h),
+// it does that work as setup would.
 
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "setup/message_box.h"
 #include "setup/setup_app.h"
 #include "setup/setup_dlg.h"
+#include "setup/user_scope.h"
 
 namespace {
 
@@ -64,6 +67,8 @@ int main(int argc, char** argv)
         return 64;
     }
     QApplication application(argc, argv);
+    if (argc == 2 && QLatin1String(argv[1]) == QLatin1String(kUserScopeParameter))
+        return CSetupApp({QLatin1String(kUserScopeParameter)}, QString()).Run();
     QStringList params;
     for (int i = 2; i < argc; ++i)
         params << QString::fromLocal8Bit(argv[i]);
