@@ -43,13 +43,15 @@ mode_t ModeOf(QFileDevice::Permissions permissions)
     return mode;
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kRandomLetters = 6;
+
 // ".<name>.<6 random letters>" beside the target.
 QByteArray TemporaryName(const QString& path)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QFileInfo info(path);
     QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.';
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kRandomLetters; ++i)
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
     return name;
 }
@@ -63,6 +65,20 @@ QFileDevice::Permissions PermissionsOfMode(mode_t mode)
         if (mode & bit.mode)
             permissions |= bit.permissions;
     return permissions;
+}
+
+QString TargetOfTemporaryName(const QString& name)
+{
+    static_assert(kTemporaryNameExtraBytes == 2 + kRandomLetters, "\".\" before the name, \".\" and the letters after");
+    const qsizetype dot = name.size() - kRandomLetters - 1;
+    if (dot < 2 || !name.startsWith(QLatin1Char('.')) || name.at(dot) != QLatin1Char('.'))
+        return QString();
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() == 0 || c.unicode() > 0x7F || !std::strchr(kLetters, char(c.unicode())))
+            return QString();
+    }
+    return name.mid(1, dot - 1);
 }
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, std::optional<QFileDevice::Permissions> permissions)

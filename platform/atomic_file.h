@@ -22,6 +22,15 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 // The permissions of a Unix mode such as 0644 or 0755 (its 0777 bits).
 QFileDevice::Permissions PermissionsOfMode(mode_t mode);
 
+// The temporary file of a target named N is ".N.XXXXXX" beside it (six
+// letters or digits): its name is this many bytes longer than N's, so N may
+// be at most 255 bytes less this long.
+constexpr int kTemporaryNameExtraBytes = 8;
+
+// The target's file name when name is one a writer gives a temporary file
+// (".N.XXXXXX"), else an empty text. Both are names without a folder.
+QString TargetOfTemporaryName(const QString& name);
+
 // True when path now holds content. On failure, false with the reason in
 // reason (when given); the target is untouched and no temporary file stays.
 // The folder of path must exist. With permissions, the file gets exactly

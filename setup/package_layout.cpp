@@ -42,6 +42,15 @@ QString UninstallStringData(const SETUP_INFO& info)
     return QLatin1Char('"') + InstalledSetupPath(info) + QStringLiteral("\" delpkg");
 }
 
+QString FolderOfUninstallString(const QString& data)
+{
+    SETUP_INFO none;
+    const QString tail = UninstallStringData(none).mid(1);  // /Uninstall/setup" delpkg
+    if (data.size() <= tail.size() + 1 || !data.startsWith(QLatin1Char('"')) || !data.endsWith(tail))
+        return QString();
+    return data.mid(1, data.size() - tail.size() - 1);
+}
+
 namespace {
 
 QString WithSlash(const QString& folder)

@@ -32,6 +32,8 @@ QString PackageServiceInstallerPath(const QString& sourceFolder);
 QString RunValueData(const SETUP_INFO& info);
 // "<D>/Uninstall/setup" delpkg
 QString UninstallStringData(const SETUP_INFO& info);
+// D of such a text; empty for any other.
+QString FolderOfUninstallString(const QString& data);
 
 struct PackageFile {
     enum Kind { Program, Data, Image };

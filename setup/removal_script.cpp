@@ -1,5 +1,7 @@
 #include "setup/removal_script.h"
 
+#include <optional>
+
 #include <QFile>
 
 #include "platform/atomic_file.h"
@@ -7,6 +9,7 @@
 #include "setup/program_start.h"
 #include "setup/setup_engine.h"
 #include "setup/setup_message.h"
+#include "setup/user_scope.h"
 
 namespace {
 
@@ -37,8 +40,12 @@ QByteArray RemovalScriptText(const SETUP_INFO& info, pid_t pid)
         "# Finishes the removal once the installer has ended.\n"
         "PATH=/usr/bin:/bin\n"
         "export PATH\n";
-    if (pid > 1)
-        s += "while kill -0 " + QByteArray::number(pid) + " 2>/dev/null; do\n    sleep 1\ndone\n";
+    // Run as the user whose installation it was, the script may not signal
+    // a root installer, but still sees it in /proc.
+    if (pid > 1) {
+        const QByteArray n = QByteArray::number(pid);
+        s += "while kill -0 " + n + " 2>/dev/null || [ -d /proc/" + n + " ]; do\n    sleep 1\ndone\n";
+    }
     s += "rm -rf -- " + ShellQuoted(UninstallFolder(info)) + "\n";
     s += "rm -f -- " + ShellQuoted(RemovalScriptPath(info)) + "\n";
     s += "rmdir -- " + ShellQuoted(ImagesFolder(info)) + " 2>/dev/null\n";
@@ -47,7 +54,7 @@ QByteArray RemovalScriptText(const SETUP_INFO& info, pid_t pid)
     return s;
 }
 
-bool WriteRemovalBatch(const SETUP_INFO& info, pid_t pid)
+bool WriteRemovalBatchHere(const SETUP_INFO& info, pid_t pid)
 {
     if (!AcceptSetupInfo(info))
         return false;
@@ -67,4 +74,17 @@ bool WriteRemovalBatch(const SETUP_INFO& info, pid_t pid)
         return false;
     }
     return true;
+}
+
+// The script deletes the installation's folder: for a user's installation it
+// is that user's to write and to run.
+bool WriteRemovalBatch(const SETUP_INFO& info, pid_t pid)
+{
+    const std::optional<platform::InvokingUser> owner = InstallationOwner();
+    if (!owner)
+        return WriteRemovalBatchHere(info, pid);
+    const int result = RunInUserScope(*owner, UserScopeWork::WriteRemovalScript, info, pid);
+    if (result < 0)
+        ShowFailMessage(SetupEngine::tr("Fail to start %1!").arg(RemovalScriptPath(info)));
+    return result == 0;
 }

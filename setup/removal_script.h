@@ -13,12 +13,16 @@
 // D/KvUninst.sh
 QString RemovalScriptPath(const SETUP_INFO& info);
 
-// A POSIX sh script: while process pid lives it waits in 1 s steps, then it
+// A POSIX sh script: while process pid lives (it can be signalled, or /proc
+// shows it) it waits in 1 s steps, then it
 // deletes D/Uninstall and itself, and D/Images and D only when empty. Every
 // path is single-quoted. A pid below 2 is not waited for.
 QByteArray RemovalScriptText(const SETUP_INFO& info, pid_t pid);
 
 // Writes the script (atomically, mode 0700) and starts it detached, in "/"
-// with its streams on /dev/null. False, after a message, when it could not
-// be written or started; an invalid record or a linked D is refused.
+// with its streams on /dev/null; for a user's installation found under sudo
+// (setup/user_scope.h) as that user. False, after a message, when it could
+// not be written or started; an invalid record or a linked D is refused.
 bool WriteRemovalBatch(const SETUP_INFO& info, pid_t pid);
+// The same in this process's own scope, whoever the installation's owner.
+bool WriteRemovalBatchHere(const SETUP_INFO& info, pid_t pid);

@@ -12,11 +12,13 @@
 #include "setup/engine_flags.h"
 #include "setup/message_box.h"
 #include "setup/program_start.h"
+#include "setup/registered_installation.h"
 #include "setup/removal_script.h"
 #include "setup/setup_dlg.h"
 #include "setup/setup_engine.h"
 #include "setup/setup_message.h"
 #include "setup/setup_registry.h"
+#include "setup/user_scope.h"
 
 void InitSetupResources()
 {
@@ -93,8 +95,31 @@ void CSetupApp::UseEngineTranslation(const QString& abbreviation)
         QCoreApplication::installTranslator(m_qtTranslator.get());
 }
 
+void CSetupApp::UseLocaleTranslation(const QStringList& tries)
+{
+    for (const QString& locale : tries) {
+        const QString abbreviation = LanguageAbbreviation(locale);
+        if (!abbreviation.isEmpty()) {
+            UseEngineTranslation(abbreviation);
+            break;
+        }
+    }
+}
+
 bool CSetupApp::InitInstance()
 {
+    // Started by a removal under sudo as the user whose installation it is,
+    // this copy does that work alone: no lock, no window, no settings of
+    // its own (setup/user_scope.h).
+    if (m_params == QStringList{QLatin1String(kUserScopeParameter)}) {
+        if (m_makeApplication && !QCoreApplication::instance())
+            m_makeApplication(false);
+        UseLocaleTranslation(LanguageTries());
+        m_road = SetupRoad::UserScopeWork;
+        m_status = ServeUserScopeWork();
+        return false;
+    }
+
     // A second copy ends at once, without a window or a word. A lock that
     // cannot be made at all does not keep the program from running.
     if (!m_mutex.acquire(kMutexName)
@@ -120,13 +145,7 @@ bool CSetupApp::InitInstance()
     // Until a language file is chosen, the engine's messages follow the
     // locale.
     const QStringList tries = LanguageTries();
-    for (const QString& locale : tries) {
-        const QString abbreviation = LanguageAbbreviation(locale);
-        if (!abbreviation.isEmpty()) {
-            UseEngineTranslation(abbreviation);
-            break;
-        }
-    }
+    UseLocaleTranslation(tries);
     if (!windows) {
         m_status = kSetupFailed;
         const QString text =
@@ -152,20 +171,21 @@ bool CSetupApp::InitInstance()
         return false;
     }
 
-    // A removal works on the store and entries of the scope its installation
-    // was made in, and says at once when this user may not change it.
-    if (m_nRemoveMode) {
-        const QString systemRoot = platform::InstallRootOf(platform::InstallScope::System,
-                                                           platform::CurrentSetupEnvironment());
-        if (GetFolderOfPath(m_info.installFolder) == systemRoot + QLatin1Char('/')) {
-            platform::setupQuery().pinScope(platform::InstallScope::System);
-            m_scopePinned = true;
-        }
-        if (!MayRemoveInstallation(m_info)) {
-            m_road = SetupRoad::NotPermitted;
+    // Started from an installation's Uninstall folder, a removal removes that
+    // installation only when it is the one registered, in the scope whose
+    // store registers it; either way it says at once when it will not.
+    if (m_nRemoveMode && InstallationOfUninstallFolder(sourceFolder)) {
+        const RemovalFinding finding = FindRegisteredInstallation(m_info);
+        m_scopePinned = finding == RemovalFinding::Registered;
+        if (finding != RemovalFinding::Registered) {
+            m_road = finding == RemovalFinding::NotRegistered ? SetupRoad::NotRegistered : SetupRoad::NotPermitted;
             m_status = kSetupFailed;
             return false;
         }
+    } else if (m_nRemoveMode && !MayRemoveInstallation(m_info)) {
+        m_road = SetupRoad::NotPermitted;
+        m_status = kSetupFailed;
+        return false;
     }
 
     if (silent) {
@@ -190,6 +210,7 @@ bool CSetupApp::InitInstance()
     int launch = 0;
     {
         CSetupDlg dlg(sourceFolder, m_nRemoveMode, &*m_language);
+        dlg.UseSettings(m_info);
         result = m_runDialog ? m_runDialog(dlg) : dlg.DoModal();
         launch = dlg.LaunchFlag();
         if (dlg.Result() == CSetupDlg::WorkResult::Failed)
@@ -212,5 +233,6 @@ int CSetupApp::ExitInstance()
         m_status = kSetupFailed;
     if (m_scopePinned)
         platform::setupQuery().pinScope(std::nullopt);
+    SetInstallationOwner(std::nullopt);
     return m_status;
 }

@@ -5,7 +5,8 @@
 // wizard it starts the manager when the user asked for it, and after a
 // removal that ran and succeeded it leaves the removal script to delete the
 // folder it ran from. Started as "<D>/Uninstall/setup", a removal removes
-// that installation D, in the scope D belongs to.
+// that installation D, in the scope whose store registers it, and only
+// then (setup/registered_installation.h).
 
 #include <sys/types.h>
 
@@ -50,15 +51,30 @@ bool IsSilentCommandLine(const QStringList& params);
 // The program's exit status.
 enum SetupExitStatus : int {
     kSetupDone = 0,
-    kSetupFailed = 1,       // the installation or removal failed or is not this user's to make, no language
-                            // file loads, or no display
+    kSetupFailed = 1,       // the installation or removal failed, is not this user's to make or not of the
+                            // registered installation, no language file loads, or no display
     kSetupRefused = 2,      // setup.ini names what cannot be installed
     kSetupAnotherCopy = 3,  // another copy runs; this one did nothing
 };
 
 // NotPermitted: a removal this user may not make (the installation is
-// another user's or everyone's), refused before the wizard.
-enum class SetupRoad { None, SecondCopy, Refused, NotPermitted, Silent, NoLanguage, InstallWizard, RemoveWizard };
+// another user's or everyone's), refused before the wizard. NotRegistered:
+// a removal started from an Uninstall folder whose installation is not the
+// one registered (a copy, a renamed one), refused before the wizard.
+// UserScopeWork: a copy started by a removal under sudo to work as the user
+// whose installation it is (setup/user_scope.h).
+enum class SetupRoad {
+    None,
+    SecondCopy,
+    Refused,
+    NotPermitted,
+    NotRegistered,
+    Silent,
+    NoLanguage,
+    InstallWizard,
+    RemoveWizard,
+    UserScopeWork
+};
 
 class CSetupApp {
 public:
@@ -99,6 +115,8 @@ public:
 
 private:
     void UseEngineTranslation(const QString& abbreviation);
+    // The engine's translation of the first locale of tries that names one.
+    void UseLocaleTranslation(const QStringList& tries);
 
     QStringList m_params;
     QString m_modulePath;

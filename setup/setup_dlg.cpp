@@ -229,14 +229,19 @@ void CSetupDlg::StartWorker(int removal)
         return;  // one worker at a time
     // The worker's own copy of what it needs.
     const QString sourceFolder = m_strSourceFolder;
-    m_worker = QThread::create([this, sourceFolder, removal] { SetupWorker(sourceFolder, removal); });
+    const std::optional<SETUP_INFO> settings = m_settings;
+    m_worker = QThread::create(
+        [this, sourceFolder, settings, removal] { SetupWorker(sourceFolder, settings, removal); });
     m_worker->start();
 }
 
-void CSetupDlg::SetupWorker(const QString& sourceFolder, int removal)
+void CSetupDlg::SetupWorker(const QString& sourceFolder, const std::optional<SETUP_INFO>& settings, int removal)
 {
     SETUP_INFO info;
-    ReadSetupIniFor(removal, sourceFolder, info);
+    if (settings)
+        info = *settings;
+    else
+        ReadSetupIniFor(removal, sourceFolder, info);
     QCoreApplication::postEvent(this, new SetupProgressEvent(removal ? kRemoveStart : kInstallStart, 0));
     const bool ok = RunWork(sourceFolder, info, removal);
     const int end = removal ? (ok ? kRemoveEnd : kRemoveFailed) : (ok ? kInstallEnd : kInstallFailed);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -87,6 +88,11 @@ public:
     // Runs the dialog modally: IDOK through Finish, IDCANCEL otherwise.
     int DoModal();
 
+    // The record the work acts on, as start-up found it (a removal's
+    // installation is the one registered); without, the worker reads the
+    // source folder's setup.ini.
+    void UseSettings(const SETUP_INFO& info) { m_settings = info; }
+
     // 1 when Finish ended an installation with the launch box ticked.
     int LaunchFlag() const { return m_nLaunch; }
     WorkResult Result() const { return m_result; }
@@ -120,8 +126,8 @@ private:
     void OnStart();
     void StartWorker(int removal);
     // The worker thread's body: the engine's run between its start and end
-    // messages.
-    void SetupWorker(const QString& sourceFolder, int removal);
+    // messages, on the record given or read from the source folder.
+    void SetupWorker(const QString& sourceFolder, const std::optional<SETUP_INFO>& settings, int removal);
     void OnCloseButton();
     void OnSetupProgress(int wParam, int lParam);
     void OnOK();
@@ -131,6 +137,7 @@ private:
 
     CSkinBmp m_bmpBackground;
     QString m_strSourceFolder;
+    std::optional<SETUP_INFO> m_settings;
     QString m_strCaption;
     int m_nRemoveMode = 0;
     int m_bInstallFinished = 0;

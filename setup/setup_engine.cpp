@@ -1,7 +1,11 @@
 #include "setup/setup_engine.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,12 +18,14 @@
 #include "platform/user_paths.h"
 #include "setup/engine_flags.h"
 #include "setup/file_copy.h"
+#include "setup/leftovers.h"
 #include "setup/manager_close.h"
 #include "setup/package_layout.h"
 #include "setup/program_start.h"
 #include "setup/setup_message.h"
 #include "setup/setup_registry.h"
 #include "setup/shortcuts.h"
+#include "setup/user_scope.h"
 
 using platform::RegStatus;
 
@@ -77,6 +83,39 @@ bool ReadyToChange(const SETUP_INFO& info)
     if (!store.check()) {
         ShowFailMessage(store.lastError());
         return false;
+    }
+    return true;
+}
+
+// A file the copy can read: a regular file (a link to one counts), opened
+// without waiting on a pipe.
+bool ReadableRegularFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+// Every file of the package that an installation copies, setup.ini among
+// them, is there to be read before anything changes; an image or a
+// service installer is needed only when present.
+bool PackageComplete(const QString& sourceFolder, const SETUP_INFO& info)
+{
+    for (const PackageFile& file : PackageFiles(sourceFolder, info, NT6Flag() != 0)) {
+        const bool optional = file.kind == PackageFile::Image || file.onlyWhenPresent;
+        struct stat st {};
+        if (optional && ::lstat(QFile::encodeName(file.source).constData(), &st) != 0 && errno == ENOENT)
+            continue;
+        if (!ReadableRegularFile(file.source)) {
+            ShowFailMessage(SetupEngine::tr("The package is incomplete: %1 is missing or is not a regular file that "
+                                            "can be read. Nothing was installed.")
+                                .arg(file.source));
+            return false;
+        }
     }
     return true;
 }
@@ -186,44 +225,81 @@ bool Present(const QString& path)
     return Inspect(path) != Entry::Missing;
 }
 
-// Only the entries this installation made: its own key below Uninstall and
-// the Run value of its name.
-bool DeleteEntries(const SETUP_INFO& info)
+// An entry of the same name that another installation folder wrote is that
+// installation's.
+bool Ours(const QString& key, const QString& name, const QString& data)
+{
+    const std::optional<platform::RegValue> v = platform::registryStore().value(key, name);
+    return !v || v->text == data;
+}
+
+// The installation's own key below Uninstall.
+bool DeleteRemovalEntry(const SETUP_INFO& info)
 {
     platform::RegistryStore& store = platform::registryStore();
-    bool ok = true;
     RegStatus status = store.openKey(UninstallKey());
-    // An entry of the same name that another installation folder wrote is
-    // that installation's.
-    const auto ours = [&store](const QString& key, const QString& name, const QString& data) {
-        const std::optional<platform::RegValue> v = store.value(key, name);
-        return !v || v->text == data;
-    };
     if (status == RegStatus::Ok
-        && !ours(RemovalEntryKey(info), QStringLiteral("UninstallString"), UninstallStringData(info)))
+        && !Ours(RemovalEntryKey(info), QStringLiteral("UninstallString"), UninstallStringData(info)))
         status = RegStatus::NotFound;
     if (status == RegStatus::Ok)
         status = store.deleteKey(RemovalEntryKey(info));
     if (status == RegStatus::Failed) {
         ShowFailMessage(
             SetupEngine::tr("Fail to remove the registry key %1!\n%2").arg(RemovalEntryKey(info), store.lastError()));
+        return false;
+    }
+    return true;
+}
+
+// What starts the manager: the desktop entry, the menu's entry, and (not
+// on NT 6) the autostart entry with the Run value of its name.
+bool DeleteStartEntries(const SETUP_INFO& info)
+{
+    bool ok = true;
+    if (!DeleteDesktopShortcut(info.appName, info.installFolder)) {
+        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(DesktopShortcutPath(info.appName)));
         ok = false;
     }
-    if (!NT6Flag()) {
-        status = store.openKey(RunKey());
-        if (status == RegStatus::Ok && !ours(RunKey(), info.appName, RunValueData(info)))
-            status = RegStatus::NotFound;
-        if (status == RegStatus::Ok)
-            status = store.deleteValue(RunKey(), info.appName);
-        if (status == RegStatus::Failed) {
-            ShowFailMessage(SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(store.lastError()));
-            ok = false;
-        }
-        if (!DeleteAutostartEntry(info)) {
-            ShowFailMessage(SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info)));
-            ok = false;
-        }
+    if (!DeleteProgramsShortcut(info.appName, info.appName, false, info.installFolder)) {
+        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(ProgramsShortcutPath(info.appName, info.appName)));
+        ok = false;
     }
+    if (NT6Flag())
+        return ok;
+    if (!DeleteAutostartEntry(info)) {
+        ShowFailMessage(SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info)));
+        ok = false;
+    }
+    platform::RegistryStore& store = platform::registryStore();
+    RegStatus status = store.openKey(RunKey());
+    if (status == RegStatus::Ok && !Ours(RunKey(), info.appName, RunValueData(info)))
+        status = RegStatus::NotFound;
+    if (status == RegStatus::Ok)
+        status = store.deleteValue(RunKey(), info.appName);
+    if (status == RegStatus::Failed) {
+        ShowFailMessage(SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(store.lastError()));
+        ok = false;
+    }
+    return ok;
+}
+
+// The installation's order: its files, then the removal entry, and only then
+// what starts the manager. Ended at any moment, it leaves files nothing
+// points at, or a registered installation that can be removed again, whose
+// entries start a manager that is there. startable: the entries that start
+// the manager may be made.
+bool CopyAndRegister(const QString& sourceFolder, const SETUP_INFO& info, bool* startable)
+{
+    *startable = false;
+    if (!ReadyToChange(info) || !PackageComplete(sourceFolder, info) || !MakeInstallationFolders(info))
+        return false;
+    DeleteInstallationLeftovers(info);
+    bool ok = CopyPackageFiles(sourceFolder, info);
+    const bool registered = WriteRemovalEntry(info);
+    ok = registered && ok;
+    *startable = registered && ReadableRegularFile(ManagerPath(info));
+    if (!NT6Flag() && *startable)
+        ok = WriteRunValue(info) && ok;
     return ok;
 }
 
@@ -231,32 +307,42 @@ bool DeleteEntries(const SETUP_INFO& info)
 
 bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info)
 {
-    if (!ReadyToChange(info) || !MakeInstallationFolders(info))
-        return false;
-    bool ok = CopyPackageFiles(sourceFolder, info);
-    if (!NT6Flag())
-        ok = WriteRunValue(info) && ok;
-    ok = WriteRemovalEntry(info) && ok;
-    return ok;
+    bool startable = false;
+    return CopyAndRegister(sourceFolder, info, &startable);
 }
 
 bool DeleteFilesAndUnregister(const SETUP_INFO& info)
 {
     if (!ReadyToChange(info))
         return false;
+    // The removal's order: what starts the manager, then its files, then
+    // what removes the installation. Ended at any moment, it leaves a
+    // registered installation that can be removed again and nothing that
+    // points at a file already gone.
+    bool ok = DeleteStartEntries(info);
+
     const QString d = info.installFolder + QLatin1Char('/');
     QStringList files = {ManagerPath(info), d + QLatin1String(kHeartbeatFileName), d + QStringLiteral("setup.ini")};
-    for (const char* image : kImageList)
-        files << ImagesFolder(info) + QLatin1Char('/') + QLatin1String(image);
     if (NT6Flag())
         files << ServiceInstallerPath(info);
     for (const QString& file : files)
         ::unlink(QFile::encodeName(file).constData());  // a missing file is no error
-
-    // Entries that outlive their files would hide a half-done removal.
+    // The removal entry stays while the installation does, to run the
+    // removal again.
     if (Present(ManagerPath(info)) || Present(d + QStringLiteral("setup.ini")))
         return false;
-    return DeleteEntries(info);
+
+    if (!DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder)) {
+        ShowFailMessage(SetupEngine::tr("Fail to remove %1!")
+                            .arg(ProgramsShortcutPath(info.appName, QStringLiteral("Uninstall"))));
+        ok = false;
+    }
+    // The images go after the last entry that shows one.
+    for (const char* image : kImageList)
+        ::unlink(QFile::encodeName(ImagesFolder(info) + QLatin1Char('/') + QLatin1String(image)).constData());
+    ok = DeleteInstallationLeftovers(info) && ok;
+    ok = DeleteEntryLeftovers(info) && ok;
+    return DeleteRemovalEntry(info) && ok;
 }
 
 namespace {
@@ -277,7 +363,7 @@ void StopService(const SETUP_INFO& info)
 
 bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
 {
-    if (!ReadyToChange(info))
+    if (!ReadyToChange(info) || !PackageComplete(sourceFolder, info))
         return false;
     const bool nt6 = NT6Flag() != 0;
     if (nt6 && Present(ServiceInstallerPath(info)))
@@ -285,7 +371,8 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
     if (!CloseManagerBeforeChange(info))
         return false;
 
-    bool ok = CopyFilesAndRegister(sourceFolder, info);
+    bool startable = false;
+    bool ok = CopyAndRegister(sourceFolder, info, &startable);
 
     if (nt6 && QFileInfo::exists(PackageServiceInstallerPath(sourceFolder))
         && RunServiceInstaller(info, QStringLiteral("-i")) == 0) {
@@ -293,17 +380,20 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
         return false;
     }
 
-    const DesktopEntry manager = ManagerShortcut(info);
-    CreateDesktopShortcut(manager, info.appName);
-    CreateProgramsShortcut(info.appName, info.appName, manager);
-    CreateProgramsShortcut(info.appName, QStringLiteral("Uninstall"), UninstallShortcut(info));
+    DeleteEntryLeftovers(info);
+    if (startable) {
+        const DesktopEntry manager = ManagerShortcut(info);
+        CreateDesktopShortcut(manager, info.appName);
+        CreateProgramsShortcut(info.appName, info.appName, manager);
+        CreateProgramsShortcut(info.appName, QStringLiteral("Uninstall"), UninstallShortcut(info));
+    }
 
     if (nt6)
         MarkCompatibilityPersisted(ManagerPath(info));
     return ok;
 }
 
-bool UninstallProduct(const SETUP_INFO& info)
+bool UninstallProductHere(const SETUP_INFO& info)
 {
     if (!ReadyToChange(info))
         return false;
@@ -321,13 +411,19 @@ bool UninstallProduct(const SETUP_INFO& info)
         ShowFailMessage(SetupEngine::tr("Fail to remove the installed files!"));
         return false;
     }
-
-    // Shortcut removals that fail leave an entry that starts nothing; they
-    // are not worth a message.
-    DeleteDesktopShortcut(info.appName, info.installFolder);
-    DeleteProgramsShortcut(info.appName, info.appName, false, info.installFolder);
-    DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder);
     return true;
+}
+
+bool UninstallProduct(const SETUP_INFO& info)
+{
+    const std::optional<platform::InvokingUser> owner = InstallationOwner();
+    if (!owner)
+        return UninstallProductHere(info);
+    const int result = RunInUserScope(*owner, UserScopeWork::Remove, info);
+    if (result < 0)
+        ShowFailMessage(
+            SetupEngine::tr("The removal of %1 as %2 did not run to its end.").arg(info.installFolder, owner->name));
+    return result == 0;
 }
 
 bool SilentInstall(const QString& sourceFolder)

@@ -19,24 +19,33 @@ bool AcceptSetupInfo(const SETUP_INFO& info);
 // remove it as root.
 bool MayRemoveInstallation(const SETUP_INFO& info);
 
-// Makes D (with any missing folders above it) and D/Uninstall, copies the
-// package's files in their order (package_layout.h: images only when present,
-// D/Images made first), writes the Run value (not on NT 6) and the removal
-// entry. After a failure the later steps still run, as an installation goes
-// on; nothing is undone. A record that fails ValidateSetupInfo, a D,
-// D/Uninstall or D/Images that is a symbolic link, or a settings store that
-// cannot be read, is damaged or cannot be written, is refused before
-// anything is touched.
+// Makes D (with any missing folders above it) and D/Uninstall, deletes the
+// temporary files an interrupted run left (setup/leftovers.h), copies the
+// package's files in their order (package_layout.h: images only when
+// present, D/Images made first), writes the removal entry and then, once
+// the installation is registered and its manager is there, the Run value
+// (not on NT 6). After a failed copy the later steps still run, as an
+// installation goes on; nothing is undone. A record that fails
+// ValidateSetupInfo, a D, D/Uninstall or D/Images that is a symbolic link, a
+// settings store that cannot be read, is damaged or cannot be written, or a
+// package that lacks a file to copy (setup.ini among them) or holds one that
+// is no regular file, is refused before anything is touched.
 bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 
-// Deletes the installation's own files in D (the manager, its heartbeat
-// file, setup.ini, the listed images and, on NT 6, the service installer),
-// then the removal entry and (not on NT 6) the Run value. Nothing else goes:
-// not the Uninstall folder, which a removal runs from, nor the Images folder,
-// nor what the manager wrote itself. When the manager or D/setup.ini remains
-// the result is false and both entries stay, so the removal can be run
-// again. An entry that names another installation folder stays. Refuses
-// what CopyFilesAndRegister refuses.
+// Removes what the installation made, in an order that leaves, whenever it
+// ends, a registered installation that can be removed again and nothing
+// that points at a file already gone: first what starts the manager (the
+// desktop entry, the menu's entry of the manager, and not on NT 6 the
+// autostart entry and the Run value), then the manager, its heartbeat file,
+// D/setup.ini and on NT 6 the service installer; then the menu's Uninstall
+// entry (and the programs subfolder when left empty), the listed images,
+// the temporary files of interrupted runs, and last the removal entry.
+// Nothing else goes: not the Uninstall folder, which a removal runs from,
+// nor the Images folder, nor what the manager wrote itself. When the manager
+// or D/setup.ini remains the result is false and the removal entry stays,
+// so the removal can be run again. An entry that names another installation
+// folder stays. True only when everything the installation registered is
+// gone. Refuses what CopyFilesAndRegister refuses for the record and store.
 bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 
 // The installation, after the checks of CopyFilesAndRegister and before
@@ -45,20 +54,22 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 // that still runs ends the installation before any copy);
 // CopyFilesAndRegister; on NT 6 "-i" when the package has a service
 // installer, and when it cannot be started the message "Fail to install the
-// service!" ends the installation before any shortcut; the desktop entry
-// and the programs menu's two; on NT 6 the manager's compatibility mark.
-// True when nothing failed.
+// service!" ends the installation before any shortcut; the temporary files
+// of interrupted entry writes deleted; once registered with its manager
+// there, the desktop entry and the programs menu's two; on NT 6 the
+// manager's compatibility mark. True when nothing failed.
 bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info);
 
 // The removal, except the Uninstall folder the installer runs from (the
 // removal script's work), after the checks of CopyFilesAndRegister and only
 // when D is there (otherwise "No installation was found in D."): on NT 6
 // "-k" and "-u"; a running manager closed (one that still runs ends the
-// removal before any deletion); DeleteFilesAndUnregister, whose
-// failure shows "Fail to remove the installed files!" and ends the removal;
-// then the installation's own shortcuts, and the programs subfolder when it
-// is left empty.
+// removal before any deletion); DeleteFilesAndUnregister, whose failure
+// shows "Fail to remove the installed files!". For an installation of the
+// user who ran sudo (setup/user_scope.h) all of it runs as that user.
 bool UninstallProduct(const SETUP_INFO& info);
+// The same in this process's own scope, whoever the installation's owner.
+bool UninstallProductHere(const SETUP_INFO& info);
 
 // Reads setup.ini of the source folder and installs; after a successful
 // installation starts the manager when LaunchAPInSilentMode asks for it.

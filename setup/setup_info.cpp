@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "platform/atomic_file.h"
 #include "platform/regular_file.h"
 #include "platform/setup_query.h"
 #include "setup/setup_message.h"
@@ -160,18 +161,22 @@ void ReadSetupIni(const QString& sourceFolder, SETUP_INFO& info)
         info.installFolder = platform::setupQuery().installRoot() + QLatin1Char('/') + info.appFolderName;
 }
 
-void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info)
+std::optional<QString> InstallationOfUninstallFolder(const QString& sourceFolder)
 {
-    ReadSetupIni(sourceFolder, info);
     QString folder = sourceFolder;
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     const QString uninstall = QStringLiteral("/Uninstall");
-    if (!folder.startsWith(QLatin1Char('/')) || !folder.endsWith(uninstall) || info.appFolderName.isEmpty())
-        return;
-    const QString d = folder.left(folder.size() - uninstall.size());
-    if (d.endsWith(QLatin1Char('/') + info.appFolderName))
-        info.installFolder = d;
+    if (!folder.startsWith(QLatin1Char('/')) || !folder.endsWith(uninstall))
+        return std::nullopt;
+    return folder.left(folder.size() - uninstall.size());
+}
+
+void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info)
+{
+    ReadSetupIni(sourceFolder, info);
+    if (const std::optional<QString> d = InstallationOfUninstallFolder(sourceFolder))
+        info.installFolder = *d;
 }
 
 void ReadSetupIniFor(int removal, const QString& sourceFolder, SETUP_INFO& info)
@@ -202,7 +207,10 @@ bool ValidateSetupInfo(const SETUP_INFO& info, QString* message)
         "SetupEngine",
         "The value \"%2\" of %1 in setup.ini cannot be used: it must not be empty or \".\", or hold \"/\", "
         "\"..\", a quote, a backquote or a control character.");
-    // AppName also names the entries "<AppName>.desktop".
+    // Each name bound counts the longest file name made from it: the
+    // manager's file and the entries "<AppName>.desktop" are written through
+    // temporary files whose names are longer still.
+    constexpr int kWrittenFileMax = kMaxFileNameBytes - platform::kTemporaryNameExtraBytes;
     const struct {
         const char* key;
         const QString& value;
@@ -210,8 +218,8 @@ bool ValidateSetupInfo(const SETUP_INFO& info, QString* message)
         int maxBytes;
     } checks[] = {
         {"APPFolderName", info.appFolderName, true, kMaxFileNameBytes},
-        {"APPFileName", info.appFileName, true, kMaxFileNameBytes},
-        {"AppName", info.appName, false, kMaxFileNameBytes - int(sizeof ".desktop" - 1)},
+        {"APPFileName", info.appFileName, true, kWrittenFileMax},
+        {"AppName", info.appName, false, kWrittenFileMax - int(sizeof ".desktop" - 1)},
     };
     auto refuse = [message](const QString& text) {
         if (message)

@@ -2,6 +2,8 @@
 // The settings of one installation as the package's "setup.ini" gives them,
 // and the installation folder they lead to.
 
+#include <optional>
+
 #include <QString>
 
 // Every text holds at most this many UTF-16 units.
@@ -26,9 +28,14 @@ struct SETUP_INFO {
 // and stays empty when APPFolderName is empty.
 void ReadSetupIni(const QString& sourceFolder, SETUP_INFO& info);
 
-// As ReadSetupIni, for a removal: started from an installation's own
-// Uninstall folder ("<D>/Uninstall/", D's last component APPFolderName), D
-// is that installation, wherever it lies and whatever the scope would give.
+// The folder D when the source folder is an installation's Uninstall folder
+// ("<D>/Uninstall", a full path), else nothing.
+std::optional<QString> InstallationOfUninstallFolder(const QString& sourceFolder);
+
+// As ReadSetupIni, for a removal: started from an Uninstall folder, D is
+// the folder above it, wherever it lies and whatever its name; whether it is
+// an installation that may be removed is asked apart
+// (setup/registered_installation.h).
 void ReadRemovalSetupIni(const QString& sourceFolder, SETUP_INFO& info);
 // ReadRemovalSetupIni when removal is set, ReadSetupIni otherwise.
 void ReadSetupIniFor(int removal, const QString& sourceFolder, SETUP_INFO& info);

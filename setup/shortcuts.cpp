@@ -14,6 +14,7 @@
 #include "platform/process_start.h"
 #include "platform/setup_query.h"
 #include "platform/user_paths.h"
+#include "setup/leftovers.h"
 #include "setup/package_layout.h"
 #include "setup/setup_message.h"
 
@@ -155,6 +156,16 @@ QString DesktopUserName()
 
 }  // namespace
 
+QString DesktopShortcutPath(const QString& fileName)
+{
+    return EntryPath(platform::setupQuery().desktopFolder(), fileName);
+}
+
+QString ProgramsShortcutPath(const QString& subfolder, const QString& fileName)
+{
+    return EntryPath(platform::setupQuery().menuFolder() + QLatin1Char('/') + subfolder, fileName);
+}
+
 bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName)
 {
     const QString folder = platform::setupQuery().desktopFolder();
@@ -228,4 +239,18 @@ bool WriteAutostartEntry(const SETUP_INFO& info)
 bool DeleteAutostartEntry(const SETUP_INFO& info)
 {
     return RemoveEntry(platform::setupQuery().autostartFolder(), info.appName, info.installFolder);
+}
+
+bool DeleteEntryLeftovers(const SETUP_INFO& info)
+{
+    if (!PlainName(info.appName))
+        return true;
+    platform::SetupQuery& query = platform::setupQuery();
+    const QString entry = info.appName + QStringLiteral(".desktop");
+    const QString desktop = query.desktopFolder();
+    bool ok = AsDesktopUser([&] { return DeleteLeftoverTemporaries(desktop, {entry}) ? 0 : 1; }) == 0;
+    ok = DeleteLeftoverTemporaries(query.menuFolder() + QLatin1Char('/') + info.appName,
+                                   {entry, QStringLiteral("Uninstall.desktop")})
+         && ok;
+    return DeleteLeftoverTemporaries(query.autostartFolder(), {entry}) && ok;
 }

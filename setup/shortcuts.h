@@ -21,6 +21,10 @@ bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName);
 // have made it; a missing one is no error.
 bool DeleteDesktopShortcut(const QString& fileName, const QString& installation);
 
+// Where those entries live.
+QString DesktopShortcutPath(const QString& fileName);
+QString ProgramsShortcutPath(const QString& subfolder, const QString& fileName);
+
 // "<fileName>.desktop" in the subfolder of the applications folder, made
 // when missing, in the category System.
 bool CreateProgramsShortcut(const QString& subfolder, const QString& fileName, const DesktopEntry& entry);
@@ -34,6 +38,12 @@ bool DeleteProgramsShortcut(const QString& subfolder, const QString& fileName, b
 QString AutostartEntryPath(const SETUP_INFO& info);
 bool WriteAutostartEntry(const SETUP_INFO& info);
 bool DeleteAutostartEntry(const SETUP_INFO& info);
+
+// Deletes the temporary files that interrupted writes of the installation's
+// entries left in the desktop, the programs subfolder and the autostart
+// folder (setup/leftovers.h); the desktop's as the user who would have
+// written them. False when one could not be deleted.
+bool DeleteEntryLeftovers(const SETUP_INFO& info);
 
 // The entries an installation makes.
 DesktopEntry ManagerShortcut(const SETUP_INFO& info);

@@ -1390,6 +1390,34 @@ Please do it again when the previous Raid settings process has finished.</transl
         <translation>Fail to remove the installed files!</translation>
     </message>
     <message>
+        <source>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</source>
+        <translation>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</translation>
+    </message>
+    <message>
+        <source>Fail to remove %1!</source>
+        <translation>Fail to remove %1!</translation>
+    </message>
+    <message>
+        <source>The removal of %1 as %2 did not run to its end.</source>
+        <translation>The removal of %1 as %2 did not run to its end.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 cannot change the installation %2 or the settings store %3.</source>
+        <translation>Nothing was removed: %1 cannot change the installation %2 or the settings store %3.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: the setup cannot act as %1 to look at that user&apos;s installation %2.</source>
+        <translation>Nothing was removed: the setup cannot act as %1 to look at that user&apos;s installation %2.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 is not a registered installation. The installation of %2 registered in %3 is %4.</source>
+        <translation>Nothing was removed: %1 is not a registered installation. The installation of %2 registered in %3 is %4.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 is not a registered installation. No installation of %2 is registered in %3.</source>
+        <translation>Nothing was removed: %1 is not a registered installation. No installation of %2 is registered in %3.</translation>
+    </message>
+    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>The installation folder &quot;%1&quot; is not a full path.</translation>
     </message>

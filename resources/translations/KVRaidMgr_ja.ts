@@ -1390,6 +1390,34 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>インストールされたファイルを削除できませんでした。</translation>
     </message>
     <message>
+        <source>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</source>
+        <translation>パッケージが不完全です。%1 が見つからないか、読み取り可能な通常のファイルではありません。何もインストールされていません。</translation>
+    </message>
+    <message>
+        <source>Fail to remove %1!</source>
+        <translation>%1 を削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>The removal of %1 as %2 did not run to its end.</source>
+        <translation>%2 としての %1 のアンインストールは最後まで実行されませんでした。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 cannot change the installation %2 or the settings store %3.</source>
+        <translation>何も削除されていません。%1 はインストール %2 または設定ストア %3 を変更できません。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: the setup cannot act as %1 to look at that user&apos;s installation %2.</source>
+        <translation>何も削除されていません。セットアップは %1 として動作できないため、そのユーザーのインストール %2 を確認できません。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 is not a registered installation. The installation of %2 registered in %3 is %4.</source>
+        <translation>何も削除されていません。%1 は登録されているインストールではありません。%3 に登録されている %2 のインストールは %4 です。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 is not a registered installation. No installation of %2 is registered in %3.</source>
+        <translation>何も削除されていません。%1 は登録されているインストールではありません。%3 には %2 のインストールは登録されていません。</translation>
+    </message>
+    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>インストール フォルダー「%1」は完全なパスではありません。</translation>
     </message>

@@ -1390,6 +1390,34 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>无法删除已安装的文件！</translation>
     </message>
     <message>
+        <source>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</source>
+        <translation>安装包不完整：%1 不存在，或不是可读取的普通文件。未安装任何内容。</translation>
+    </message>
+    <message>
+        <source>Fail to remove %1!</source>
+        <translation>无法删除 %1！</translation>
+    </message>
+    <message>
+        <source>The removal of %1 as %2 did not run to its end.</source>
+        <translation>以 %2 身份卸载 %1 的操作未能完成。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 cannot change the installation %2 or the settings store %3.</source>
+        <translation>未删除任何内容：%1 无法更改安装 %2 或设置存储 %3。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: the setup cannot act as %1 to look at that user&apos;s installation %2.</source>
+        <translation>未删除任何内容：安装程序无法以 %1 身份运行，因此无法查看该用户的安装 %2。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 is not a registered installation. The installation of %2 registered in %3 is %4.</source>
+        <translation>未删除任何内容：%1 不是已注册的安装。在 %3 中注册的 %2 的安装是 %4。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 is not a registered installation. No installation of %2 is registered in %3.</source>
+        <translation>未删除任何内容：%1 不是已注册的安装。%3 中没有注册 %2 的安装。</translation>
+    </message>
+    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>安装文件夹“%1”不是完整路径。</translation>
     </message>

@@ -1390,6 +1390,34 @@ Please do it again when the previous Raid settings process has finished.</source
         <translation>無法刪除已安裝的檔案！</translation>
     </message>
     <message>
+        <source>The package is incomplete: %1 is missing or is not a regular file that can be read. Nothing was installed.</source>
+        <translation>安裝套件不完整：%1 不存在，或不是可讀取的一般檔案。未安裝任何內容。</translation>
+    </message>
+    <message>
+        <source>Fail to remove %1!</source>
+        <translation>無法刪除 %1！</translation>
+    </message>
+    <message>
+        <source>The removal of %1 as %2 did not run to its end.</source>
+        <translation>以 %2 身分解除安裝 %1 的作業未能完成。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 cannot change the installation %2 or the settings store %3.</source>
+        <translation>未刪除任何內容：%1 無法變更安裝 %2 或設定存放區 %3。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: the setup cannot act as %1 to look at that user&apos;s installation %2.</source>
+        <translation>未刪除任何內容：安裝程式無法以 %1 身分執行，因此無法檢視該使用者的安裝 %2。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 is not a registered installation. The installation of %2 registered in %3 is %4.</source>
+        <translation>未刪除任何內容：%1 不是已登錄的安裝。在 %3 中登錄的 %2 安裝是 %4。</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1 is not a registered installation. No installation of %2 is registered in %3.</source>
+        <translation>未刪除任何內容：%1 不是已登錄的安裝。%3 中沒有登錄 %2 的安裝。</translation>
+    </message>
+    <message>
         <source>The installation folder &quot;%1&quot; is not a full path.</source>
         <translation>安裝資料夾「%1」不是完整路徑。</translation>
     </message>

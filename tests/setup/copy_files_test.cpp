@@ -117,14 +117,17 @@ TEST_F(CopyFilesTest, ImagesMissingFromThePackageAreSkipped)
     EXPECT_EQ(listTree(info.installFolder + "/Images"), QStringList());
 }
 
+// A copy that fails on the way (here a folder stands at each target) is
+// reported and the rest goes on; the installation is registered, but nothing
+// starts a manager that was never copied.
 TEST_F(CopyFilesTest, AFileNotCopiedIsReportedAndTheRestGoesOn)
 {
     useFakes();
-    writePackage(kIni);
-    QFile::remove(package() + "setupDEU.dll");
-    QFile::remove(package() + "Application/KVRaidMgr");
-    QDir().mkpath(package() + "Application/Images/Error.png");  // present, but no file
+    writePackage(kIni, {"Raidlogo.png", "Info.png", "Error.png"});
     const SETUP_INFO info = readInfo();
+    const QStringList blocked = {"Uninstall/setupDEU.dll", "KVRaidMgr", "Images/Error.png"};
+    for (const QString& target : blocked)
+        QDir().mkpath(info.installFolder + "/" + target + "/inside");
 
     EXPECT_FALSE(CopyFilesAndRegister(package(), info));
     EXPECT_EQ(messageTexts(), QStringList({"Fail to copy " + package() + "setupDEU.dll!",
@@ -133,8 +136,12 @@ TEST_F(CopyFilesTest, AFileNotCopiedIsReportedAndTheRestGoesOn)
     QStringList expected = InstalledTree();
     expected.removeAll("KVRaidMgr 755");
     expected.removeAll("Uninstall/setupDEU.dll 644");
+    for (const QString& target : blocked)
+        expected << target + "/" << target + "/inside/";
+    expected.sort();
     EXPECT_EQ(TreeWithModes(info.installFolder), expected);
-    EXPECT_EQ(dump(*m_store).mid(5), EntryLines(kBase, info.installFolder)) << "registered all the same";
+    EXPECT_EQ(dump(*m_store).mid(4), EntryLines(kBase, info.installFolder)) << "registered all the same";
+    EXPECT_TRUE(m_store->values(RunKey()).isEmpty()) << "no Run value for a manager that is not there";
 }
 
 TEST_F(CopyFilesTest, AFailedValueEndsTheRemovalEntry)

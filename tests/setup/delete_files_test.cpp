@@ -97,8 +97,8 @@ TEST_F(DeleteFilesTest, NT6RemovesTheServiceInstallerAndLeavesRunAlone)
 }
 
 // The removal entry lets the user run the removal again; it stays while the
-// installation does.
-TEST_F(DeleteFilesTest, AManagerOrSettingsFileThatRemainsKeepsTheEntries)
+// installation does. The Run value, which starts the manager, went first.
+TEST_F(DeleteFilesTest, AManagerOrSettingsFileThatRemainsKeepsTheRemovalEntry)
 {
     for (const QString& stuck : {QString("KVRaidMgr"), QString("setup.ini")}) {
         SCOPED_TRACE(stuck.toStdString());
@@ -108,7 +108,7 @@ TEST_F(DeleteFilesTest, AManagerOrSettingsFileThatRemainsKeepsTheEntries)
 
         EXPECT_FALSE(DeleteFilesAndUnregister(info));
         EXPECT_EQ(m_store->value(RemovalEntryKey(info), "DisplayName")->text, kApp);
-        EXPECT_EQ(runValueNames(), QStringList({kApp, "Other product"}));
+        EXPECT_EQ(runValueNames(), QStringList({"Other product"}));
         EXPECT_TRUE(QFileInfo(info.installFolder + "/" + stuck + "/inside").isDir());
     }
 }

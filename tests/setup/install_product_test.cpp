@@ -222,7 +222,9 @@ TEST_F(InstallProductTest, NT6RemovalTakesItsStepsInOrder)
     EXPECT_EQ(takeLog(), QStringList({"Ulvasetup -k", "pause 1000", "Ulvasetup -u", "pause 1000"}));
 }
 
-TEST_F(InstallProductTest, AFailedRemovalStopsBeforeTheShortcuts)
+// What starts the manager goes before its files; what removes the
+// installation stays until they are gone, to run the removal again.
+TEST_F(InstallProductTest, AFailedRemovalKeepsWhatRemovesItAgain)
 {
     writePackage(kShortIni);
     const SETUP_INFO info = readInfo();
@@ -232,8 +234,10 @@ TEST_F(InstallProductTest, AFailedRemovalStopsBeforeTheShortcuts)
 
     EXPECT_FALSE(UninstallProduct(info));
     EXPECT_EQ(takeLog(), QStringList({"message Fail to remove the installed files!"}));
-    EXPECT_EQ(entries(), kAllEntries + QStringList{"autostart/Kavrion HW RAID Manager.desktop"});
+    EXPECT_EQ(entries(), QStringList({"applications/Kavrion HW RAID Manager/",
+                                      "applications/Kavrion HW RAID Manager/Uninstall.desktop"}));
     EXPECT_EQ(m_store->openKey(RemovalEntryKey(info)), RegStatus::Ok);
+    EXPECT_FALSE(m_store->value(RunKey(), kApp).has_value());
 }
 
 TEST_F(InstallProductTest, AnInvalidRecordTouchesNothing)

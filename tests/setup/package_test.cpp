@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -232,15 +233,109 @@ TEST_F(PackageTest, AStoreThatCannotBeReadEndsTheSilentInstallationBeforeAnyChan
     }
 }
 
-// A pipe in place of the package's setup.ini is not waited on: the
-// installation fails at once and names it.
-TEST_F(PackageTest, APipeForSetupIniEndsTheSilentInstallationWithoutWaiting)
+// The package is looked at before the first change: without setup.ini, with
+// a pipe there, or without a file to copy, "setup s" of a new version is
+// refused naming the path, and the installation already there stays as it
+// was, file by file. Keys missing inside setup.ini keep their built-in
+// values.
+TEST_F(PackageTest, AnIncompletePackageIsRefusedBeforeAnyChange)
 {
-    QDir().mkpath(package());
-    ASSERT_TRUE(QFile::copy(kPackage + "/setup", package() + "setup"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(package() + "setup.ini").constData(), 0600), 0);
-    EXPECT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupFailed);
-    EXPECT_TRUE(m_stderr.contains("setup.ini")) << m_stderr.toStdString();
+    const struct {
+        const char* name;
+        QString missing;  // the package file made missing, or a pipe
+        bool pipe;
+    } cases[] = {
+        {"no setup.ini", "setup.ini", false},
+        {"a pipe for setup.ini", "setup.ini", true},
+        {"no manager", "Application/KVRaidMgr", false},
+        {"no language file", "setupJPN.dll", false},
+    };
+    // Every file below the home with its mode and content.
+    const auto snapshot = [this] {
+        QStringList out;
+        for (const QString& entry : TreeWithModes(home()))
+            out << entry + " " + QCryptographicHash::hash(readFile(home() + "/" + entry.section(' ', 0, 0)),
+                                                          QCryptographicHash::Sha256)
+                                     .toHex();
+        return out;
+    };
+    const QString ini = "[Customized_Setting]\nAPPFolderName=KVC70X\n[Startup]\nVersion=";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home()).removeRecursively();
+        QDir().mkpath(home() + "/Desktop");
+        QDir(package()).removeRecursively();
+        writeBuiltPackage(ini + "1.00.00\n");
+        ASSERT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupDone) << m_stderr.toStdString();
+        const QStringList installed = snapshot();
+
+        writeBuiltPackage(ini + "2.00.00\n");
+        writeFile(package() + "Application/KVRaidMgr", "manager 2\n");
+        const QString path = package() + c.missing;
+        QFile::remove(path);
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        EXPECT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupFailed);
+        EXPECT_TRUE(m_stderr.contains("The package is incomplete: " + path.toUtf8() + " is missing"))
+            << m_stderr.toStdString();
+        EXPECT_EQ(snapshot(), installed);
+    }
+
+    QDir(home()).removeRecursively();
+    QDir(package()).removeRecursively();
+    writeBuiltPackage("[Startup]\nVersion=2.00.00\n");
+    ASSERT_EQ(runBuilt({"s"}, false, package() + "setup"), kSetupDone) << m_stderr.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(installFolder() + "/KVRaidMgr"));
+    EXPECT_TRUE(QFileInfo::exists(home() + "/.config/autostart/" + kApp + ".desktop"));
+}
+
+// Each name's bound counts the longest file name made from it, temporaries
+// included: at the bound "setup s" installs whole (the manager, the store's
+// entries, the desktop, menu and autostart entries); one byte past it, it
+// is refused before any change.
+TEST_F(PackageTest, NamesAtTheirBoundsInstallWholeAndOneBytePastAreRefused)
+{
+    const struct {
+        const char* key;
+        int bytes;
+        int status;
+    } cases[] = {
+        {"AppName", 239, kSetupDone},
+        {"AppName", 240, kSetupRefused},
+        {"APPFileName", 247, kSetupDone},
+        {"APPFileName", 248, kSetupRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 of %2 bytes").arg(c.key).arg(c.bytes).toStdString());
+        const bool app = QLatin1String(c.key) == QLatin1String("AppName");
+        const QString name = QString(c.bytes, app ? 'n' : 'm');
+        const QString appName = app ? name : kApp;
+        const QString manager = app ? QStringLiteral("KVRaidMgr") : name;
+        QDir(home()).removeRecursively();
+        QDir().mkpath(home() + "/Desktop");
+        QDir(package()).removeRecursively();
+        writeBuiltPackage("[Customized_Setting]\nAPPFolderName=KVC69X\nAPPFileName=" + manager + "\n[Startup]\nAppName="
+                              + appName + "\n",
+                          manager);
+        const QStringList before = listTree(home());
+
+        ASSERT_EQ(runBuilt({"s"}, false, package() + "setup"), c.status) << m_stderr.toStdString();
+        if (c.status == kSetupRefused) {
+            EXPECT_TRUE(m_stderr.contains(c.key) && m_stderr.contains("too long")) << m_stderr.toStdString();
+            EXPECT_EQ(listTree(home()), before);
+            continue;
+        }
+        EXPECT_TRUE(m_stderr.isEmpty()) << m_stderr.toStdString();
+        const QString entry = appName + ".desktop";
+        const QString menu = home() + "/.local/share/applications/" + appName + "/";
+        for (const QString& made : {installFolder() + "/" + manager, home() + "/Desktop/" + entry, menu + entry,
+                                    menu + "Uninstall.desktop", home() + "/.config/autostart/" + entry})
+            EXPECT_TRUE(QFileInfo(made).isFile()) << made.toStdString();
+        platform::FileRegistryStore store(home() + "/.config/KVSetup/registry.json");
+        EXPECT_TRUE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        EXPECT_EQ(store.value(kBase + "Run", appName)->text, "\"" + installFolder() + "/" + manager + "\" min");
+    }
 }
 
 // Names that cannot be installed safely are refused before anything is

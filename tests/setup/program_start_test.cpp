@@ -216,7 +216,7 @@ TEST_F(RemovalScriptTest, TextWaitsForTheInstallerThenRemovesWhatIsItsOwn)
                                                         "# Finishes the removal once the installer has ended.\n"
                                                         "PATH=/usr/bin:/bin\n"
                                                         "export PATH\n"
-                                                        "while kill -0 4321 2>/dev/null; do\n"
+                                                        "while kill -0 4321 2>/dev/null || [ -d /proc/4321 ]; do\n"
                                                         "    sleep 1\n"
                                                         "done\n"
                                                         "rm -rf -- '/o/it'\\''s \"x\"/KVC69X/Uninstall'\n"

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include "setup/message_box.h"
@@ -90,4 +93,45 @@ int SetupAppTest::clickAndEnd(CSetupDlg& dlg, int button)
     static_cast<QAbstractButton*>(dlg.GetDlgItem(button))->click();
     EXPECT_FALSE(dlg.isVisible());
     return dlg.result() == QDialog::Accepted ? CSetupDlg::IDOK : CSetupDlg::IDCANCEL;
+}
+
+QProcessEnvironment SetupAppTest::homeEnvironment(const QString& home) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DESKTOP_DIR", "SUDO_USER", "SUDO_UID", "SUDO_GID"})
+        env.remove(name);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_CACHE_HOME", base() + "/cache");
+    env.insert("KVSETUP_SCOPE", "user");
+    return env;
+}
+
+int SetupAppTest::RunToEnd(const QString& program, const QStringList& arguments,
+                           const QProcessEnvironment& environment, QByteArray* errors)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return kHung;
+    }
+    if (errors)
+        *errors = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : kKilled;
+}
+
+void SetupAppTest::writeBuiltPackage(const QString& ini, const QString& manager)
+{
+    const QString built = QStringLiteral(KV_PACKAGE_DIR) + "/";
+    writePackage(ini, {"Raidlogo.png", "Info.png"}, manager);
+    for (const QString& name : {QString("setup"), QString("setupENU.dll"), QString("setupCHT.dll"),
+                                QString("setupCHS.dll"), QString("setupJPN.dll"), QString("setupDEU.dll")}) {
+        QFile::remove(package() + name);
+        ASSERT_TRUE(QFile::copy(built + name, package() + name)) << name.toStdString();
+    }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,21 @@ protected:
     static int clickAndEnd(CSetupDlg& dlg, int button);
     // Lets the GUI thread run until done() holds (at most 30 s).
     static bool ProcessEventsUntil(const std::function<bool()>& done);
+
+    // The environment of a program run in its own process with this home:
+    // HOME and the XDG folders below it, the toolkit's cache apart, no
+    // display but the offscreen one.
+    QProcessEnvironment homeEnvironment(const QString& home) const;
+    // Runs a program to its end: its exit status, kKilled when a signal
+    // ended it, kHung when it did not end within a minute. What it wrote on
+    // standard error goes into errors.
+    static constexpr int kKilled = -1;
+    static constexpr int kHung = -2;
+    static int RunToEnd(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                        QByteArray* errors = nullptr);
+    // A package of the built setup, the built language files, setup.ini of
+    // the given text and a stand-in manager of the given name.
+    void writeBuiltPackage(const QString& ini, const QString& manager = QStringLiteral("KVRaidMgr"));
 
     SetupRoad m_road = SetupRoad::None;
     std::vector<std::pair<QString, QString>> m_boxes;  // caption, text of each message box

@@ -274,9 +274,10 @@ TEST_F(SetupAppTest, ARemovalStartedFromAnInstallationRemovesThatInstallation)
     EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(made.installFolder); }));
 }
 
-// A user who may not change the installation (its folder, or the store of
-// its scope, is not theirs to write) is told so before the wizard starts,
-// and nothing is touched. Run as a scratch user, which needs root.
+// A user who may not change the installation that their store registers
+// (its folder, or the store itself, is not theirs to write) is told so
+// before the wizard starts, and nothing is touched. Run as a scratch user,
+// which needs root.
 TEST_F(SetupAppTest, ARemovalThisUserMayNotMakeIsRefusedBeforeTheWizard)
 {
     if (::geteuid() != 0)
@@ -289,6 +290,7 @@ TEST_F(SetupAppTest, ARemovalThisUserMayNotMakeIsRefusedBeforeTheWizard)
     made.installFolder = base() + "/system/KVC69X";
     ASSERT_TRUE(InstallProduct(package(), made));
     const QStringList tree = listTree(made.installFolder);
+    const QByteArray registering = readFile(home() + "/.config/KVSetup/registry.json");
 
     enum Blocked { Folder, Store };
     for (const Blocked blocked : {Folder, Store}) {
@@ -298,8 +300,15 @@ TEST_F(SetupAppTest, ARemovalThisUserMayNotMakeIsRefusedBeforeTheWizard)
         giveTo(user.runtimeFolder, scratch, scratch);
         ::chmod(QFile::encodeName(user.runtimeFolder).constData(), 0700);
         giveTo(made.installFolder, blocked == Folder ? 0 : scratch, blocked == Folder ? 0 : scratch);
-        if (blocked == Store)
-            giveTo(user.home + "/.config", 0, 0);
+        // The user's store registers the installation; its folder is the
+        // user's, or root's for a store the user may only read.
+        const QString storeFolder = user.home + "/.config/KVSetup";
+        writeFile(storeFolder + "/registry.json", registering);
+        ::chmod(QFile::encodeName(storeFolder + "/registry.json").constData(), 0644);
+        const uid_t storeOwner = blocked == Store ? 0 : scratch;
+        giveTo(user.home + "/.config", storeOwner, storeOwner);
+        giveTo(storeFolder, storeOwner, storeOwner);
+        ASSERT_EQ(::chown(QFile::encodeName(storeFolder + "/registry.json").constData(), storeOwner, storeOwner), 0);
 
         // The child reports its exit status, and whether the wizard showed
         // and the refusal was said, in the bits of its result.

@@ -245,8 +245,9 @@ TEST_F(SetupTest, ValidateSetupInfoTable)
     }
 }
 
-// Every name becomes part of a file name: "<AppName>.desktop" and the
-// folder and file names themselves must fit the 255 bytes of an entry.
+// Every name becomes part of a file name, and the longest must fit the 255
+// bytes of an entry: the temporary ".<AppName>.desktop.XXXXXX" of an entry,
+// the copy's ".<APPFileName>.XXXXXX", the folder's own name.
 TEST_F(SetupTest, NamesTooLongForAFileAreRefused)
 {
     const QString kana = QString::fromUtf8("\xE3\x82\xA2");  // three bytes in UTF-8
@@ -255,13 +256,14 @@ TEST_F(SetupTest, NamesTooLongForAFileAreRefused)
         QString value;
         bool valid;
     } cases[] = {
-        {"AppName", QString(247, 'a'), true},
-        {"AppName", QString(248, 'a'), false},
-        {"AppName", kana.repeated(82) + "a", true},  // 247 bytes
-        {"AppName", kana.repeated(83), false},       // 249 bytes, 83 characters
+        {"AppName", QString(239, 'a'), true},
+        {"AppName", QString(240, 'a'), false},
+        {"AppName", kana.repeated(79) + "aa", true},  // 239 bytes
+        {"AppName", kana.repeated(80), false},        // 240 bytes, 80 characters
         {"APPFolderName", QString(255, 'f'), true},
         {"APPFolderName", QString(256, 'f'), false},
-        {"APPFileName", QString(256, 'm'), false},
+        {"APPFileName", QString(247, 'm'), true},
+        {"APPFileName", QString(248, 'm'), false},
     };
     for (const auto& c : cases) {
         SETUP_INFO info;
