@@ -112,8 +112,9 @@ bool CSetupApp::InitInstance()
     // this copy does that work alone: no lock, no window, no settings of
     // its own (setup/user_scope.h).
     if (m_params == QStringList{QLatin1String(kUserScopeParameter)}) {
+        QByteArray unopened;
         if (m_makeApplication && !QCoreApplication::instance())
-            m_makeApplication(false);
+            m_makeApplication(false, unopened);
         UseLocaleTranslation(LanguageTries());
         m_road = SetupRoad::UserScopeWork;
         m_status = ServeUserScopeWork();
