@@ -34,22 +34,12 @@ struct Prepared {
     bool quiet = false;
 };
 
-bool NamedIn(const char* entry, std::initializer_list<const char*> names)
-{
-    for (const char* name : names) {
-        const size_t n = std::strlen(name);
-        if (std::strncmp(entry, name, n) == 0 && entry[n] == '=')
-            return true;
-    }
-    return false;
-}
-
 void PrepareEnvironment(const StartRequest& request, Prepared& p)
 {
     for (char** e = environ; e && *e; ++e) {
         if (request.user
-            && NamedIn(*e, {"HOME", "USER", "LOGNAME", "XDG_RUNTIME_DIR", "SUDO_USER", "SUDO_UID", "SUDO_GID",
-                            "SUDO_COMMAND", "MAIL"}))
+            && EnvironmentEntryNamed(*e, {"HOME", "USER", "LOGNAME", "XDG_RUNTIME_DIR", "SUDO_USER", "SUDO_UID",
+                                          "SUDO_GID", "SUDO_COMMAND", "MAIL"}))
             continue;
         p.envStore.emplace_back(*e);
     }
@@ -279,6 +269,16 @@ ProcessStarter& processStarter()
 void setProcessStarter(ProcessStarter* starter)
 {
     g_starter = starter;
+}
+
+bool EnvironmentEntryNamed(const char* entry, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const size_t n = std::strlen(name);
+        if (std::strncmp(entry, name, n) == 0 && entry[n] == '=')
+            return true;
+    }
+    return false;
 }
 
 }  // namespace platform

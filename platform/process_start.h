@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,9 @@ private:
 // work must not wait on other threads of this process: only the calling
 // thread lives on in the child.
 int RunAsUser(const InvokingUser& user, const std::function<int()>& work);
+
+// Whether an environment entry ("NAME=value") sets one of the names.
+bool EnvironmentEntryNamed(const char* entry, std::initializer_list<const char*> names);
 
 // The process-wide starter. setProcessStarter(nullptr) restores the system's;
 // the caller keeps ownership of the starter it installs.

@@ -81,25 +81,15 @@ QDataStream& operator>>(QDataStream& s, SETUP_INFO& i)
     return s;
 }
 
-bool NamedIn(const char* entry, std::initializer_list<const char*> names)
-{
-    for (const char* name : names) {
-        const size_t n = std::strlen(name);
-        if (std::strncmp(entry, name, n) == 0 && entry[n] == '=')
-            return true;
-    }
-    return false;
-}
-
 // The environment the user's own programs would see; the scope's folders
 // follow from it (platform/setup_query.h).
 std::vector<QByteArray> ScopeEnvironment(const platform::InvokingUser& user)
 {
     std::vector<QByteArray> env;
     for (char** e = environ; e && *e; ++e) {
-        if (!NamedIn(*e, {"HOME", "USER", "LOGNAME", "KVSETUP_SCOPE", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
-                          "XDG_DESKTOP_DIR", "XDG_RUNTIME_DIR", "SUDO_USER", "SUDO_UID", "SUDO_GID", "SUDO_COMMAND",
-                          "MAIL"}))
+        if (!platform::EnvironmentEntryNamed(*e, {"HOME", "USER", "LOGNAME", "KVSETUP_SCOPE", "XDG_DATA_HOME",
+                                                  "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "XDG_RUNTIME_DIR", "SUDO_USER",
+                                                  "SUDO_UID", "SUDO_GID", "SUDO_COMMAND", "MAIL"}))
             env.emplace_back(*e);
     }
     env.push_back("HOME=" + QFile::encodeName(user.home));
