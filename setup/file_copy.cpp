@@ -24,6 +24,12 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
 
 private:
     int m_fd;
@@ -41,12 +47,11 @@ QString SystemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-}  // namespace
-
-bool CopyFileAtomically(const QString& source, const QString& target, mode_t mode, QString* error)
+// The package file at source, opened for reading when it is a regular
+// file: non-blocking, so that a pipe in the package cannot hang the copy.
+bool OpenSource(const QString& source, Fd& in, QString* error)
 {
-    // Non-blocking, so that a pipe in the package cannot hang the copy.
-    Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    in.reset(::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0)
         return Fail(error, SystemError());
     struct stat st {};
@@ -54,6 +59,22 @@ bool CopyFileAtomically(const QString& source, const QString& target, mode_t mod
         return Fail(error, SystemError());
     if (!S_ISREG(st.st_mode))
         return Fail(error, QStringLiteral("not a regular file"));
+    return true;
+}
+
+}  // namespace
+
+bool IsCopyableFile(const QString& source)
+{
+    Fd in(-1);
+    return OpenSource(source, in, nullptr);
+}
+
+bool CopyFileAtomically(const QString& source, const QString& target, mode_t mode, QString* error)
+{
+    Fd in(-1);
+    if (!OpenSource(source, in, error))
+        return false;
 
     platform::AtomicFileWriter out(target, platform::PermissionsOfMode(mode));
     if (!out.open())

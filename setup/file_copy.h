@@ -8,6 +8,10 @@
 
 #include <QString>
 
+// Whether source is a regular file the copy can read (a link to one
+// counts), opened without waiting on a pipe in its place.
+bool IsCopyableFile(const QString& source);
+
 // Copies a regular file and gives the copy mode; on failure the target is
 // as it was and the reason is set.
 bool CopyFileAtomically(const QString& source, const QString& target, mode_t mode, QString* error = nullptr);

@@ -1,6 +1,5 @@
 #include "setup/registered_installation.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -43,14 +42,6 @@ QDataStream& operator<<(QDataStream& s, const Registration& r)
 QDataStream& operator>>(QDataStream& s, Registration& r)
 {
     return s >> r.storePath >> r.readable >> r.error >> r.folder >> r.isThis >> r.mayChange;
-}
-
-bool SameFolder(const QString& a, const QString& b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-           && S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // The current scope's answer for the product of info, whose folder is X.

@@ -1,6 +1,5 @@
 #include "setup/setup_engine.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,19 +86,6 @@ bool ReadyToChange(const SETUP_INFO& info)
     return true;
 }
 
-// A file the copy can read: a regular file (a link to one counts), opened
-// without waiting on a pipe.
-bool ReadableRegularFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
-}
-
 // Every file of the package that an installation copies, setup.ini among
 // them, is there to be read before anything changes; an image or a
 // service installer is needed only when present.
@@ -110,7 +96,7 @@ bool PackageComplete(const QString& sourceFolder, const SETUP_INFO& info)
         struct stat st {};
         if (optional && ::lstat(QFile::encodeName(file.source).constData(), &st) != 0 && errno == ENOENT)
             continue;
-        if (!ReadableRegularFile(file.source)) {
+        if (!IsCopyableFile(file.source)) {
             ShowFailMessage(SetupEngine::tr("The package is incomplete: %1 is missing or is not a regular file that "
                                             "can be read. Nothing was installed.")
                                 .arg(file.source));
@@ -297,7 +283,7 @@ bool CopyAndRegister(const QString& sourceFolder, const SETUP_INFO& info, bool* 
     bool ok = CopyPackageFiles(sourceFolder, info);
     const bool registered = WriteRemovalEntry(info);
     ok = registered && ok;
-    *startable = registered && ReadableRegularFile(ManagerPath(info));
+    *startable = registered && IsCopyableFile(ManagerPath(info));
     if (!NT6Flag() && *startable)
         ok = WriteRunValue(info) && ok;
     return ok;

@@ -43,6 +43,10 @@ void ReadSetupIniFor(int removal, const QString& sourceFolder, SETUP_INFO& info)
 // The path up to and including its last '/'; empty without one.
 QString GetFolderOfPath(const QString& path);
 
+// Whether both paths name one folder as the system sees it (the same device
+// and inode), whatever links or spellings lead there.
+bool SameFolder(const QString& a, const QString& b);
+
 // Whether the record can be installed or removed safely; otherwise the
 // message names the key and its value.
 bool ValidateSetupInfo(const SETUP_INFO& info, QString* message = nullptr);

@@ -120,14 +120,6 @@ int PlaceDesktopEntry(const QString& folder, const QString& fileName, const Desk
     return PlaceEntry(folder, fileName, entry, 0755) ? kPlaced : kNotPlaced;
 }
 
-bool SameFolder(const QString& a, const QString& b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // A desktop named where the menu or autostart entries live would let the
 // desktop entry stand in for one of them.
 bool HoldsOtherEntries(const QString& desktop, const QString& appName)
