@@ -434,6 +434,7 @@ struct BlockDriveLayer::Device {
         if (block) {
             ranges = KernelPartitions(sysfs);
             use = wholeDeviceUse(rdev, sysfs);
+            mountedUse = use;
             if (use.empty())
                 use = claimOf(path, sysfs, diskName);
         }
@@ -465,7 +466,14 @@ struct BlockDriveLayer::Device {
             return;
         uint64_t written = 0;
         const KernelWatch::Counts now = watch->changes();
-        bool changed = !counted || !sectorsWritten(statFd, written) || now.mounts != seen.mounts;
+        bool changed = !counted || !sectorsWritten(statFd, written);
+        if (!changed && now.mounts != seen.mounts) {
+            // A mount anywhere else changes nothing here (a partition is
+            // protected whether mounted or not); one of the whole device,
+            // swap on it or a holder does, as the kernel's tables tell.
+            seen.mounts = now.mounts;
+            changed = wholeDeviceUse(rdev, sysfs) != mountedUse;
+        }
         if (!changed && now.blockEvents != seen.blockEvents) {
             seen = now;
             changed = kernelView(sysfs, diskName) != view;
@@ -613,6 +621,7 @@ struct BlockDriveLayer::Device {
     std::string diskName;
     std::vector<ProtectedRange> guarded;
     std::string wholeUse;
+    std::string mountedUse;   // what the mounts, swaps and holders said of the whole device
     std::string view;
     std::vector<std::string> partitions;   // the kernel's, as sysfs names them
     bool counted = false;

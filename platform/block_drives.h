@@ -15,8 +15,8 @@
 //
 // What is protected is kept current: worked out when the device is admitted,
 // again before every probe (openToProbe) and whenever the kernel's view of the
-// disk changed before a write: its partition list or holders in sysfs, the
-// mounts, or a write counted in its statistics that the layer did not make
+// disk changed before a write: its partition list or holders in sysfs, a
+// mount or swap of the whole device, or a write counted in its statistics that the layer did not make
 // and that no partition the kernel lists counts.
 // Those checks read only sysfs and procfs, never the disk. A sector that came
 // under protection while this layer's own bytes lie there may still be
