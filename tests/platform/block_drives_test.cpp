@@ -506,7 +506,7 @@ TEST_F(BlockDrivesTest, WritesInsideAListedPartitionAreNoCauseToReadTheDiskAgain
     std::string why;
     if (!loop.attach(file, why))
         GTEST_SKIP() << "no loop device: " << why;
-    for (const char* tool : {"sfdisk", "partx"})
+    for (const char* tool : {"sfdisk", "partx", "mkfs.ext4"})
         if (SystemTool(tool).empty())
             GTEST_SKIP() << "no " << tool << " here";
     ASSERT_TRUE(RunTool({"partx", "-a", loop.path()}, why)) << why;
@@ -520,12 +520,25 @@ TEST_F(BlockDrivesTest, WritesInsideAListedPartitionAreNoCauseToReadTheDiskAgain
     ASSERT_TRUE(drive->writeAt(39 * 512, mine.data(), 512));
     ASSERT_TRUE(drive->writeAt(39 * 512, kept.data(), 512));
 
-    // A mounted partition at work between the polling cycle's writes: the
-    // layer reads nothing from the disk to tell it stayed as it was.
+    // Another disk, mounted and unmounted while the manager runs.
+    const std::string otherFile = makeFile("other", 16384);
+    LoopDevice other;
+    ASSERT_TRUE(MakeExt4(otherFile, why)) << why;
+    ASSERT_TRUE(other.attach(otherFile, why)) << why;
+    const std::string mountPoint = folder.filePath(QStringLiteral("mnt")).toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mountPoint)));
+
+    // A mounted partition at work between the polling cycle's writes, and
+    // mounts elsewhere: the layer reads nothing from the disk to tell it
+    // stayed as it was.
     const uint64_t readBefore = SectorsRead(loop.path());
     for (uint64_t lba : {0, 8, 800, 4096}) {
         ASSERT_TRUE(WritePageDirect(loop.path() + "p1", lba));
-        EXPECT_TRUE(drive->writeAt(39 * 512, mine.data(), 512)) << lba;
+        {
+            ReadOnlyMount mounted;
+            ASSERT_TRUE(mounted.mount(other.path(), mountPoint, "ext4", why)) << why;
+            EXPECT_TRUE(drive->writeAt(39 * 512, mine.data(), 512)) << lba;
+        }
         EXPECT_TRUE(drive->writeAt(39 * 512, kept.data(), 512)) << lba;
     }
     EXPECT_EQ(SectorsRead(loop.path()) - readBefore, 0u);
