@@ -284,7 +284,9 @@ void WakeUpSequence::restore()
 {
     // Straight to the drive: the pause an exchange left comes after it.
     const int64_t offset = int64_t(m_lba) * 512;
-    if (m_changed && m_handle && offset >= kLowestWritableOffset && m_handle->writeAt(offset, m_kept.data(), 512))
+    // A sector another program took since is that program's.
+    if (m_changed && m_handle && offset >= kLowestWritableOffset && !m_handle->probeEnded()
+        && m_handle->writeAt(offset, m_kept.data(), 512))
         m_changed = false;
     takeOwedPause();
 }
@@ -313,7 +315,11 @@ bool ExchangeVendorCommand(Handle h, int64_t offset, uint32_t seq, const uint8_t
         buildCommand(cmd, seq, request, length);
         SectorBuffer wire;
         ScrambleSector(&cmd, wire.data(), 512);
-        if (WriteSectorAt(h, offset, wire.data(), 512)) {
+        const bool written = WriteSectorAt(h, offset, wire.data(), 512);
+        // Another program took the sector: nothing more is sent there.
+        if (!written && h->probeEnded())
+            return false;
+        if (written) {
             if (cls == 3 && sub == 4)
                 return true;
             SectorBuffer received{};

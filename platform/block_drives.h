@@ -20,8 +20,16 @@
 // and that no partition the kernel lists counts.
 // Those checks read only sysfs and procfs, never the disk. A sector that came
 // under protection while this layer's own bytes lie there may still be
-// written, so that a probe under way puts back what it found; a sector anyone
-// else wrote since is never written again.
+// written, so that a probe under way puts back what it found.
+//
+// A sector anyone else wrote since this layer last read or wrote it is never
+// written again, in the gap before the first partition as inside one: the
+// probe of that disk ends there (Drive::probeEnded), and the next one starts
+// from what the disk then holds. Before each write, what another program
+// left in the whole disk's cache over the sector is flushed (nothing is
+// written when nothing waits there), so that the disk's statistics count it;
+// the sector is read again only when they show a write outside the
+// partitions the kernel lists.
 //
 // The layer keeps an idle system quiet. A drive is opened read-only to
 // identify it and to read; the first write opens the device for writing, and

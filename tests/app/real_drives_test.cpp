@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -546,6 +547,112 @@ TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
     for (const LiveChange& c : changes) {
         run(c);
         if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+}
+
+// Writes a sector of a device as another program does, through its own
+// descriptor: the bytes go straight to the device (O_DIRECT), or through the
+// device's cache with or without fsync.
+bool WriteAsAnotherProgram(const std::string& device, uint64_t lba, const std::string& sector, int flags, bool sync)
+{
+    void* page = nullptr;
+    if (::posix_memalign(&page, 4096, 4096) != 0)
+        return false;
+    std::memcpy(page, sector.data(), 512);
+    const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC | flags);
+    const bool ok = fd >= 0 && ::pwrite(fd, page, 512, off_t(lba) * 512) == 512 && (!sync || ::fsync(fd) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    std::free(page);
+    return ok;
+}
+
+// What the device's cache still holds goes to the disk, as the kernel does
+// sooner or later.
+bool FlushDevice(const std::string& device)
+{
+    const int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+TEST_F(RunningManagerTest, AUsersWriteToTheProbesSectorDuringAProbeStays)
+{
+    struct Case {
+        const char* name;
+        int flags;
+        bool sync;
+    };
+    const Case cases[] = {
+        {"straight to the device", O_DIRECT, false},
+        {"through the cache, with fsync", 0, true},
+        {"through the cache, without fsync", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string image = path("disk.img");
+        ASSERT_TRUE(MakeSparseFile(image, 16 << 20));
+        ASSERT_TRUE(WriteMbr(image, {{2048, 8192}}));
+        LoopDevice loop;
+        std::string why;
+        if (!loop.attach(image, why))
+            GTEST_SKIP() << "cannot make loop devices here: " << why;
+        platform::FakeClock clock;
+        platform::setClock(&clock);
+        kvc::ResetDeviceLayer();
+        ReportingLayer layer({loop.path()});
+        ASSERT_TRUE(layer.checkAccess().empty());
+        WriteRecorder recorder(layer);
+        platform::setDriveLayer(&recorder);
+        // The sector the probe uses, in the gap before the first partition,
+        // as a boot loader's install writes it.
+        const std::string users(512, char(0x77));
+        std::string expected = FileBytes(image);
+        expected.replace(39 * 512, 512, users);
+        {
+            CKVRaidAPI api;
+            api.SetStartVisible(true);
+            EXPECT_EQ(api.ScanControllers(), 0);
+            StateMonitorThread monitor(nullptr, &api);
+            size_t mark = 0;
+            bool armed = true, wrote = false;
+            clock.setOnPause([&](int64_t ms) {
+                // The first pause inside a probe: its sectors lie at LBA 39.
+                if (armed && ms < 1000) {
+                    armed = false;
+                    wrote = WriteAsAnotherProgram(loop.path(), 39, users, c.flags, c.sync);
+                    mark = recorder.writes().size();
+                }
+            });
+            for (int cycle = 0; cycle < 3; ++cycle)
+                EXPECT_TRUE(monitor.pollOnce());
+            clock.setOnPause(nullptr);
+            ASSERT_TRUE(wrote);
+            // The probe's next write found the sector taken and was its last;
+            // the probes after it started from the user's sector and put it
+            // back.
+            ASSERT_LT(mark, recorder.writes().size());
+            EXPECT_FALSE(recorder.writes()[mark].passed);
+            EXPECT_EQ(recorder.writes()[mark].lba, 39);
+            int refused = 0, passedAfter = 0;
+            for (size_t i = mark; i < recorder.writes().size(); ++i)
+                (recorder.writes()[i].passed ? passedAfter : refused)++;
+            EXPECT_EQ(refused, 1);
+            EXPECT_GT(passedAfter, 0);
+        }
+        platform::setDriveLayer(nullptr);
+        platform::setClock(nullptr);
+        ASSERT_TRUE(FlushDevice(loop.path()));
+        EXPECT_TRUE(FileBytes(image) == expected);
+        EXPECT_TRUE(FileBytes(image).substr(39 * 512, 512) == users);
+        EXPECT_EQ(layer.reports, "another program wrote " + loop.path()
+                                     + " at LBA 39 while the manager was probing it: that sector is left as written, "
+                                       "and this probe of "
+                                     + loop.path() + " ends there\n");
+        if (HasFatalFailure())
             return;
     }
 }
