@@ -402,6 +402,32 @@ TEST_F(PartitionedDiskTest, TablesTheKernelHasNotListedAreReadAsTheSystemsToolsR
     }
 }
 
+TEST_F(RealDrivesStartTest, ADiskWhoseCandidateSectorsAllBeginWithTheSignatureIsLeftAsItWas)
+{
+    // Each of LBAs 35 to 39 begins with the command signature and holds data
+    // of its own after it.
+    const std::string image = path("signed.img");
+    ASSERT_TRUE(MakeSparseFile(image, 16 << 20));
+    ASSERT_TRUE(WriteMbr(image, {{2048, 8192}}));
+    for (int lba = 35; lba <= 39; ++lba)
+        Patch(image, int64_t(lba) * 512, "MCVK" + std::string(508, char(lba)));
+    LoopDevice loop;
+    std::string why;
+    if (!loop.attach(image, why))
+        GTEST_SKIP() << "cannot make loop devices here: " << why;
+    const std::string before = FileBytes(image);
+    const Outcome run = StartManager(loop.path(), data.path());
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string line = "KVRaidMgr: refused to write " + loop.path()
+                             + ": LBAs 35 to 39, where the command sector would go, all begin with the command "
+                               "signature; nothing was written there.\n";
+    const auto at = run.errors.find(line);
+    EXPECT_NE(at, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(line, at + 1), std::string::npos) << "said once: " << run.errors;
+    EXPECT_TRUE(FileBytes(image) == before);
+    EXPECT_EQ(loop.sectorsWritten(), 0u);
+}
+
 // The real block-drive layer with its reports of refused writes kept.
 class ReportingLayer : public platform::BlockDriveLayer {
 public:
