@@ -5,6 +5,9 @@
 // over loop devices where this machine can make them.
 
 #include <fcntl.h>
+#include <linux/blkpg.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -553,6 +556,61 @@ TEST_F(BlockDrivesTest, WritesInsideAListedPartitionAreNoCauseToReadTheDiskAgain
     EXPECT_TRUE(FileBytes(file) == expected);
     EXPECT_EQ(layer.reports, std::vector<std::string>{"refused to write " + loop.path()
                                                       + " at LBA 39, inside partition 2 of its MBR (LBAs 37 to 2047)"});
+}
+
+// A loop device left as a user leaves it who added a partition by hand and
+// then detached it: the kernel still lists the partition for that number.
+// Returns the number, or -1.
+int LeaveAPartitionListed(const std::string& file)
+{
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    const int n = control >= 0 ? ::ioctl(control, LOOP_CTL_GET_FREE) : -1;
+    if (control >= 0)
+        ::close(control);
+    const int backing = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = n >= 0 ? ::open(("/dev/loop" + std::to_string(n)).c_str(), O_RDWR | O_CLOEXEC) : -1;
+    loop_config config{};
+    config.fd = static_cast<uint32_t>(backing);
+    blkpg_partition part{};
+    part.start = 1 << 20;
+    part.length = 1 << 20;
+    part.pno = 1;
+    blkpg_ioctl_arg arg{};
+    arg.op = BLKPG_ADD_PARTITION;
+    arg.datalen = sizeof part;
+    arg.data = &part;
+    const bool made = backing >= 0 && fd >= 0 && ::ioctl(fd, LOOP_CONFIGURE, &config) == 0;
+    const bool added = made && ::ioctl(fd, BLKPG, &arg) == 0;
+    if (made)
+        ::ioctl(fd, LOOP_CLR_FD, 0);
+    if (fd >= 0)
+        ::close(fd);
+    if (backing >= 0)
+        ::close(backing);
+    return added ? n : -1;
+}
+
+TEST_F(BlockDrivesTest, ALoopDeviceForTestsListsNoPartitionOfAnEarlierUser)
+{
+    const std::string file = makeFile("loop", 16384);
+    const int n = LeaveAPartitionListed(file);
+    const std::string device = "/dev/loop" + std::to_string(n);
+    if (n < 0 || ListedPartitions(device).empty())
+        GTEST_SKIP() << "cannot leave a partition listed for a detached loop device here";
+    {
+        LoopDevice loop;
+        LoopOptions same;
+        same.number = n;
+        std::string why;
+        if (!loop.attach(file, same, why))
+            GTEST_SKIP() << "another program took " << device << ": " << why;
+        EXPECT_EQ(ListedPartitions(device), std::vector<std::string>{});
+        std::string partition;
+        ASSERT_TRUE(loop.addPartition(2, 1 << 20, 1 << 20, partition, why)) << why;
+        EXPECT_EQ(ListedPartitions(device), std::vector<std::string>{"loop" + std::to_string(n) + "p2"});
+    }
+    // Nor does it leave one to the next user.
+    EXPECT_EQ(ListedPartitions(device), std::vector<std::string>{});
 }
 
 TEST_F(BlockDrivesTest, ModelAndSerialAreReadOnceUntilTheDevicesChange)
