@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "platform/protected_sectors.h"
+#include "platform/stacked_devices.h"
 
 namespace platform {
 
@@ -203,8 +204,10 @@ std::vector<std::string> namesIn(const std::string& folder, const std::string& p
 }
 
 // The kernel's view of a disk that a change to its contents would alter:
-// its partitions with their places, and its holders.
-std::string kernelView(const std::string& sysfs, const std::string& diskName)
+// its partitions with their places, its holders, and the loop devices
+// stacked on it (kept in stacked when asked).
+std::string kernelView(const std::string& sysfs, const std::string& diskName, uint64_t rdev, uint64_t sectors,
+                       std::vector<ProtectedRange>* stacked = nullptr)
 {
     std::string view;
     std::string start, size;
@@ -215,6 +218,11 @@ std::string kernelView(const std::string& sysfs, const std::string& diskName)
     }
     for (const std::string& holder : namesIn(sysfs + "/holders", ""))
         view += "held by " + holder + "\n";
+    std::vector<ProtectedRange> loops = StackedLoopDevices(rdev, sectors);
+    for (const ProtectedRange& loop : loops)
+        view += "under " + loop.what + " " + LbaSpan(loop) + "\n";
+    if (stacked)
+        *stacked = std::move(loops);
     return view;
 }
 
@@ -406,7 +414,8 @@ struct BlockDriveLayer::Device {
         identityKnown = true;
     }
 
-    // Works out again what must not be written: the kernel's partitions, what
+    // Works out again what must not be written: the kernel's partitions and
+    // the loop devices stacked on the disk, what
     // libblkid reads through a buffered descriptor of its own (whose cache is
     // dropped first: after a file system was made on a partition, the whole
     // disk's cached sectors may be stale), and what uses the whole device.
@@ -416,11 +425,12 @@ struct BlockDriveLayer::Device {
     {
         // Whatever changed, what this layer saw may have changed too.
         ++generation;
+        std::vector<ProtectedRange> stacked;
         if (block) {
             if (statFd < 0)
                 statFd = ::open((sysfs + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
             seen = watch->changes();
-            view = kernelView(sysfs, diskName);
+            view = kernelView(sysfs, diskName, rdev, size / 512, &stacked);
             partitions.clear();
             for (const std::string& name : namesIn(sysfs, diskName))
                 if (::access((sysfs + "/" + name + "/partition").c_str(), F_OK) == 0)
@@ -434,6 +444,7 @@ struct BlockDriveLayer::Device {
         std::string use;
         if (block) {
             ranges = KernelPartitions(sysfs);
+            ranges.insert(ranges.end(), stacked.begin(), stacked.end());
             use = wholeDeviceUse(rdev, sysfs);
             mountedUse = use;
             if (use.empty())
@@ -477,7 +488,7 @@ struct BlockDriveLayer::Device {
         }
         if (!changed && now.blockEvents != seen.blockEvents) {
             seen = now;
-            changed = kernelView(sysfs, diskName) != view;
+            changed = kernelView(sysfs, diskName, rdev, size / 512) != view;
         }
         if (!changed && written != expectedWritten)
             changed = !onlyInsidePartitions();

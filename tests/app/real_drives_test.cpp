@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include <QDir>
@@ -452,8 +453,17 @@ class RunningManagerTest : public RealDrivesStartTest {
 protected:
     // The manager's discovery and monitoring cycles on the disk, with the
     // writes recorded and the clock fake: probes before the change write and
-    // restore; from the probe after it, nothing reaches the device.
+    // restore; from the probe after it, nothing reaches the device. STACKED
+    // in the report stands for the last loop device a change stacked.
     void run(const LiveChange& c);
+
+    // What a change keeps in place until the run ends: devices stacked on
+    // the disk, and mounts of them (which go first).
+    struct Held {
+        std::vector<std::unique_ptr<LoopDevice>> loops;
+        std::vector<std::unique_ptr<ReadOnlyMount>> mounts;
+    };
+    Held held;
 };
 
 void RunningManagerTest::run(const LiveChange& c)
@@ -469,6 +479,7 @@ void RunningManagerTest::run(const LiveChange& c)
     for (const char* tool : c.tools)
         if (SystemTool(tool).empty())
             GTEST_SKIP() << "no " << tool << " here";
+    held = Held{};
     std::string refusal = "refused to write " + loop.path() + " at LBA " + c.refusal + "\n";
     for (auto at = refusal.find("DEVICE"); at != std::string::npos; at = refusal.find("DEVICE"))
         refusal.replace(at, 6, loop.path());
@@ -524,10 +535,13 @@ void RunningManagerTest::run(const LiveChange& c)
             ++tried;
         }
         EXPECT_GT(tried, 0);
+        if (const auto at = refusal.find("STACKED"); at != std::string::npos && !held.loops.empty())
+            refusal.replace(at, 7, held.loops.back()->path());
         EXPECT_EQ(layer.reports, refusal);
     }
     platform::setDriveLayer(nullptr);
     platform::setClock(nullptr);
+    held = Held{};
 }
 
 TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
@@ -569,6 +583,50 @@ TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
              return wrote;
          },
          "39, inside partition 2, DEVICEp2 (LBAs 37 to 2047)", true},
+    };
+    for (const LiveChange& c : changes) {
+        run(c);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+}
+
+TEST_F(RunningManagerTest, ALoopDeviceStackedOnTheDiskWhileItRunsIsNeverWritten)
+{
+    const auto mbr = [](const std::string& image) { return WriteMbr(image, {{2048, 8192}}); };
+    // As `losetup -o 16384 --sizelimit 1M` does: LBAs 32 to 2079.
+    const auto stack = [this](const std::string& device, std::string& why) {
+        LoopOptions at;
+        at.offset = 16384;
+        at.sizeLimit = 1 << 20;
+        held.loops.push_back(std::make_unique<LoopDevice>());
+        return held.loops.back()->attach(device, at, why);
+    };
+    const auto mounted = [this](std::string& why) {
+        const std::string mountPoint = path("stacked");
+        held.mounts.push_back(std::make_unique<ReadOnlyMount>());
+        return QDir().mkpath(QString::fromStdString(mountPoint))
+               && held.mounts.back()->mount(held.loops.back()->path(), mountPoint, "ext4", why);
+    };
+    const LiveChange changes[] = {
+        {"a loop device at 16384 with ext4 mounted on it", mbr, {"mkfs.ext4"},
+         [&](const std::string& device, std::string& why) {
+             return stack(device, why) && MakeExt4(held.loops.back()->path(), why) && mounted(why);
+         },
+         "39, inside loop device STACKED (LBAs 32 to 2079)"},
+        // Made in the middle of a probe, and the user writes there the sector
+        // the probe changed: the probe's restore must not undo it.
+        {"a loop device at 16384 during a probe, its sector 7 written by the user", mbr, {},
+         [&](const std::string& device, std::string& why) {
+             const std::string users(512, char(0x77));
+             const std::string stacked = stack(device, why) ? held.loops.back()->path() : "";
+             const int fd = stacked.empty() ? -1 : ::open(stacked.c_str(), O_WRONLY | O_CLOEXEC);
+             const bool wrote = fd >= 0 && ::pwrite(fd, users.data(), 512, 7 * 512) == 512 && ::fsync(fd) == 0;
+             if (fd >= 0)
+                 ::close(fd);
+             return wrote;
+         },
+         "39, inside loop device STACKED (LBAs 32 to 2079)", true},
     };
     for (const LiveChange& c : changes) {
         run(c);

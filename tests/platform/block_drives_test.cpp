@@ -476,6 +476,50 @@ TEST_F(BlockDrivesTest, WhatAppearsBetweenProbesIsProtectedFromTheNextWriteOn)
                                     + " holds a file system (ext4) on its whole device");
 }
 
+TEST_F(BlockDrivesTest, ALoopDeviceStackedOnTheDiskIsProtectedHoweverItsBackingIsNamed)
+{
+    struct Case {
+        const char* name;
+        bool throughARemovedNode;   // attached through a node of the disk removed since
+    };
+    const Case cases[] = {{"the disk's own path", false}, {"a node of the disk removed since", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = makeFile(c.throughARemovedNode ? "removed" : "own", 16384);
+        ASSERT_TRUE(WriteMbr(file, {{2048, 8192}}));
+        LoopDevice loop;
+        std::string why;
+        if (!loop.attach(file, why))
+            GTEST_SKIP() << "no loop device: " << why;
+        KeptReports layer({loop.path()}, true);
+        ASSERT_TRUE(layer.checkAccess().empty());
+        auto drive = layer.open(loop.path());
+        ASSERT_TRUE(drive);
+        const std::string mine(512, char(0xC3));
+
+        std::string backing = loop.path();
+        if (c.throughARemovedNode) {
+            struct stat st{};
+            backing = folder.filePath(QStringLiteral("node")).toStdString();
+            ASSERT_EQ(::stat(loop.path().c_str(), &st), 0);
+            ASSERT_EQ(::mknod(backing.c_str(), S_IFBLK | 0600, st.st_rdev), 0) << std::strerror(errno);
+        }
+        LoopDevice stacked;
+        LoopOptions at;
+        at.offset = 16384;
+        at.sizeLimit = 1 << 20;
+        ASSERT_TRUE(stacked.attach(backing, at, why)) << why;
+        if (c.throughARemovedNode) {
+            ASSERT_EQ(::unlink(backing.c_str()), 0);
+        }
+        const std::string expected = WriteEach(*drive, {{39, 1, false}, {2079, 1, false}, {20, 1, true}},
+                                               FileBytes(file), c.name);
+        EXPECT_TRUE(FileBytes(file) == expected);
+        EXPECT_EQ(layer.reports, std::vector<std::string>{"refused to write " + loop.path() + " at LBA 39, inside loop "
+                                                          "device " + stacked.path() + " (LBAs 32 to 2079)"});
+    }
+}
+
 // The sectors the kernel counts as read from a disk, from its statistics.
 uint64_t SectorsRead(const std::string& device)
 {
