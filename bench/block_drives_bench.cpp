@@ -1,13 +1,16 @@
-// Idle monitoring cycles of the manager over real block devices: the demo
-// enclosure's drives as loop devices over sparse files, the block-device
-// layer under the real controller code and monitoring cycle, and the
-// simulated chip answering through the loop devices' backing files (through a
-// shared mapping, so that it makes no system call of its own). Pauses run on
-// the fake clock. Needs root and loop support; skipped otherwise.
+// Monitoring cycles of the manager over real block devices, with pauses on
+// the fake clock; needs root and loop support, skipped otherwise:
+// - idle cycles with an answering controller: the demo enclosure's drives as
+//   loop devices over sparse files, the block-device layer under the real
+//   controller code and monitoring cycle, and the simulated chip answering
+//   through the loop devices' backing files (through a shared mapping, so
+//   that it makes no system call of its own);
+// - cycles over a disk without a controller, an ordinary MBR disk as a loop
+//   device: each cycle probes it, both passes of the wake-up sequence.
 //
 // The cycles per run are fixed (KV_BENCH_CYCLES, 1000), so that the layer's
 // system calls per cycle can be counted with strace -c -f over two runs of
-// different lengths.
+// different lengths (--benchmark_filter picks one of the two).
 
 #include <cstdlib>
 #include <memory>
@@ -82,6 +85,38 @@ void BM_IdleCycleOnLoopDevices(benchmark::State& state)
     platform::setClock(nullptr);
 }
 BENCHMARK(BM_IdleCycleOnLoopDevices)->Iterations(Cycles())->Unit(benchmark::kMicrosecond);
+
+void BM_ProbeCycleOnADiskWithoutAController(benchmark::State& state)
+{
+    platform::FakeClock clock;
+    platform::setClock(&clock);
+    kvc::ResetDeviceLayer();
+    QTemporaryDir folder;
+    const std::string file = folder.filePath(QStringLiteral("disk")).toStdString();
+    LoopDevice loop;
+    std::string why;
+    if (!MakeSparseFile(file, 64 << 20) || !WriteMbr(file, {{2048, 8192}}))
+        why = "cannot make " + file;
+    else
+        loop.attach(file, why);
+    platform::BlockDriveLayer layer({loop.path()});
+    if (!why.empty() || !layer.checkAccess().empty()) {
+        state.SkipWithError(("no loop device: " + why).c_str());
+        platform::setClock(nullptr);
+        return;
+    }
+    platform::setDriveLayer(&layer);
+    CKVRaidAPI api;
+    api.SetStartVisible(true);
+    api.ScanControllers();
+    StateMonitorThread monitor(nullptr, &api);
+    monitor.pollOnce();
+    for (auto _ : state)
+        monitor.pollOnce();
+    platform::setDriveLayer(nullptr);
+    platform::setClock(nullptr);
+}
+BENCHMARK(BM_ProbeCycleOnADiskWithoutAController)->Iterations(Cycles())->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "controller/discovery.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -66,6 +67,14 @@ void identifyInto(Handle h, const std::string& path, DriveIdentity& id)
         id.present = 1;
 }
 
+// Says once per drive why its wake-up sequence found no sector to borrow.
+void sayUnprobed(DeviceState& d, const std::string& path, const WakeUpSequence& wake)
+{
+    if (d.unprobedSaid.insert(path).second)
+        std::fprintf(stderr, "KVRaidMgr: refused to write %s: %s; nothing was written there.\n", path.c_str(),
+                     wake.refusal().c_str());
+}
+
 // False when stop ended the probe between two drives.
 bool probe(DeviceState& d, const StopCheck& stop)
 {
@@ -75,10 +84,15 @@ bool probe(DeviceState& d, const StopCheck& stop)
     for (int n = 0; n < platform::kMaxDrives; ++n) {
         if (stopped())
             return false;
-        auto h = OpenDriveToProbe(pathOf(n).c_str());
+        const std::string path = pathOf(n);
+        auto h = OpenDriveToProbe(path.c_str());
         if (!h)
             continue;
         WakeUpSequence wake(h.get());
+        if (!wake.found()) {
+            sayUnprobed(d, path, wake);
+            continue;
+        }
         uint8_t info[500];
         if (CommandControllerInfo(h.get(), wake.lba(), CurrentSequence(), info))
             sendSetNumber(h.get(), wake.lba(), 1);
@@ -102,6 +116,10 @@ bool probe(DeviceState& d, const StopCheck& stop)
         if (first)
             identifyInto(h.get(), path, d.drives[n]);
         WakeUpSequence wake(h.get());
+        if (!wake.found()) {
+            sayUnprobed(d, path, wake);
+            continue;
+        }
         uint8_t info[500];
         if (!CommandControllerInfo(h.get(), wake.lba(), CurrentSequence(), info))
             continue;

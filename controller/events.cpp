@@ -356,7 +356,7 @@ bool PollControllerEvents(int controller, uint8_t kind[2], HW_MONITOR_INFO& hw)
     uint8_t info[500];
     if (!CommandControllerInfo(session.drive(), session.lba(), CurrentSequence(), info)) {
         WakeUpSequence wake(session.drive());
-        if (!CommandControllerInfo(session.drive(), wake.lba(), CurrentSequence(), info))
+        if (!wake.found() || !CommandControllerInfo(session.drive(), wake.lba(), CurrentSequence(), info))
             return false;   // the kept sector goes back as the sequence ends
         session.moveCommandLba(wake.lba());
     }

@@ -174,7 +174,7 @@ int flash(int controller, int copies, int imageLength, uint8_t* image)
     uint8_t info[500];
     if (!CommandControllerInfo(h, session.lba(), CurrentSequence(), info)) {
         WakeUpSequence wake(h);
-        if (!CommandControllerInfo(h, wake.lba(), CurrentSequence(), info))
+        if (!wake.found() || !CommandControllerInfo(h, wake.lba(), CurrentSequence(), info))
             return FW_COMMANDS;   // the wake-up restores the sector on the way out
         session.moveCommandLba(wake.lba());
         wake.restore();

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "controller/protocol_constants.h"
 #include "controller/records.h"
@@ -64,6 +66,8 @@ struct DeviceState {
     bool reuseSet = false;
     bool forceRescan = false;
     uint8_t rescanRequest = 0;
+    // The drives said to have no sector the wake-up sequence may borrow.
+    std::set<std::string> unprobedSaid;
 
     // Kept per controller index, so that two controllers never report each
     // other's changes.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "controller/protocol_constants.h"
 #include "platform/clock.h"
@@ -14,6 +16,24 @@ constexpr int64_t kLowestWritableOffset = 5120;
 constexpr int kAttempts = 3;
 constexpr int kRetryPauseMs = 200;
 constexpr int kLbaPauseMs = 100;
+
+// "LBA 39", "LBAs 35 to 39" or "LBAs 11, 35, 36, 37 and 38".
+std::string LbaList(const std::set<int>& lbas)
+{
+    if (lbas.size() == 1)
+        return "LBA " + std::to_string(*lbas.begin());
+    if (*lbas.rbegin() - *lbas.begin() + 1 == static_cast<int>(lbas.size()))
+        return "LBAs " + std::to_string(*lbas.begin()) + " to " + std::to_string(*lbas.rbegin());
+    std::string text = "LBAs ";
+    size_t i = 0;
+    for (int lba : lbas) {
+        if (i > 0)
+            text += i + 1 == lbas.size() ? " and " : ", ";
+        text += std::to_string(lba);
+        ++i;
+    }
+    return text;
+}
 
 // Commands whose kept reply starts at sector byte 16 (496 bytes).
 bool repliesFrom16(uint8_t cls, uint8_t sub)
@@ -254,22 +274,37 @@ void WriteWakeUpSector(Handle h, int64_t offset, int kind)
 WakeUpSequence::WakeUpSequence(Handle h) : m_handle(h)
 {
     bool kept = false;
+    std::set<int> withSignature;   // candidates read that begin with the signature
     for (int attempt = 0; attempt < 5 && !kept; ++attempt) {
         m_lba = ChooseCommandLba(h, attempt);
-        if (ReadSectorAt(h, int64_t(m_lba) * 512, m_kept.data(), 512) && Le32(m_kept.data()) != CommandSignature())
-            kept = true;
-        else
+        if (!ReadSectorAt(h, int64_t(m_lba) * 512, m_kept.data(), 512)) {
             platform::Pause(kLbaPauseMs);
+        } else if (Le32(m_kept.data()) == CommandSignature()) {
+            withSignature.insert(m_lba);
+            platform::Pause(kLbaPauseMs);
+        } else {
+            kept = true;
+        }
     }
     if (!kept) {
         m_lba = ChooseCommandLba(h, 0);
-        m_kept.fill(0);
-        WriteSectorAt(h, int64_t(m_lba) * 512, m_kept.data(), 512);
-        ReadSectorAt(h, int64_t(m_lba) * 512, m_kept.data(), 512);
+        if (withSignature.count(m_lba)) {
+            // Its content was read: zeros in its place would lose it for good.
+            m_refusal = LbaList(withSignature) + ", where the command sector would go, "
+                        + (withSignature.size() > 1 ? "all begin" : "begins") + " with the command signature";
+            m_lba = 0;
+        } else {
+            // Nothing could be read there: there is nothing known to keep.
+            m_kept.fill(0);
+            WriteSectorAt(h, int64_t(m_lba) * 512, m_kept.data(), 512);
+            ReadSectorAt(h, int64_t(m_lba) * 512, m_kept.data(), 512);
+        }
     }
     // Open from here on, so that every write at the LBA is noted.
     m_outer = Transport().openSequence;
     Transport().openSequence = this;
+    if (!found())
+        return;
     for (int kind : {2, 3, 0, 1})
         WriteWakeUpSector(h, int64_t(m_lba) * 512, kind);
 }
@@ -284,7 +319,9 @@ void WakeUpSequence::restore()
 {
     // Straight to the drive: the pause an exchange left comes after it.
     const int64_t offset = int64_t(m_lba) * 512;
-    if (m_changed && m_handle && offset >= kLowestWritableOffset && m_handle->writeAt(offset, m_kept.data(), 512))
+    // A sector another program took since is that program's.
+    if (m_changed && m_handle && offset >= kLowestWritableOffset && !m_handle->probeEnded()
+        && m_handle->writeAt(offset, m_kept.data(), 512))
         m_changed = false;
     takeOwedPause();
 }
@@ -313,7 +350,11 @@ bool ExchangeVendorCommand(Handle h, int64_t offset, uint32_t seq, const uint8_t
         buildCommand(cmd, seq, request, length);
         SectorBuffer wire;
         ScrambleSector(&cmd, wire.data(), 512);
-        if (WriteSectorAt(h, offset, wire.data(), 512)) {
+        const bool written = WriteSectorAt(h, offset, wire.data(), 512);
+        // Another program took the sector: nothing more is sent there.
+        if (!written && h->probeEnded())
+            return false;
+        if (written) {
             if (cls == 3 && sub == 4)
                 return true;
             SectorBuffer received{};

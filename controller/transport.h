@@ -5,6 +5,7 @@
 // holds the device lock (DeviceLock) for its whole operation.
 
 #include <cstdint>
+#include <string>
 
 #include "controller/module_state.h"
 #include "controller/sectors.h"
@@ -46,6 +47,9 @@ void WriteWakeUpSector(Handle h, int64_t offset, int kind);
 // One wake-up sequence on an open drive: chooses the command LBA, keeps the
 // sector found there and writes the four wake-up sectors. The kept sector is
 // written back by restore() or, at the latest, when the object goes away.
+// When every candidate LBA it read begins with the command signature, none
+// is borrowed: writing there would lose what the sector holds, so nothing
+// is written and found() is false.
 // An exchange at the sequence's LBA that fails leaves its last 200 ms pause
 // to the sequence: taken before the next write there, or after the kept
 // sector is back when nothing more is sent. The controller sees the same
@@ -59,6 +63,9 @@ public:
     WakeUpSequence& operator=(const WakeUpSequence&) = delete;
 
     int lba() const { return m_lba; }
+    bool found() const { return m_lba != 0; }
+    // Why no LBA was found, as "LBAs 35 to 39, where ..."; empty when one was.
+    const std::string& refusal() const { return m_refusal; }
     // Writes the kept sector back when anything was written over it since,
     // then takes an owed pause.
     void restore();
@@ -76,6 +83,7 @@ private:
     bool m_changed = false;
     bool m_pauseOwed = false;
     WakeUpSequence* m_outer = nullptr;
+    std::string m_refusal;
 };
 
 // --- exchange -----------------------------------------------------------------

@@ -21,9 +21,9 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <type_traits>
 
 #include "platform/protected_sectors.h"
+#include "platform/stacked_devices.h"
 
 namespace platform {
 
@@ -204,8 +204,10 @@ std::vector<std::string> namesIn(const std::string& folder, const std::string& p
 }
 
 // The kernel's view of a disk that a change to its contents would alter:
-// its partitions with their places, and its holders.
-std::string kernelView(const std::string& sysfs, const std::string& diskName)
+// its partitions with their places, its holders, and the loop devices
+// stacked on it (kept in stacked when asked).
+std::string kernelView(const std::string& sysfs, const std::string& diskName, uint64_t rdev, uint64_t sectors,
+                       std::vector<ProtectedRange>* stacked = nullptr)
 {
     std::string view;
     std::string start, size;
@@ -216,6 +218,11 @@ std::string kernelView(const std::string& sysfs, const std::string& diskName)
     }
     for (const std::string& holder : namesIn(sysfs + "/holders", ""))
         view += "held by " + holder + "\n";
+    std::vector<ProtectedRange> loops = StackedLoopDevices(rdev, sectors);
+    for (const ProtectedRange& loop : loops)
+        view += "under " + loop.what + " " + LbaSpan(loop) + "\n";
+    if (stacked)
+        *stacked = std::move(loops);
     return view;
 }
 
@@ -407,7 +414,8 @@ struct BlockDriveLayer::Device {
         identityKnown = true;
     }
 
-    // Works out again what must not be written: the kernel's partitions, what
+    // Works out again what must not be written: the kernel's partitions and
+    // the loop devices stacked on the disk, what
     // libblkid reads through a buffered descriptor of its own (whose cache is
     // dropped first: after a file system was made on a partition, the whole
     // disk's cached sectors may be stale), and what uses the whole device.
@@ -415,11 +423,14 @@ struct BlockDriveLayer::Device {
     // it reads shows at the next check.
     void examine()
     {
+        // Whatever changed, what this layer saw may have changed too.
+        ++generation;
+        std::vector<ProtectedRange> stacked;
         if (block) {
             if (statFd < 0)
                 statFd = ::open((sysfs + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
             seen = watch->changes();
-            view = kernelView(sysfs, diskName);
+            view = kernelView(sysfs, diskName, rdev, size / 512, &stacked);
             partitions.clear();
             for (const std::string& name : namesIn(sysfs, diskName))
                 if (::access((sysfs + "/" + name + "/partition").c_str(), F_OK) == 0)
@@ -433,6 +444,7 @@ struct BlockDriveLayer::Device {
         std::string use;
         if (block) {
             ranges = KernelPartitions(sysfs);
+            ranges.insert(ranges.end(), stacked.begin(), stacked.end());
             use = wholeDeviceUse(rdev, sysfs);
             mountedUse = use;
             if (use.empty())
@@ -476,7 +488,7 @@ struct BlockDriveLayer::Device {
         }
         if (!changed && now.blockEvents != seen.blockEvents) {
             seen = now;
-            changed = kernelView(sysfs, diskName) != view;
+            changed = kernelView(sysfs, diskName, rdev, size / 512) != view;
         }
         if (!changed && written != expectedWritten)
             changed = !onlyInsidePartitions();
@@ -518,28 +530,98 @@ struct BlockDriveLayer::Device {
         return true;
     }
 
+    // The first of the sectors from first that no longer holds what this
+    // layer last read or wrote there: another program wrote it since. Only
+    // when another program wrote outside the partitions the kernel lists
+    // since the layer saw them is anything read, through fd; -1 when none
+    // changed, -2 when they cannot be read.
+    int64_t writtenByAnother(int fd, uint64_t first, size_t count)
+    {
+        bool unsure = false;
+        for (size_t i = 0; i < count / 512; ++i) {
+            const auto it = lastSeen.find(first + i);
+            unsure = unsure || (it != lastSeen.end() && it->second.generation != generation);
+        }
+        if (!unsure)
+            return -1;
+        uint8_t* bytes = bufferFor(count);
+        if (!bytes || ::pread(fd, bytes, count, static_cast<off_t>(first * 512)) != static_cast<ssize_t>(count))
+            return -2;
+        for (size_t i = 0; i < count / 512; ++i) {
+            const auto it = lastSeen.find(first + i);
+            if (it == lastSeen.end())
+                continue;
+            if (std::memcmp(it->second.bytes.data(), bytes + i * 512, 512) != 0)
+                return static_cast<int64_t>(first + i);
+            it->second.generation = generation;
+        }
+        return -1;
+    }
+
+    // Says a line once per cause.
+    void report(const std::string& cause, const std::string& line)
+    {
+        if (!reported.insert(cause).second || !reporter)
+            return;
+        std::lock_guard<std::mutex> lock(reporter->mutex);
+        if (reporter->layer)
+            reporter->layer->reportRefusal(line);
+    }
+
     // Whether a write in range may go through: not when it touches a sector
-    // the layer never writes, unless only this layer's own bytes lie there.
-    // Each cause is reported once.
+    // the layer never writes, unless only this layer's own bytes lie there;
+    // not when another program wrote one of its sectors since this layer last
+    // read or wrote it, which ends the probe; and not after that until the
+    // next probe. Each cause is reported once.
     bool mayWrite(int fd, int64_t offset, size_t count)
     {
         if (count == 0)
             return true;
+        if (probeEnded)
+            return false;
+        // What another program wrote through the whole disk's cache reaches
+        // the disk only later, and a write of this layer's own would first
+        // flush it, then overwrite it: it is flushed now, where the checks
+        // below see it. Nothing is written when nothing waits.
+        if (block)
+            ::sync_file_range(fd, offset, static_cast<off_t>(count),
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
         keepCurrent();
         const uint64_t first = static_cast<uint64_t>(offset) / 512;
         const ProtectedRange* range = FindProtected(guarded, first, first + (count - 1) / 512);
-        if (!range || holdsOwnBytes(fd, first, count))
-            return true;
-        if (reported.insert(range->what).second && reporter) {
+        if (range) {
+            if (holdsOwnBytes(fd, first, count))
+                return true;
             const uint64_t lba = std::max(first, range->first);
-            const std::string line = "refused to write " + path + " at LBA " + std::to_string(lba)
-                                     + (range->use ? ": " + path + " " + range->what
-                                                   : ", inside " + range->what + " (" + LbaSpan(*range) + ")");
-            std::lock_guard<std::mutex> lock(reporter->mutex);
-            if (reporter->layer)
-                reporter->layer->reportRefusal(line);
+            report(range->what, "refused to write " + path + " at LBA " + std::to_string(lba)
+                                    + (range->use ? ": " + path + " " + range->what
+                                                  : ", inside " + range->what + " (" + LbaSpan(*range) + ")"));
+            return false;
+        }
+        if (count > kOwnSectors * 512)
+            return true;
+        const int64_t taken = writtenByAnother(fd, first, count);
+        if (taken == -1)
+            return true;
+        if (taken >= 0) {
+            // The sector is that program's now: never put back, nothing more
+            // written until the next probe starts from what the disk holds.
+            probeEnded = true;
+            ownBytes.erase(static_cast<uint64_t>(taken));
+            lastSeen.erase(static_cast<uint64_t>(taken));
+            report("written by another program at LBA " + std::to_string(taken),
+                   "another program wrote " + path + " at LBA " + std::to_string(taken)
+                       + " while the manager was probing it: that sector is left as written, and this probe of "
+                       + path + " ends there");
         }
         return false;
+    }
+
+    // A new probe: it starts from what the disk holds now.
+    void startProbe()
+    {
+        probeEnded = false;
+        examine();
     }
 
     // Keeps what a read of a few sectors found, which a later write there
@@ -549,12 +631,12 @@ struct BlockDriveLayer::Device {
         if (count > kOwnSectors * 512)
             return;
         for (size_t i = 0; i < count / 512; ++i)
-            keep(lastRead, static_cast<uint64_t>(offset) / 512 + i, bytes + i * 512);
+            see(static_cast<uint64_t>(offset) / 512 + i, bytes + i * 512);
     }
 
     // Keeps what a write that went through left on the disk. The sector is
     // this layer's own from its first write until a write puts back what was
-    // read there before it.
+    // there before it.
     void wrote(int64_t offset, const uint8_t* bytes, size_t count)
     {
         expectedWritten += count / 512;
@@ -564,38 +646,46 @@ struct BlockDriveLayer::Device {
             const uint64_t lba = static_cast<uint64_t>(offset) / 512 + i;
             const uint8_t* sector = bytes + i * 512;
             auto own = ownBytes.find(lba);
+            const auto found = lastSeen.find(lba);
             if (own == ownBytes.end()) {
-                const auto found = lastRead.find(lba);
-                if (found != lastRead.end() && std::memcmp(found->second.data(), sector, 512) == 0)
-                    continue;   // what was there already
-                Own& fresh = keep(ownBytes, lba, sector);
-                fresh.foundKnown = found != lastRead.end();
-                if (fresh.foundKnown)
-                    fresh.found = found->second;
+                if (found == lastSeen.end() || std::memcmp(found->second.bytes.data(), sector, 512) != 0) {
+                    Own& fresh = keep(ownBytes, lba);
+                    std::memcpy(fresh.last.data(), sector, 512);
+                    fresh.foundKnown = found != lastSeen.end();
+                    if (fresh.foundKnown)
+                        fresh.found = found->second.bytes;
+                }
             } else if (own->second.foundKnown && std::memcmp(own->second.found.data(), sector, 512) == 0) {
                 ownBytes.erase(own);   // put back
             } else {
                 std::memcpy(own->second.last.data(), sector, 512);
             }
+            see(lba, sector);
         }
+    }
+
+    void see(uint64_t lba, const uint8_t* sector)
+    {
+        Seen& entry = keep(lastSeen, lba);
+        std::memcpy(entry.bytes.data(), sector, 512);
+        entry.generation = generation;
     }
 
     struct Own {
         std::array<uint8_t, 512> last;    // what this layer wrote there last
-        std::array<uint8_t, 512> found;   // what was read there before
+        std::array<uint8_t, 512> found;   // what was there before
         bool foundKnown = false;
     };
+    struct Seen {
+        std::array<uint8_t, 512> bytes;   // what this layer last read or wrote there
+        uint64_t generation = 0;          // when that was known to be still there
+    };
     template <typename Map>
-    static typename Map::mapped_type& keep(Map& map, uint64_t lba, const uint8_t* sector)
+    static typename Map::mapped_type& keep(Map& map, uint64_t lba)
     {
         if (map.size() >= kOwnSectors && !map.count(lba))
             map.erase(map.begin());
-        auto& entry = map[lba];
-        if constexpr (std::is_same_v<typename Map::mapped_type, Own>)
-            std::memcpy(entry.last.data(), sector, 512);
-        else
-            std::memcpy(entry.data(), sector, 512);
-        return entry;
+        return map[lba];
     }
 
     std::mutex mutex;
@@ -630,11 +720,16 @@ struct BlockDriveLayer::Device {
     int statFd = -1;
     KernelWatch::Counts seen;
     std::shared_ptr<KernelWatch> watch;
-    // A few sectors as this layer last read them, and the ones it wrote and
-    // has not put back: the command sectors.
+    // A few sectors as this layer last read or wrote them, and the ones it
+    // wrote and has not put back: the command sectors. What was seen is
+    // known to be still there while the generation stays: it grows whenever
+    // another program may have written outside the partitions the kernel
+    // lists.
     static constexpr size_t kOwnSectors = 16;
-    std::map<uint64_t, std::array<uint8_t, 512>> lastRead;
+    std::map<uint64_t, Seen> lastSeen;
     std::map<uint64_t, Own> ownBytes;
+    uint64_t generation = 0;
+    bool probeEnded = false;   // another program took a sector of this probe
     std::set<std::string> reported;
     std::shared_ptr<Reporter> reporter;
 };
@@ -723,6 +818,13 @@ public:
         }
         std::memcpy(out.data(), data, 512);
         return true;
+    }
+
+    bool probeEnded() const override
+    {
+        BlockDriveLayer::Device& d = *m_device;
+        std::lock_guard<std::mutex> lock(d.mutex);
+        return d.probeEnded;
     }
 
     bool queryProperty(std::string& model, std::string& serial) override
@@ -955,7 +1057,7 @@ std::unique_ptr<Drive> BlockDriveLayer::openToProbe(const std::string& path)
         return nullptr;
     if (!examined) {
         std::lock_guard<std::mutex> lock(device->mutex);
-        device->examine();
+        device->startProbe();
     }
     return std::make_unique<BlockDrive>(std::move(device), fd);
 }

@@ -8,20 +8,30 @@
 // uses or claims. Anything else is refused before anything is written to it,
 // and no transfer reaches past the device's end. Partitions may be in use:
 // whatever LBA the protocol chose, no write reaches a partition the kernel
-// lists, a partition table or a partition a table names, or a whole device
+// lists, a partition table or a partition a table names, a whole device
 // that holds a file system, swap or RAID or volume signature
-// (protected_sectors.h). Such a write fails; each cause is reported once per
-// device.
+// (protected_sectors.h), or the range a loop device stacked on the disk
+// covers (stacked_devices.h). Such a write fails; each cause is reported
+// once per device.
 //
 // What is protected is kept current: worked out when the device is admitted,
 // again before every probe (openToProbe) and whenever the kernel's view of the
-// disk changed before a write: its partition list or holders in sysfs, a
-// mount or swap of the whole device, or a write counted in its statistics that the layer did not make
-// and that no partition the kernel lists counts.
+// disk changed before a write: its partition list, holders or stacked loop
+// devices in sysfs, a mount or swap of the whole device, or a write counted in
+// its statistics that the layer did not make and that no partition the
+// kernel lists counts.
 // Those checks read only sysfs and procfs, never the disk. A sector that came
 // under protection while this layer's own bytes lie there may still be
-// written, so that a probe under way puts back what it found; a sector anyone
-// else wrote since is never written again.
+// written, so that a probe under way puts back what it found.
+//
+// A sector anyone else wrote since this layer last read or wrote it is never
+// written again, in the gap before the first partition as inside one: the
+// probe of that disk ends there (Drive::probeEnded), and the next one starts
+// from what the disk then holds. Before each write, what another program
+// left in the whole disk's cache over the sector is flushed (nothing is
+// written when nothing waits there), so that the disk's statistics count it;
+// the sector is read again only when they show a write outside the
+// partitions the kernel lists.
 //
 // The layer keeps an idle system quiet. A drive is opened read-only to
 // identify it and to read; the first write opens the device for writing, and

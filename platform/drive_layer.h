@@ -24,6 +24,10 @@ public:
     virtual bool ataIdentify(std::array<uint8_t, 512>& out) = 0;
     // The storage property query: plain model and serial text.
     virtual bool queryProperty(std::string& model, std::string& serial) = 0;
+    // Whether the layer has ended the probe of this drive: another program
+    // wrote a sector the probe had read or written, and no write goes
+    // through until the next probe opens the drive.
+    virtual bool probeEnded() const { return false; }
 };
 
 class DriveLayer {

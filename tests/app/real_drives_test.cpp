@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include <QDir>
@@ -401,6 +403,32 @@ TEST_F(PartitionedDiskTest, TablesTheKernelHasNotListedAreReadAsTheSystemsToolsR
     }
 }
 
+TEST_F(RealDrivesStartTest, ADiskWhoseCandidateSectorsAllBeginWithTheSignatureIsLeftAsItWas)
+{
+    // Each of LBAs 35 to 39 begins with the command signature and holds data
+    // of its own after it.
+    const std::string image = path("signed.img");
+    ASSERT_TRUE(MakeSparseFile(image, 16 << 20));
+    ASSERT_TRUE(WriteMbr(image, {{2048, 8192}}));
+    for (int lba = 35; lba <= 39; ++lba)
+        Patch(image, int64_t(lba) * 512, "MCVK" + std::string(508, char(lba)));
+    LoopDevice loop;
+    std::string why;
+    if (!loop.attach(image, why))
+        GTEST_SKIP() << "cannot make loop devices here: " << why;
+    const std::string before = FileBytes(image);
+    const Outcome run = StartManager(loop.path(), data.path());
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string line = "KVRaidMgr: refused to write " + loop.path()
+                             + ": LBAs 35 to 39, where the command sector would go, all begin with the command "
+                               "signature; nothing was written there.\n";
+    const auto at = run.errors.find(line);
+    EXPECT_NE(at, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(line, at + 1), std::string::npos) << "said once: " << run.errors;
+    EXPECT_TRUE(FileBytes(image) == before);
+    EXPECT_EQ(loop.sectorsWritten(), 0u);
+}
+
 // The real block-drive layer with its reports of refused writes kept.
 class ReportingLayer : public platform::BlockDriveLayer {
 public:
@@ -425,8 +453,17 @@ class RunningManagerTest : public RealDrivesStartTest {
 protected:
     // The manager's discovery and monitoring cycles on the disk, with the
     // writes recorded and the clock fake: probes before the change write and
-    // restore; from the probe after it, nothing reaches the device.
+    // restore; from the probe after it, nothing reaches the device. STACKED
+    // in the report stands for the last loop device a change stacked.
     void run(const LiveChange& c);
+
+    // What a change keeps in place until the run ends: devices stacked on
+    // the disk, and mounts of them (which go first).
+    struct Held {
+        std::vector<std::unique_ptr<LoopDevice>> loops;
+        std::vector<std::unique_ptr<ReadOnlyMount>> mounts;
+    };
+    Held held;
 };
 
 void RunningManagerTest::run(const LiveChange& c)
@@ -442,6 +479,7 @@ void RunningManagerTest::run(const LiveChange& c)
     for (const char* tool : c.tools)
         if (SystemTool(tool).empty())
             GTEST_SKIP() << "no " << tool << " here";
+    held = Held{};
     std::string refusal = "refused to write " + loop.path() + " at LBA " + c.refusal + "\n";
     for (auto at = refusal.find("DEVICE"); at != std::string::npos; at = refusal.find("DEVICE"))
         refusal.replace(at, 6, loop.path());
@@ -497,10 +535,13 @@ void RunningManagerTest::run(const LiveChange& c)
             ++tried;
         }
         EXPECT_GT(tried, 0);
+        if (const auto at = refusal.find("STACKED"); at != std::string::npos && !held.loops.empty())
+            refusal.replace(at, 7, held.loops.back()->path());
         EXPECT_EQ(layer.reports, refusal);
     }
     platform::setDriveLayer(nullptr);
     platform::setClock(nullptr);
+    held = Held{};
 }
 
 TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
@@ -546,6 +587,156 @@ TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
     for (const LiveChange& c : changes) {
         run(c);
         if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+}
+
+TEST_F(RunningManagerTest, ALoopDeviceStackedOnTheDiskWhileItRunsIsNeverWritten)
+{
+    const auto mbr = [](const std::string& image) { return WriteMbr(image, {{2048, 8192}}); };
+    // As `losetup -o 16384 --sizelimit 1M` does: LBAs 32 to 2079.
+    const auto stack = [this](const std::string& device, std::string& why) {
+        LoopOptions at;
+        at.offset = 16384;
+        at.sizeLimit = 1 << 20;
+        held.loops.push_back(std::make_unique<LoopDevice>());
+        return held.loops.back()->attach(device, at, why);
+    };
+    const auto mounted = [this](std::string& why) {
+        const std::string mountPoint = path("stacked");
+        held.mounts.push_back(std::make_unique<ReadOnlyMount>());
+        return QDir().mkpath(QString::fromStdString(mountPoint))
+               && held.mounts.back()->mount(held.loops.back()->path(), mountPoint, "ext4", why);
+    };
+    const LiveChange changes[] = {
+        {"a loop device at 16384 with ext4 mounted on it", mbr, {"mkfs.ext4"},
+         [&](const std::string& device, std::string& why) {
+             return stack(device, why) && MakeExt4(held.loops.back()->path(), why) && mounted(why);
+         },
+         "39, inside loop device STACKED (LBAs 32 to 2079)"},
+        // Made in the middle of a probe, and the user writes there the sector
+        // the probe changed: the probe's restore must not undo it.
+        {"a loop device at 16384 during a probe, its sector 7 written by the user", mbr, {},
+         [&](const std::string& device, std::string& why) {
+             const std::string users(512, char(0x77));
+             const std::string stacked = stack(device, why) ? held.loops.back()->path() : "";
+             const int fd = stacked.empty() ? -1 : ::open(stacked.c_str(), O_WRONLY | O_CLOEXEC);
+             const bool wrote = fd >= 0 && ::pwrite(fd, users.data(), 512, 7 * 512) == 512 && ::fsync(fd) == 0;
+             if (fd >= 0)
+                 ::close(fd);
+             return wrote;
+         },
+         "39, inside loop device STACKED (LBAs 32 to 2079)", true},
+    };
+    for (const LiveChange& c : changes) {
+        run(c);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+}
+
+// Writes a sector of a device as another program does, through its own
+// descriptor: the bytes go straight to the device (O_DIRECT), or through the
+// device's cache with or without fsync.
+bool WriteAsAnotherProgram(const std::string& device, uint64_t lba, const std::string& sector, int flags, bool sync)
+{
+    void* page = nullptr;
+    if (::posix_memalign(&page, 4096, 4096) != 0)
+        return false;
+    std::memcpy(page, sector.data(), 512);
+    const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC | flags);
+    const bool ok = fd >= 0 && ::pwrite(fd, page, 512, off_t(lba) * 512) == 512 && (!sync || ::fsync(fd) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    std::free(page);
+    return ok;
+}
+
+// What the device's cache still holds goes to the disk, as the kernel does
+// sooner or later.
+bool FlushDevice(const std::string& device)
+{
+    const int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+TEST_F(RunningManagerTest, AUsersWriteToTheProbesSectorDuringAProbeStays)
+{
+    struct Case {
+        const char* name;
+        int flags;
+        bool sync;
+    };
+    const Case cases[] = {
+        {"straight to the device", O_DIRECT, false},
+        {"through the cache, with fsync", 0, true},
+        {"through the cache, without fsync", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string image = path("disk.img");
+        ASSERT_TRUE(MakeSparseFile(image, 16 << 20));
+        ASSERT_TRUE(WriteMbr(image, {{2048, 8192}}));
+        LoopDevice loop;
+        std::string why;
+        if (!loop.attach(image, why))
+            GTEST_SKIP() << "cannot make loop devices here: " << why;
+        platform::FakeClock clock;
+        platform::setClock(&clock);
+        kvc::ResetDeviceLayer();
+        ReportingLayer layer({loop.path()});
+        ASSERT_TRUE(layer.checkAccess().empty());
+        WriteRecorder recorder(layer);
+        platform::setDriveLayer(&recorder);
+        // The sector the probe uses, in the gap before the first partition,
+        // as a boot loader's install writes it.
+        const std::string users(512, char(0x77));
+        std::string expected = FileBytes(image);
+        expected.replace(39 * 512, 512, users);
+        {
+            CKVRaidAPI api;
+            api.SetStartVisible(true);
+            EXPECT_EQ(api.ScanControllers(), 0);
+            StateMonitorThread monitor(nullptr, &api);
+            size_t mark = 0;
+            bool armed = true, wrote = false;
+            clock.setOnPause([&](int64_t ms) {
+                // The first pause inside a probe: its sectors lie at LBA 39.
+                if (armed && ms < 1000) {
+                    armed = false;
+                    wrote = WriteAsAnotherProgram(loop.path(), 39, users, c.flags, c.sync);
+                    mark = recorder.writes().size();
+                }
+            });
+            for (int cycle = 0; cycle < 3; ++cycle)
+                EXPECT_TRUE(monitor.pollOnce());
+            clock.setOnPause(nullptr);
+            ASSERT_TRUE(wrote);
+            // The probe's next write found the sector taken and was its last;
+            // the probes after it started from the user's sector and put it
+            // back.
+            ASSERT_LT(mark, recorder.writes().size());
+            EXPECT_FALSE(recorder.writes()[mark].passed);
+            EXPECT_EQ(recorder.writes()[mark].lba, 39);
+            int refused = 0, passedAfter = 0;
+            for (size_t i = mark; i < recorder.writes().size(); ++i)
+                (recorder.writes()[i].passed ? passedAfter : refused)++;
+            EXPECT_EQ(refused, 1);
+            EXPECT_GT(passedAfter, 0);
+        }
+        platform::setDriveLayer(nullptr);
+        platform::setClock(nullptr);
+        ASSERT_TRUE(FlushDevice(loop.path()));
+        EXPECT_TRUE(FileBytes(image) == expected);
+        EXPECT_TRUE(FileBytes(image).substr(39 * 512, 512) == users);
+        EXPECT_EQ(layer.reports, "another program wrote " + loop.path()
+                                     + " at LBA 39 while the manager was probing it: that sector is left as written, "
+                                       "and this probe of "
+                                     + loop.path() + " ends there\n");
+        if (HasFatalFailure())
             return;
     }
 }

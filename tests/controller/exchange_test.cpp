@@ -2,6 +2,9 @@
 // controller behind the simulated drive layer, with the fake clock.
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,47 @@ TEST_F(ExchangeTest, APowerCycleNeedsANewWakeUp)
         WakeUpSequence wake(handle.get());
         EXPECT_EQ(wake.lba(), lba);
         EXPECT_TRUE(exchange(1, 1, reply));
+    }
+}
+
+TEST_F(ExchangeTest, ACandidateThatBeginsWithTheSignatureIsNeverBorrowed)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> withSignature;   // candidate LBAs that begin with the command signature
+        int lba;                          // the one borrowed, 0 for none
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"all five", {35, 36, 37, 38, 39}, 0,
+         "LBAs 35 to 39, where the command sector would go, all begin with the command signature"},
+        {"39 and 38", {38, 39}, 37, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = addExportedDrive(controllerIndex);
+        sim::SimDrive& d = enclosure.drive(n);
+        std::map<int, sim::Sector> before;
+        for (int lba : c.withSignature) {
+            sim::Sector s{};
+            for (int i = 0; i < 512; ++i)
+                s[i] = static_cast<uint8_t>(i * 3 + lba);
+            PutLe32(s.data(), kCommandSignature);
+            d.sectors[lba] = before[lba] = s;
+        }
+        auto h = enclosure.open(sim::SimEnclosure::pathOf(n));
+        ASSERT_TRUE(h);
+        {
+            WakeUpSequence wake(h.get());
+            EXPECT_EQ(wake.lba(), c.lba);
+            EXPECT_EQ(wake.found(), c.lba != 0);
+            EXPECT_EQ(wake.refusal(), c.refusal);
+        }
+        if (c.lba == 0) {
+            EXPECT_EQ(d.writes, 0u);
+        }
+        for (const auto& [lba, sector] : before)
+            EXPECT_EQ(d.read(lba), sector) << lba;
     }
 }
 

@@ -5,6 +5,9 @@
 // over loop devices where this machine can make them.
 
 #include <fcntl.h>
+#include <linux/blkpg.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -473,6 +476,50 @@ TEST_F(BlockDrivesTest, WhatAppearsBetweenProbesIsProtectedFromTheNextWriteOn)
                                     + " holds a file system (ext4) on its whole device");
 }
 
+TEST_F(BlockDrivesTest, ALoopDeviceStackedOnTheDiskIsProtectedHoweverItsBackingIsNamed)
+{
+    struct Case {
+        const char* name;
+        bool throughARemovedNode;   // attached through a node of the disk removed since
+    };
+    const Case cases[] = {{"the disk's own path", false}, {"a node of the disk removed since", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = makeFile(c.throughARemovedNode ? "removed" : "own", 16384);
+        ASSERT_TRUE(WriteMbr(file, {{2048, 8192}}));
+        LoopDevice loop;
+        std::string why;
+        if (!loop.attach(file, why))
+            GTEST_SKIP() << "no loop device: " << why;
+        KeptReports layer({loop.path()}, true);
+        ASSERT_TRUE(layer.checkAccess().empty());
+        auto drive = layer.open(loop.path());
+        ASSERT_TRUE(drive);
+        const std::string mine(512, char(0xC3));
+
+        std::string backing = loop.path();
+        if (c.throughARemovedNode) {
+            struct stat st{};
+            backing = folder.filePath(QStringLiteral("node")).toStdString();
+            ASSERT_EQ(::stat(loop.path().c_str(), &st), 0);
+            ASSERT_EQ(::mknod(backing.c_str(), S_IFBLK | 0600, st.st_rdev), 0) << std::strerror(errno);
+        }
+        LoopDevice stacked;
+        LoopOptions at;
+        at.offset = 16384;
+        at.sizeLimit = 1 << 20;
+        ASSERT_TRUE(stacked.attach(backing, at, why)) << why;
+        if (c.throughARemovedNode) {
+            ASSERT_EQ(::unlink(backing.c_str()), 0);
+        }
+        const std::string expected = WriteEach(*drive, {{39, 1, false}, {2079, 1, false}, {20, 1, true}},
+                                               FileBytes(file), c.name);
+        EXPECT_TRUE(FileBytes(file) == expected);
+        EXPECT_EQ(layer.reports, std::vector<std::string>{"refused to write " + loop.path() + " at LBA 39, inside loop "
+                                                          "device " + stacked.path() + " (LBAs 32 to 2079)"});
+    }
+}
+
 // The sectors the kernel counts as read from a disk, from its statistics.
 uint64_t SectorsRead(const std::string& device)
 {
@@ -553,6 +600,61 @@ TEST_F(BlockDrivesTest, WritesInsideAListedPartitionAreNoCauseToReadTheDiskAgain
     EXPECT_TRUE(FileBytes(file) == expected);
     EXPECT_EQ(layer.reports, std::vector<std::string>{"refused to write " + loop.path()
                                                       + " at LBA 39, inside partition 2 of its MBR (LBAs 37 to 2047)"});
+}
+
+// A loop device left as a user leaves it who added a partition by hand and
+// then detached it: the kernel still lists the partition for that number.
+// Returns the number, or -1.
+int LeaveAPartitionListed(const std::string& file)
+{
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    const int n = control >= 0 ? ::ioctl(control, LOOP_CTL_GET_FREE) : -1;
+    if (control >= 0)
+        ::close(control);
+    const int backing = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = n >= 0 ? ::open(("/dev/loop" + std::to_string(n)).c_str(), O_RDWR | O_CLOEXEC) : -1;
+    loop_config config{};
+    config.fd = static_cast<uint32_t>(backing);
+    blkpg_partition part{};
+    part.start = 1 << 20;
+    part.length = 1 << 20;
+    part.pno = 1;
+    blkpg_ioctl_arg arg{};
+    arg.op = BLKPG_ADD_PARTITION;
+    arg.datalen = sizeof part;
+    arg.data = &part;
+    const bool made = backing >= 0 && fd >= 0 && ::ioctl(fd, LOOP_CONFIGURE, &config) == 0;
+    const bool added = made && ::ioctl(fd, BLKPG, &arg) == 0;
+    if (made)
+        ::ioctl(fd, LOOP_CLR_FD, 0);
+    if (fd >= 0)
+        ::close(fd);
+    if (backing >= 0)
+        ::close(backing);
+    return added ? n : -1;
+}
+
+TEST_F(BlockDrivesTest, ALoopDeviceForTestsListsNoPartitionOfAnEarlierUser)
+{
+    const std::string file = makeFile("loop", 16384);
+    const int n = LeaveAPartitionListed(file);
+    const std::string device = "/dev/loop" + std::to_string(n);
+    if (n < 0 || ListedPartitions(device).empty())
+        GTEST_SKIP() << "cannot leave a partition listed for a detached loop device here";
+    {
+        LoopDevice loop;
+        LoopOptions same;
+        same.number = n;
+        std::string why;
+        if (!loop.attach(file, same, why))
+            GTEST_SKIP() << "another program took " << device << ": " << why;
+        EXPECT_EQ(ListedPartitions(device), std::vector<std::string>{});
+        std::string partition;
+        ASSERT_TRUE(loop.addPartition(2, 1 << 20, 1 << 20, partition, why)) << why;
+        EXPECT_EQ(ListedPartitions(device), std::vector<std::string>{"loop" + std::to_string(n) + "p2"});
+    }
+    // Nor does it leave one to the next user.
+    EXPECT_EQ(ListedPartitions(device), std::vector<std::string>{});
 }
 
 TEST_F(BlockDrivesTest, ModelAndSerialAreReadOnceUntilTheDevicesChange)

@@ -66,6 +66,7 @@ public:
     {
         return m_inner->queryProperty(model, serial);
     }
+    bool probeEnded() const override { return m_inner->probeEnded(); }
 
 private:
     std::unique_ptr<platform::Drive> m_inner;
@@ -238,6 +239,7 @@ public:
     {
         return m_inner->queryProperty(model, serial);
     }
+    bool probeEnded() const override { return m_inner->probeEnded(); }
 
 private:
     bool within(int64_t offset, size_t count) const

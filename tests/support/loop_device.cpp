@@ -41,32 +41,58 @@ bool partitionIoctl(int fd, int op, int number, int64_t start, int64_t length)
 
 }  // namespace
 
+std::vector<std::string> ListedPartitions(const std::string& device)
+{
+    std::vector<std::string> names;
+    const std::string name = device.substr(device.rfind('/') + 1);
+    if (DIR* folder = ::opendir(("/sys/block/" + name).c_str())) {
+        while (const dirent* e = ::readdir(folder)) {
+            const std::string entry = e->d_name;
+            struct stat st{};
+            if (entry.rfind(name + "p", 0) == 0
+                && ::stat(("/sys/block/" + name + "/" + entry + "/partition").c_str(), &st) == 0)
+                names.push_back(entry);
+        }
+        ::closedir(folder);
+    }
+    return names;
+}
+
+std::vector<std::string> LoopDevice::dropListedPartitions()
+{
+    const std::string name = m_path.substr(m_path.rfind('/') + 1);
+    for (const std::string& entry : ListedPartitions(m_path))
+        partitionIoctl(m_fd, BLKPG_DEL_PARTITION, std::atoi(entry.c_str() + name.size() + 1), 0, 0);
+    return ListedPartitions(m_path);
+}
+
 LoopDevice::~LoopDevice()
 {
     if (m_fd < 0)
         return;
-    // Every partition the kernel lists, also those a test's tools added.
+    // Every partition the kernel lists, also those a test's tools added: a
+    // detach would leave them to the device's next user.
     for (int number : m_partitions)
         partitionIoctl(m_fd, BLKPG_DEL_PARTITION, number, 0, 0);
-    const std::string name = m_path.substr(m_path.rfind('/') + 1);
-    if (DIR* folder = ::opendir(("/sys/block/" + name).c_str())) {
-        while (const dirent* e = ::readdir(folder)) {
-            const std::string entry = e->d_name;
-            if (entry.rfind(name + "p", 0) == 0)
-                partitionIoctl(m_fd, BLKPG_DEL_PARTITION, std::atoi(entry.c_str() + name.size() + 1), 0, 0);
-        }
-        ::closedir(folder);
-    }
+    dropListedPartitions();
     ::ioctl(m_fd, LOOP_CLR_FD, 0);
     ::close(m_fd);
 }
 
 bool LoopDevice::attach(const std::string& file, std::string& why, bool readOnly)
 {
+    LoopOptions options;
+    options.readOnly = readOnly;
+    return attach(file, options, why);
+}
+
+bool LoopDevice::attach(const std::string& file, const LoopOptions& options, std::string& why)
+{
     if (m_fd >= 0) {
         why = "already attached";
         return false;
     }
+    const bool readOnly = options.readOnly;
     const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
     if (control < 0) {
         why = "no loop devices here (/dev/loop-control: " + errorText() + ")";
@@ -80,7 +106,11 @@ bool LoopDevice::attach(const std::string& file, std::string& why, bool readOnly
     }
     // Another process may take the free device first: try again.
     for (int attempt = 0; attempt < 20 && m_fd < 0; ++attempt) {
-        const int n = ::ioctl(control, LOOP_CTL_GET_FREE);
+        int n = -1;
+        if (options.number < 0)
+            n = ::ioctl(control, LOOP_CTL_GET_FREE);
+        else if (::ioctl(control, LOOP_CTL_ADD, options.number) >= 0 || errno == EEXIST)
+            n = options.number;
         if (n < 0) {
             why = "no free loop device: " + errorText();
             break;
@@ -93,17 +123,28 @@ bool LoopDevice::attach(const std::string& file, std::string& why, bool readOnly
         }
         loop_config config{};
         config.fd = static_cast<uint32_t>(backing);
+        config.info.lo_offset = options.offset;
+        config.info.lo_sizelimit = options.sizeLimit;
         // Gone with the last descriptor, even after a crash.
         config.info.lo_flags = LO_FLAGS_AUTOCLEAR | (readOnly ? LO_FLAGS_READ_ONLY : 0);
         if (::ioctl(fd, LOOP_CONFIGURE, &config) == 0) {
             m_fd = fd;
             m_path = path;
+            const std::vector<std::string> left = dropListedPartitions();
+            if (!left.empty()) {
+                why = path + " still lists " + left.front() + " from an earlier user, in use";
+                ::ioctl(m_fd, LOOP_CLR_FD, 0);
+                ::close(m_fd);
+                m_fd = -1;
+                m_path.clear();
+                break;
+            }
             m_writtenBefore = writeCount();
         } else {
             why = "cannot attach " + path + ": " + errorText();
             const bool taken = errno == EBUSY;
             ::close(fd);
-            if (!taken)
+            if (!taken || options.number >= 0)
                 break;
         }
     }

@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// How a loop device is attached.
+struct LoopOptions {
+    bool readOnly = false;
+    uint64_t offset = 0;      // bytes of the file before the device's first
+    uint64_t sizeLimit = 0;   // bytes; 0 for the rest of the file
+    int number = -1;          // the device of that number, -1 for any free one
+};
+
 class LoopDevice {
 public:
     LoopDevice() = default;
@@ -16,9 +24,13 @@ public:
     LoopDevice(const LoopDevice&) = delete;
     LoopDevice& operator=(const LoopDevice&) = delete;
 
-    // Attaches the file to a free loop device, read-only if asked; false
-    // with the reason.
+    // Attaches the file (or a block device) to a free loop device, read-only
+    // if asked; false with the reason. The device comes without partitions:
+    // those the kernel still lists for its number from an earlier user
+    // (partitions added by hand outlive a detach) are dropped first, and a
+    // device where one cannot be dropped is not taken.
     bool attach(const std::string& file, std::string& why, bool readOnly = false);
+    bool attach(const std::string& file, const LoopOptions& options, std::string& why);
     const std::string& path() const { return m_path; }
 
     // The sectors written to the device since it was attached, as the
@@ -31,12 +43,19 @@ public:
 
 private:
     uint64_t writeCount() const;
+    // Drops every partition the kernel lists for the device; the names of
+    // those it could not drop.
+    std::vector<std::string> dropListedPartitions();
 
     int m_fd = -1;
     std::string m_path;
     uint64_t m_writtenBefore = 0;
     std::vector<int> m_partitions;
 };
+
+// The partitions the kernel lists for a whole disk ("loop0p1"), by the
+// disk's device path.
+std::vector<std::string> ListedPartitions(const std::string& device);
 
 // A read-only mount, undone on destruction.
 class ReadOnlyMount {
