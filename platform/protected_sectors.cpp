@@ -433,9 +433,12 @@ Reading readAsTheKernel(const Disk& disk, bool& fatParameters)
         return out;
     }
     fatParameters = holdsFatParameters(s0);
-    // A header that names an entry array past any reason, primary or backup:
-    // the libraries would read all of it.
-    for (uint64_t lba : {uint64_t(1), disk.blocks() - 1}) {
+    // A header that names an entry array past any reason, the primary, the
+    // backup it names or the one at the disk's end: the libraries would
+    // allocate and read all of it.
+    GptHeader primary;
+    const bool hasPrimary = readGptHeader(disk, 1, primary);
+    for (uint64_t lba : {uint64_t(1), hasPrimary ? primary.alternate : uint64_t(1), disk.blocks() - 1}) {
         GptHeader h;
         if (readGptHeader(disk, lba, h) && h.arrayBytes() > kMaxEntryArray) {
             addWholeDisk(out.ranges, disk.last(),
@@ -465,9 +468,11 @@ struct FdiskIterFree {
 
 // The partitions a libfdisk context lists, named after their table; the
 // GPT's own entry (type 0xEE) of a protective or hybrid MBR left to the GPT.
+// Two logical partitions from one sector tell a chain that loops.
 bool addFdiskPartitions(fdisk_context* cxt, const std::string& table, uint64_t scale, uint64_t diskLast,
-                        std::vector<ProtectedRange>& out)
+                        std::vector<ProtectedRange>& out, bool& loops)
 {
+    std::set<uint64_t> logical;
     fdisk_table* raw = nullptr;
     if (fdisk_get_partitions(cxt, &raw) != 0)
         return false;
@@ -485,6 +490,7 @@ bool addFdiskPartitions(fdisk_context* cxt, const std::string& table, uint64_t s
         const fdisk_parttype* type = fdisk_partition_get_type(p);
         if (size == 0 || start > diskLast || (mbr && type && fdisk_parttype_get_code(type) == 0xEE))
             continue;
+        loops = loops || (fdisk_partition_is_nested(p) && !logical.insert(start).second);
         const std::string number =
             fdisk_partition_has_partno(p) ? std::to_string(fdisk_partition_get_partno(p) + 1) + " " : "";
         add(out, start * scale, (start + size) * scale - 1, diskLast, "partition " + number + "of " + table);
@@ -503,6 +509,7 @@ Reading readWithFdisk(const Disk& disk)
     const std::string name = "/proc/self/fd/" + std::to_string(disk.fd);
     if (!cxt || fdisk_assign_device_by_fd(cxt.get(), disk.fd, name.c_str(), 1) != 0) {
         addWholeDisk(out.ranges, diskLast, "fdisk cannot read it");
+        out.beyondReason = true;
         return out;
     }
     if (!fdisk_has_label(cxt.get()))
@@ -512,12 +519,16 @@ Reading readWithFdisk(const Disk& disk)
     const uint64_t sectorSize = fdisk_get_sector_size(cxt.get());
     if (!type || sectorSize < 512 || sectorSize % 512 != 0) {
         addWholeDisk(out.ranges, diskLast, "fdisk cannot read it");
+        out.beyondReason = true;
         return out;
     }
     out.table = type;
     const uint64_t scale = sectorSize / 512;
-    if (!addFdiskPartitions(cxt.get(), tableName(out.table), scale, diskLast, out.ranges)) {
-        addWholeDisk(out.ranges, diskLast, "fdisk cannot list its partitions");
+    bool loops = false;
+    if (!addFdiskPartitions(cxt.get(), tableName(out.table), scale, diskLast, out.ranges, loops) || loops) {
+        addWholeDisk(out.ranges, diskLast,
+                     loops ? "the chain of its extended partitions loops" : "fdisk cannot list its partitions");
+        out.beyondReason = true;
         return out;
     }
     if (out.table == "gpt") {
@@ -526,8 +537,11 @@ Reading readWithFdisk(const Disk& disk)
         h.lastUsable = fdisk_get_last_lba(cxt.get());
         addGptTable(h, scale, diskLast, out.ranges);
         FdiskContext mbr(fdisk_new_nested_context(cxt.get(), "dos"));
-        if (mbr && fdisk_has_label(mbr.get()))
-            addFdiskPartitions(mbr.get(), "its hybrid MBR", scale, diskLast, out.ranges);
+        if (mbr && fdisk_has_label(mbr.get()) && addFdiskPartitions(mbr.get(), "its hybrid MBR", scale, diskLast,
+                                                                     out.ranges, loops) && loops) {
+            addWholeDisk(out.ranges, diskLast, "the chain of its extended partitions loops");
+            out.beyondReason = true;
+        }
     } else {
         // A BSD disklabel lies in the sector after the boot sector.
         add(out.ranges, 0, (out.table == "bsd" ? 2 : 1) * scale - 1, diskLast, tableName(out.table));
@@ -652,6 +666,10 @@ DiskContents ReadDiskContents(int fd, uint64_t sectors)
         return out;
     }
     const Reading fdisk = readWithFdisk(disk);
+    if (fdisk.beyondReason) {
+        out.ranges = fdisk.ranges;
+        return out;
+    }
 
     // What any of them names, each range once, libblkid's names first.
     std::set<std::tuple<uint64_t, uint64_t, std::string>> listed;

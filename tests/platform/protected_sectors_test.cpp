@@ -170,6 +170,21 @@ TEST_F(ProtectedSectorsTest, ADiskWhoseSectorZeroTheReadersTakeDifferentlyIsRefu
         EXPECT_EQ(layer.open(file), nullptr);
         EXPECT_TRUE(SectorOf(file, 0) + SectorOf(file, 33) + SectorOf(file, 39) == before);
     }
+
+    // Read so while the layer holds the disk: refused from the next probe.
+    const Layout gpt = {"a GPT from 34", kDisk, [](const std::string& f) { return WriteGpt(f, {{34, 8192}}); }, {}, {}};
+    const std::string file = image(gpt);
+    FileBackedDrives layer({file});
+    ASSERT_EQ(layer.checkAccess(), std::vector<std::string>{});
+    ASSERT_TRUE(WriteBytes(file, 0, "\xC9\xC2\xD4\xC1"));
+    const std::string before = SectorOf(file, 39);
+    auto drive = layer.openToProbe(file);
+    ASSERT_TRUE(drive);
+    const std::string pattern(512, char(0xC3));
+    EXPECT_FALSE(drive->writeAt(39 * 512, pattern.data(), 512));
+    EXPECT_TRUE(SectorOf(file, 39) == before);
+    EXPECT_EQ(layer.refusals(), std::vector<std::string>{"refused to write " + file + " at LBA 39: " + file + said
+                                                         + "(libblkid: aix; fdisk: gpt; the kernel: gpt)"});
 }
 
 TEST_F(ProtectedSectorsTest, TablesBeyondReasonProtectTheWholeDiskAndTruncatedOnesWhatTheyName)
@@ -196,6 +211,14 @@ TEST_F(ProtectedSectorsTest, TablesBeyondReasonProtectTheWholeDiskAndTruncatedOn
          },
          {{39, false}, {12000, false}},
          {"39, inside the whole disk, as the chain of its extended partitions loops" + whole}},
+        // Not an MBR to libblkid or the kernel: fdisk alone follows it.
+        {"a chain that comes back to its first record, behind a boot flag 0x12", kDisk,
+         [](const std::string& f) {
+             return WriteMbr(f, {{2048, 8192, 1, 0x05}}) && WriteBytes(f, 446, "\x12")
+                    && WriteBootRecord(f, 2048, {{1, 100, 1, 0x83}, {0, 8192, 2, 0x05}});
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as the chain of its extended partitions loops" + whole}},
         {"a chain of 1100 extended boot records", kDisk, longChain,
          {{39, false}},
          {"39, inside the whole disk, as the chain of its extended partitions goes on past 1024 links" + whole}},
@@ -209,6 +232,15 @@ TEST_F(ProtectedSectorsTest, TablesBeyondReasonProtectTheWholeDiskAndTruncatedOn
          },
          {{39, false}},
          {"39, inside the whole disk, as its GPT header names 33554432 partition entries of 128 bytes" + whole}},
+        // The primary names its backup at LBA 8000, where fdisk looks for it.
+        {"a GPT header naming 2^32 - 1 entries where the primary places its backup", kDisk,
+         [](const std::string& f) {
+             return WriteGpt(f, {{2048, 4096}}) && PatchGptHeader(f, 1, 32, 8000)
+                    && WriteBytes(f, 8000 * 512, SectorOf(f, kDisk - 1)) && PatchGptHeader(f, 8000, 24, 8000)
+                    && PatchGptHeader(f, 8000, 80, 0xFFFFFFFF);
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as its GPT header names 4294967295 partition entries of 128 bytes" + whole}},
         // The kernel stops at a record past the disk's end; what came before
         // it stays protected, and the rest of the disk may be written.
         {"a chain of extended boot records that leaves the disk", kDisk,
