@@ -2,11 +2,17 @@
 
 #include <blkid/blkid.h>
 #include <dirent.h>
+#include <libfdisk/libfdisk.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <tuple>
 
 namespace platform {
 
@@ -14,6 +20,14 @@ namespace {
 
 // A GPT header and its entry array reach at least this far.
 constexpr uint64_t kGptTableEnd = 33;
+// The largest GPT entry array the kernel reads (its largest allocation). A
+// header that names a larger one is beyond reason: the libraries would
+// allocate and read all of it.
+constexpr uint64_t kMaxEntryArray = 4u << 20;
+// The kernel lists partitions 1 to 255 of a disk.
+constexpr uint64_t kPartitionLimit = 256;
+// Extended boot records followed before a chain is taken as beyond reason.
+constexpr size_t kMaxChainLinks = 1024;
 
 uint64_t le64(const uint8_t* p)
 {
@@ -26,6 +40,11 @@ uint64_t le64(const uint8_t* p)
 uint32_t le32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
 bool readNumber(const std::string& path, uint64_t& value)
@@ -42,6 +61,40 @@ void add(std::vector<ProtectedRange>& out, uint64_t first, uint64_t last, uint64
         return;
     out.push_back({first, std::min(last, diskLast), std::move(what)});
 }
+
+void addWholeDisk(std::vector<ProtectedRange>& out, uint64_t diskLast, const std::string& why)
+{
+    out.clear();
+    add(out, 0, diskLast, diskLast, "the whole disk, as " + why);
+}
+
+// Positioned reads of whole byte ranges of the disk, none past its end.
+struct Disk {
+    int fd = -1;
+    uint64_t sectors = 0;       // of 512 bytes
+    uint64_t blockSize = 512;   // the logical block, the unit of a table's fields
+
+    uint64_t scale() const { return blockSize / 512; }
+    uint64_t blocks() const { return sectors / scale(); }
+    uint64_t last() const { return sectors - 1; }
+
+    bool read(uint64_t offset, void* out, size_t bytes) const
+    {
+        const uint64_t size = sectors * 512;
+        if (offset > size || bytes > size - offset)
+            return false;
+        for (size_t done = 0; done < bytes;) {
+            const ssize_t n = ::pread(fd, static_cast<uint8_t*>(out) + done, bytes - done,
+                                      static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+};
 
 struct ProbeFree {
     void operator()(blkid_struct_probe* probe) const { blkid_free_probe(probe); }
@@ -81,93 +134,456 @@ std::string tableName(const std::string& type)
     return "its " + type + " partition table";
 }
 
-// The sectors a GPT keeps for itself, from the header libblkid believed
-// (primary or backup): the protective MBR, LBAs 1 to the first usable one,
-// everything past the last usable one, and the entry array wherever the
-// header places it.
-void addGpt(int fd, uint64_t headerOffset, uint64_t sectorSize, uint64_t diskLast, std::vector<ProtectedRange>& out)
+// What one reader takes the disk's tables for.
+struct Reading {
+    std::string table;   // what sector 0 is to it: "dos", "gpt", "aix" ...; empty for nothing
+    std::vector<ProtectedRange> ranges;
+    bool beyondReason = false;   // the whole disk is protected; nothing else need be read
+};
+
+// A GPT header's fields, in logical blocks.
+struct GptHeader {
+    uint64_t self = 0;
+    uint64_t alternate = 0;
+    uint64_t firstUsable = 0;
+    uint64_t lastUsable = 0;
+    uint64_t arrayLba = 0;
+    uint32_t entries = 0;
+    uint32_t entrySize = 0;
+    uint32_t arrayCrc = 0;
+    uint64_t arrayBytes() const { return uint64_t(entries) * entrySize; }
+};
+
+GptHeader gptFields(const uint8_t* header)
 {
-    add(out, 0, 0, diskLast, "its protective MBR");
-    uint8_t header[512];
-    if (sectorSize < 512 || sectorSize % 512 != 0
-        || ::pread(fd, header, sizeof header, static_cast<off_t>(headerOffset)) != static_cast<ssize_t>(sizeof header)) {
-        add(out, 1, diskLast, diskLast, "its GPT, whose header cannot be read again");
-        return;
-    }
-    const uint64_t scale = sectorSize / 512;   // 512-byte sectors per logical block
-    const uint64_t firstUsable = le64(header + 40);
-    const uint64_t lastUsable = le64(header + 48);
-    const uint64_t arrayLba = le64(header + 72);
-    const uint64_t arrayBytes = uint64_t(le32(header + 80)) * le32(header + 84);
-    const uint64_t limit = (diskLast + 1) / scale;   // nothing larger is believed
-    if (firstUsable > limit || lastUsable > limit || arrayLba > limit || arrayBytes > (diskLast + 1) * 512) {
-        add(out, 1, diskLast, diskLast, "its GPT, whose header places its table off the disk");
-        return;
-    }
-    add(out, 1, std::max(kGptTableEnd, firstUsable * scale - 1), diskLast,
+    GptHeader h;
+    h.self = le64(header + 24);
+    h.alternate = le64(header + 32);
+    h.firstUsable = le64(header + 40);
+    h.lastUsable = le64(header + 48);
+    h.arrayLba = le64(header + 72);
+    h.entries = le32(header + 80);
+    h.entrySize = le32(header + 84);
+    h.arrayCrc = le32(header + 88);
+    return h;
+}
+
+// The sectors a GPT keeps for itself: the protective MBR, LBAs 1 to the
+// first usable one, everything past the last usable one, and the entry array
+// wherever the header places it.
+void addGptTable(const GptHeader& h, uint64_t scale, uint64_t diskLast, std::vector<ProtectedRange>& out)
+{
+    add(out, 0, scale - 1, diskLast, "its protective MBR");
+    add(out, 1, std::max(kGptTableEnd, h.firstUsable * scale - 1), diskLast,
         "its GPT header and partition-entry array");
-    add(out, (lastUsable + 1) * scale, diskLast, diskLast, "its backup GPT header and partition-entry array");
-    if (arrayBytes > 0)
-        add(out, arrayLba * scale, arrayLba * scale + (arrayBytes + 511) / 512 - 1, diskLast,
+    add(out, (h.lastUsable + 1) * scale, diskLast, diskLast, "its backup GPT header and partition-entry array");
+    if (h.arrayBytes() > 0)
+        add(out, h.arrayLba * scale, h.arrayLba * scale + (h.arrayBytes() + 511) / 512 - 1, diskLast,
             "its GPT partition-entry array");
 }
 
-}  // namespace
-
-DiskContents ReadDiskContents(int fd, uint64_t sectors)
+// The GPT libblkid believed, from the header at headerOffset (primary or
+// backup): its own sectors.
+void addBlkidGpt(const Disk& disk, uint64_t headerOffset, std::vector<ProtectedRange>& out)
 {
-    DiskContents out;
-    if (sectors == 0)
-        return out;
-    const uint64_t diskLast = sectors - 1;
-    auto unreadable = [&] {
-        out.ranges.clear();
-        add(out.ranges, 0, diskLast, diskLast, "the whole disk, as it cannot be read");
-        return out;
-    };
-    Probe probe(blkid_new_probe());
-    if (!probe || blkid_probe_set_device(probe.get(), fd, 0, static_cast<blkid_loff_t>(sectors * 512)) != 0)
-        return unreadable();
+    const uint64_t diskLast = disk.last();
+    add(out, 0, 0, diskLast, "its protective MBR");
+    uint8_t header[512];
+    if (!disk.read(headerOffset, header, sizeof header)) {
+        add(out, 1, diskLast, diskLast, "its GPT, whose header cannot be read again");
+        return;
+    }
+    const GptHeader h = gptFields(header);
+    const uint64_t limit = disk.blocks();   // nothing larger is believed
+    if (h.firstUsable > limit || h.lastUsable > limit || h.arrayLba > limit || h.arrayBytes() > disk.sectors * 512) {
+        add(out, 1, diskLast, diskLast, "its GPT, whose header places its table off the disk");
+        return;
+    }
+    addGptTable(h, disk.scale(), diskLast, out);
+}
 
-    // Signatures on the whole device.
-    blkid_probe_enable_partitions(probe.get(), 0);
-    blkid_probe_enable_superblocks(probe.get(), 1);
-    blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_TYPE | BLKID_SUBLKS_USAGE);
-    int rc = blkid_do_safeprobe(probe.get());
-    if (rc < -1)
-        out.wholeUse = "holds signatures of more than one kind on its whole device";
-    else if (rc < 0)
-        return unreadable();
-    else if (rc == 0)
-        out.wholeUse = useOf(valueOf(probe.get(), "TYPE"), valueOf(probe.get(), "USAGE"));
+// ---- The kernel's rules (block/partitions: efi.c, msdos.c, in check.c's order)
 
-    // Partition tables.
-    blkid_probe_enable_superblocks(probe.get(), 0);
-    blkid_probe_enable_partitions(probe.get(), 1);
-    blkid_probe_set_partitions_flags(probe.get(), BLKID_PARTS_MAGIC);
-    rc = blkid_do_safeprobe(probe.get());
-    if (rc == 1)
-        return out;
-    if (rc < -1) {
-        add(out.ranges, 0, diskLast, diskLast, "the whole disk, as its partition tables contradict each other");
+// A GPT header at lba whose signature, size and CRC hold, as the kernel
+// reads one: a whole logical block.
+bool readGptHeader(const Disk& disk, uint64_t lba, GptHeader& h)
+{
+    std::vector<uint8_t> block(disk.blockSize);
+    if (lba >= disk.blocks() || !disk.read(lba * disk.blockSize, block.data(), block.size())
+        || std::memcmp(block.data(), "EFI PART", 8) != 0)
+        return false;
+    const uint32_t size = le32(&block[12]);
+    const uint32_t crc = le32(&block[16]);
+    if (size < 92 || size > disk.blockSize)
+        return false;
+    std::memset(&block[16], 0, 4);
+    if (::crc32(0L, block.data(), size) != crc)
+        return false;
+    h = gptFields(block.data());
+    return true;
+}
+
+// Whether the kernel takes the header read at lba, with its entry array:
+// usable LBAs on the disk, 128-byte entries in an array of at most 4 MiB on
+// the disk, and the array's CRC. The array is read in pieces; the entries
+// the kernel lists are kept in listed.
+bool kernelTakesGpt(const Disk& disk, uint64_t lba, const GptHeader& h, std::vector<uint8_t>& listed)
+{
+    const uint64_t lastLba = disk.blocks() - 1;
+    if (h.self != lba || h.firstUsable > lastLba || h.lastUsable > lastLba || h.lastUsable < h.firstUsable
+        || h.entrySize != 128 || h.arrayBytes() == 0 || h.arrayBytes() > kMaxEntryArray || h.arrayLba > lastLba
+        || h.arrayBytes() > (lastLba + 1 - h.arrayLba) * disk.blockSize)
+        return false;
+    const uint64_t keep = std::min<uint64_t>(h.entries, kPartitionLimit - 1) * 128;
+    listed.assign(keep, 0);
+    std::vector<uint8_t> piece(64 * 1024);
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    for (uint64_t at = 0; at < h.arrayBytes();) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(piece.size(), h.arrayBytes() - at));
+        if (!disk.read(h.arrayLba * disk.blockSize + at, piece.data(), n))
+            return false;
+        crc = ::crc32(crc, piece.data(), static_cast<uInt>(n));
+        if (at < keep)
+            std::memcpy(&listed[at], piece.data(), static_cast<size_t>(std::min<uint64_t>(n, keep - at)));
+        at += n;
+    }
+    return crc == h.arrayCrc;
+}
+
+struct MbrEntry {
+    uint8_t boot = 0;
+    uint8_t type = 0;
+    uint32_t start = 0;
+    uint32_t size = 0;
+};
+
+MbrEntry mbrEntry(const uint8_t* sector, int i)
+{
+    const uint8_t* e = sector + 446 + 16 * i;
+    return {e[0], e[4], le32(e + 8), le32(e + 12)};
+}
+
+bool hasMbrSignature(const uint8_t* sector)
+{
+    return sector[510] == 0x55 && sector[511] == 0xAA;
+}
+
+bool isExtended(uint8_t type)
+{
+    return type == 0x05 || type == 0x0F || type == 0x85;
+}
+
+// Whether a sector holds a FAT boot sector's parameters, by the kernel's own
+// test (a jump, reserved sectors, FATs and a media byte).
+bool holdsFatParameters(const uint8_t* s)
+{
+    const uint16_t bytesPerSector = le16(s + 11);
+    return ((s[0] == 0xEB && s[2] == 0x90) || s[0] == 0xE9)
+           && (bytesPerSector == 512 || bytesPerSector == 1024 || bytesPerSector == 2048 || bytesPerSector == 4096)
+           && le16(s + 14) != 0 && s[16] != 0 && (s[21] >= 0xF8 || s[21] == 0xF0);
+}
+
+// The GPT the kernel reads: behind a protective or hybrid MBR (an entry of
+// type 0xEE from LBA 1, whatever its boot flag or size), the primary header
+// and array, and the backup only where a valid primary places it. Every
+// entry with a type on the disk is listed, wherever it lies.
+bool readGptAsTheKernel(const Disk& disk, const uint8_t* s0, Reading& out)
+{
+    bool protective = false;
+    for (int i = 0; i < 4 && hasMbrSignature(s0); ++i)
+        protective = protective || (mbrEntry(s0, i).type == 0xEE && mbrEntry(s0, i).start == 1);
+    GptHeader primary;
+    std::vector<uint8_t> entries;
+    if (!protective || !readGptHeader(disk, 1, primary) || !kernelTakesGpt(disk, 1, primary, entries))
+        return false;
+    const uint64_t scale = disk.scale();
+    const uint64_t diskLast = disk.last();
+    const uint64_t lastLba = disk.blocks() - 1;
+    out.table = "gpt";
+    addGptTable(primary, scale, diskLast, out.ranges);
+    GptHeader backup;
+    std::vector<uint8_t> none;
+    if (readGptHeader(disk, primary.alternate, backup) && kernelTakesGpt(disk, primary.alternate, backup, none)) {
+        add(out.ranges, backup.self * scale, (backup.self + 1) * scale - 1, diskLast, "its backup GPT header");
+        add(out.ranges, backup.arrayLba * scale, backup.arrayLba * scale + (backup.arrayBytes() + 511) / 512 - 1,
+            diskLast, "its backup GPT partition-entry array");
+    }
+    static const uint8_t unused[16] = {};
+    for (size_t i = 0; i + 128 <= entries.size(); i += 128) {
+        const uint8_t* e = &entries[i];
+        const uint64_t start = le64(e + 32);
+        const uint64_t end = le64(e + 40);
+        if (std::memcmp(e, unused, 16) == 0 || start > lastLba || end > lastLba)
+            continue;
+        // An end before the start makes the kernel's size wrap: to the disk's end.
+        add(out.ranges, start * scale, end >= start ? (end + 1) * scale - 1 : diskLast, diskLast,
+            "partition " + std::to_string(i / 128 + 1) + " of its GPT");
+    }
+    return true;
+}
+
+// The logical partitions of an extended partition from first, as the
+// kernel follows the chain of extended boot records: data entries relative
+// to their record, links relative to the extended partition's start, in
+// 64-bit sums. The records themselves are protected too. A chain that comes
+// back to a record, or that goes on past any reason, protects the whole disk.
+void followChain(const Disk& disk, uint64_t first, uint64_t firstSize, uint64_t& next, Reading& out)
+{
+    const uint64_t scale = disk.scale();
+    const uint64_t diskLast = disk.last();
+    uint64_t here = first;
+    uint64_t hereSize = firstSize;
+    int idle = 0;   // links followed without a data partition
+    std::set<uint64_t> seen;
+    for (;;) {
+        if (++idle > 100 || next >= kPartitionLimit)
+            return;
+        if (!seen.insert(here).second || seen.size() > kMaxChainLinks) {
+            addWholeDisk(out.ranges, diskLast,
+                         seen.size() > kMaxChainLinks ? "the chain of its extended partitions goes on past "
+                                                            + std::to_string(kMaxChainLinks) + " links"
+                                                      : "the chain of its extended partitions loops");
+            out.beyondReason = true;
+            return;
+        }
+        uint8_t ebr[512];
+        if (!disk.read(here * 512, ebr, sizeof ebr) || !hasMbrSignature(ebr))
+            return;
+        add(out.ranges, here, here + scale - 1, diskLast, "an extended boot record of its MBR");
+        for (int i = 0; i < 4; ++i) {
+            const MbrEntry e = mbrEntry(ebr, i);
+            if (e.size == 0 || isExtended(e.type))
+                continue;
+            const uint64_t offset = uint64_t(e.start) * scale;
+            const uint64_t size = uint64_t(e.size) * scale;
+            const uint64_t start = here + offset;
+            // The third and fourth entries are often garbage: only inside.
+            if (i >= 2 && (offset + size > hereSize || start < first || start + size > first + firstSize))
+                continue;
+            add(out.ranges, start, start + size - 1, diskLast, "partition " + std::to_string(next) + " of its MBR");
+            idle = 0;
+            if (++next >= kPartitionLimit)
+                return;
+        }
+        int link = 0;
+        while (link < 4 && !(mbrEntry(ebr, link).size != 0 && isExtended(mbrEntry(ebr, link).type)))
+            ++link;
+        if (link == 4)
+            return;
+        here = first + uint64_t(mbrEntry(ebr, link).start) * scale;
+        hereSize = uint64_t(mbrEntry(ebr, link).size) * scale;
+    }
+}
+
+// The MBR the kernel reads where it found no GPT: not behind an aix label's
+// magic, only with its signature, only with boot flags 0 or 0x80 (else a FAT
+// boot sector or nothing), never beside an entry of type 0xEE; every entry
+// with a size, whatever its type, and the chains of extended partitions.
+void readMbrAsTheKernel(const Disk& disk, const uint8_t* s0, Reading& out)
+{
+    if (s0[0] == 0xC9 && s0[1] == 0xC2 && s0[2] == 0xD4 && s0[3] == 0xC1) {
+        bool linux = false;
+        for (int i = 0; i < 4; ++i)
+            linux = linux || mbrEntry(s0, i).type == 0x82 || mbrEntry(s0, i).type == 0x83;
+        uint8_t lvm[512];
+        if (!linux && disk.read(7 * 512, lvm, sizeof lvm) && std::memcmp(lvm, "_LVM", 4) == 0) {
+            out.table = "aix";
+            return;
+        }
+    }
+    if (!hasMbrSignature(s0))
+        return;
+    for (int i = 0; i < 4; ++i) {
+        const MbrEntry e = mbrEntry(s0, i);
+        if ((e.boot != 0 && e.boot != 0x80) || e.type == 0xEE)
+            return;
+    }
+    const uint64_t scale = disk.scale();
+    const uint64_t diskLast = disk.last();
+    out.table = "dos";
+    add(out.ranges, 0, 0, diskLast, "its MBR");
+    uint64_t next = 5;
+    for (int i = 0; i < 4 && !out.beyondReason; ++i) {
+        const MbrEntry e = mbrEntry(s0, i);
+        const uint64_t start = uint64_t(e.start) * scale;
+        const uint64_t size = uint64_t(e.size) * scale;
+        const std::string name = "partition " + std::to_string(i + 1) + " of its MBR";
+        if (size == 0)
+            continue;
+        if (!isExtended(e.type)) {
+            add(out.ranges, start, start + size - 1, diskLast, name);
+            continue;
+        }
+        // The kernel lists an extended partition as its first sectors.
+        add(out.ranges, start, start + std::min(size, std::max<uint64_t>(scale, 2)) - 1, diskLast, name);
+        followChain(disk, start, size, next, out);
+    }
+}
+
+// The kernel's reading, and whether sector 0 also holds a FAT boot sector's
+// parameters.
+Reading readAsTheKernel(const Disk& disk, bool& fatParameters)
+{
+    Reading out;
+    uint8_t s0[512];
+    fatParameters = false;
+    if (!disk.read(0, s0, sizeof s0)) {
+        addWholeDisk(out.ranges, disk.last(), "it cannot be read");
+        out.beyondReason = true;
         return out;
     }
-    if (rc < 0)
-        return unreadable();
-    if (valueOf(probe.get(), "PTTYPE") == "PMBR") {
-        add(out.ranges, 0, diskLast, diskLast, "the whole disk, as its protective MBR names no valid GPT");
+    fatParameters = holdsFatParameters(s0);
+    // A header that names an entry array past any reason, the primary, the
+    // backup it names or the one at the disk's end: the libraries would
+    // allocate and read all of it.
+    GptHeader primary;
+    const bool hasPrimary = readGptHeader(disk, 1, primary);
+    for (uint64_t lba : {uint64_t(1), hasPrimary ? primary.alternate : uint64_t(1), disk.blocks() - 1}) {
+        GptHeader h;
+        if (readGptHeader(disk, lba, h) && h.arrayBytes() > kMaxEntryArray) {
+            addWholeDisk(out.ranges, disk.last(),
+                         "its GPT header names " + std::to_string(h.entries) + " partition entries of "
+                             + std::to_string(h.entrySize) + " bytes");
+            out.beyondReason = true;
+            return out;
+        }
+    }
+    if (!readGptAsTheKernel(disk, s0, out))
+        readMbrAsTheKernel(disk, s0, out);
+    return out;
+}
+
+// ---- libfdisk, the library behind fdisk and sfdisk
+
+struct FdiskContextFree {
+    void operator()(fdisk_context* c) const { fdisk_unref_context(c); }
+};
+using FdiskContext = std::unique_ptr<fdisk_context, FdiskContextFree>;
+struct FdiskTableFree {
+    void operator()(fdisk_table* t) const { fdisk_unref_table(t); }
+};
+struct FdiskIterFree {
+    void operator()(fdisk_iter* i) const { fdisk_free_iter(i); }
+};
+
+// The partitions a libfdisk context lists, named after their table; the
+// GPT's own entry (type 0xEE) of a protective or hybrid MBR left to the GPT.
+// Two logical partitions from one sector tell a chain that loops.
+bool addFdiskPartitions(fdisk_context* cxt, const std::string& table, uint64_t scale, uint64_t diskLast,
+                        std::vector<ProtectedRange>& out, bool& loops)
+{
+    std::set<uint64_t> logical;
+    fdisk_table* raw = nullptr;
+    if (fdisk_get_partitions(cxt, &raw) != 0)
+        return false;
+    std::unique_ptr<fdisk_table, FdiskTableFree> list(raw);
+    std::unique_ptr<fdisk_iter, FdiskIterFree> at(fdisk_new_iter(FDISK_ITER_FORWARD));
+    if (!at)
+        return false;
+    const bool mbr = table != "its GPT";
+    fdisk_partition* p = nullptr;
+    while (fdisk_table_next_partition(list.get(), at.get(), &p) == 0) {
+        if (!fdisk_partition_has_start(p) || !fdisk_partition_has_size(p))
+            continue;
+        const uint64_t start = fdisk_partition_get_start(p);
+        const uint64_t size = std::min<uint64_t>(fdisk_partition_get_size(p), diskLast + 1);
+        const fdisk_parttype* type = fdisk_partition_get_type(p);
+        if (size == 0 || start > diskLast || (mbr && type && fdisk_parttype_get_code(type) == 0xEE))
+            continue;
+        loops = loops || (fdisk_partition_is_nested(p) && !logical.insert(start).second);
+        const std::string number =
+            fdisk_partition_has_partno(p) ? std::to_string(fdisk_partition_get_partno(p) + 1) + " " : "";
+        add(out, start * scale, (start + size) * scale - 1, diskLast, "partition " + number + "of " + table);
+    }
+    return true;
+}
+
+// What libfdisk reads, read-only through the descriptor: the label fdisk
+// and sfdisk show, its partitions and its own sectors, and beside a GPT the
+// MBR's own entries (a hybrid MBR).
+Reading readWithFdisk(const Disk& disk)
+{
+    Reading out;
+    const uint64_t diskLast = disk.last();
+    FdiskContext cxt(fdisk_new_context());
+    const std::string name = "/proc/self/fd/" + std::to_string(disk.fd);
+    if (!cxt || fdisk_assign_device_by_fd(cxt.get(), disk.fd, name.c_str(), 1) != 0) {
+        addWholeDisk(out.ranges, diskLast, "fdisk cannot read it");
+        out.beyondReason = true;
         return out;
     }
-    blkid_partlist list = blkid_probe_get_partitions(probe.get());
+    if (!fdisk_has_label(cxt.get()))
+        return out;
+    const fdisk_label* label = fdisk_get_label(cxt.get(), nullptr);
+    const char* type = label ? fdisk_label_get_name(label) : nullptr;
+    const uint64_t sectorSize = fdisk_get_sector_size(cxt.get());
+    if (!type || sectorSize < 512 || sectorSize % 512 != 0) {
+        addWholeDisk(out.ranges, diskLast, "fdisk cannot read it");
+        out.beyondReason = true;
+        return out;
+    }
+    out.table = type;
+    const uint64_t scale = sectorSize / 512;
+    bool loops = false;
+    if (!addFdiskPartitions(cxt.get(), tableName(out.table), scale, diskLast, out.ranges, loops) || loops) {
+        addWholeDisk(out.ranges, diskLast,
+                     loops ? "the chain of its extended partitions loops" : "fdisk cannot list its partitions");
+        out.beyondReason = true;
+        return out;
+    }
+    if (out.table == "gpt") {
+        GptHeader h;
+        h.firstUsable = fdisk_get_first_lba(cxt.get());
+        h.lastUsable = fdisk_get_last_lba(cxt.get());
+        addGptTable(h, scale, diskLast, out.ranges);
+        FdiskContext mbr(fdisk_new_nested_context(cxt.get(), "dos"));
+        if (mbr && fdisk_has_label(mbr.get()) && addFdiskPartitions(mbr.get(), "its hybrid MBR", scale, diskLast,
+                                                                     out.ranges, loops) && loops) {
+            addWholeDisk(out.ranges, diskLast, "the chain of its extended partitions loops");
+            out.beyondReason = true;
+        }
+    } else {
+        // A BSD disklabel lies in the sector after the boot sector.
+        add(out.ranges, 0, (out.table == "bsd" ? 2 : 1) * scale - 1, diskLast, tableName(out.table));
+    }
+    return out;
+}
+
+// ---- libblkid's partition list
+
+// What libblkid's partitions chain reads. The list is read also where the
+// probe itself found nothing: a whole-disk BSD disklabel is only in the list.
+Reading readWithBlkid(blkid_probe probe, const Disk& disk)
+{
+    Reading out;
+    const uint64_t diskLast = disk.last();
+    blkid_probe_enable_superblocks(probe, 0);
+    blkid_probe_enable_partitions(probe, 1);
+    blkid_probe_set_partitions_flags(probe, BLKID_PARTS_MAGIC);
+    const int rc = blkid_do_safeprobe(probe);
+    if (rc < -1 || rc == -1 || (rc == 0 && valueOf(probe, "PTTYPE") == "PMBR")) {
+        addWholeDisk(out.ranges, diskLast,
+                     rc < -1    ? "its partition tables contradict each other"
+                     : rc == -1 ? "it cannot be read"
+                                : "its protective MBR names no valid GPT");
+        out.beyondReason = true;
+        return out;
+    }
+    blkid_partlist list = blkid_probe_get_partitions(probe);
     blkid_parttable table = list ? blkid_partlist_get_table(list) : nullptr;
-    if (!table)
-        return unreadable();
-    const std::string type = blkid_parttable_get_type(table) ? blkid_parttable_get_type(table) : "";
+    if (!table) {
+        if (rc == 0) {
+            addWholeDisk(out.ranges, diskLast, "it cannot be read");
+            out.beyondReason = true;
+        }
+        return out;
+    }
+    out.table = blkid_parttable_get_type(table) ? blkid_parttable_get_type(table) : "";
     const auto offset = static_cast<uint64_t>(std::max<blkid_loff_t>(0, blkid_parttable_get_offset(table)));
-    if (type == "gpt")
-        addGpt(fd, offset, blkid_probe_get_sectorsize(probe.get()), diskLast, out.ranges);
+    if (out.table == "gpt")
+        addBlkidGpt(disk, offset, out.ranges);
     else
-        add(out.ranges, offset / 512, offset / 512, diskLast, tableName(type));
+        add(out.ranges, offset / 512, offset / 512, diskLast, tableName(out.table));
     const int count = blkid_partlist_numof_partitions(list);
     for (int i = 0; i < count; ++i) {
         blkid_partition p = blkid_partlist_get_partition(list, i);
@@ -179,8 +595,96 @@ DiskContents ReadDiskContents(int fd, uint64_t sectors)
         const char* ownType = own ? blkid_parttable_get_type(own) : nullptr;
         add(out.ranges, uint64_t(start), uint64_t(start) + uint64_t(size) - 1, diskLast,
             "partition " + std::to_string(blkid_partition_get_partno(p)) + " of "
-                + tableName(ownType ? ownType : type));
+                + tableName(ownType ? ownType : out.table));
     }
+    return out;
+}
+
+// The readers' takes on sector 0, when two of them differ; empty when they
+// agree (a reader that sees nothing there agrees with any).
+std::string differentTakes(const std::vector<std::pair<const char*, std::string>>& takes)
+{
+    std::string seen;
+    bool differ = false;
+    for (const auto& take : takes) {
+        if (take.second.empty())
+            continue;
+        differ = differ || (!seen.empty() && take.second != seen);
+        seen = take.second;
+    }
+    if (!differ)
+        return {};
+    std::string said;
+    for (const auto& take : takes)
+        said += std::string(said.empty() ? "" : "; ") + take.first + ": "
+                + (take.second.empty() ? "nothing" : take.second);
+    return "is read differently by the system's tools at sector 0 (" + said + ")";
+}
+
+}  // namespace
+
+DiskContents ReadDiskContents(int fd, uint64_t sectors)
+{
+    DiskContents out;
+    if (sectors == 0)
+        return out;
+    const uint64_t diskLast = sectors - 1;
+    auto unreadable = [&] {
+        addWholeDisk(out.ranges, diskLast, "it cannot be read");
+        return out;
+    };
+    Probe probe(blkid_new_probe());
+    if (!probe || blkid_probe_set_device(probe.get(), fd, 0, static_cast<blkid_loff_t>(sectors * 512)) != 0)
+        return unreadable();
+    Disk disk{fd, sectors, blkid_probe_get_sectorsize(probe.get())};
+    if (disk.blockSize < 512 || disk.blockSize % 512 != 0 || disk.blockSize > 65536 || sectors < disk.scale())
+        return unreadable();
+
+    // Signatures on the whole device.
+    blkid_probe_enable_partitions(probe.get(), 0);
+    blkid_probe_enable_superblocks(probe.get(), 1);
+    blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_TYPE | BLKID_SUBLKS_USAGE);
+    const int rc = blkid_do_safeprobe(probe.get());
+    if (rc < -1)
+        out.wholeUse = "holds signatures of more than one kind on its whole device";
+    else if (rc < 0)
+        return unreadable();
+    else if (rc == 0)
+        out.wholeUse = useOf(valueOf(probe.get(), "TYPE"), valueOf(probe.get(), "USAGE"));
+
+    // The kernel's reading first: it reads within bounds, and finds the
+    // tables beyond reason before the libraries read them.
+    bool fatParameters = false;
+    const Reading kernel = readAsTheKernel(disk, fatParameters);
+    if (kernel.beyondReason) {
+        out.ranges = kernel.ranges;
+        return out;
+    }
+    const Reading blkid = readWithBlkid(probe.get(), disk);
+    if (blkid.beyondReason) {
+        out.ranges = blkid.ranges;
+        return out;
+    }
+    const Reading fdisk = readWithFdisk(disk);
+    if (fdisk.beyondReason) {
+        out.ranges = fdisk.ranges;
+        return out;
+    }
+
+    // What any of them names, each range once, libblkid's names first.
+    std::set<std::tuple<uint64_t, uint64_t, std::string>> listed;
+    for (const Reading* reading : {&blkid, &fdisk, &kernel})
+        for (const ProtectedRange& r : reading->ranges)
+            if (listed.emplace(r.first, r.last, r.what).second)
+                out.ranges.push_back(r);
+
+    // libblkid takes a sector 0 with a FAT boot sector's parameters for that
+    // rather than for an MBR, also when no file system lies behind it.
+    std::string blkidTake = blkid.table;
+    if (blkidTake.empty() && out.wholeUse.empty() && kernel.table == "dos" && fatParameters)
+        blkidTake = "a FAT boot sector";
+    if (out.wholeUse.empty())
+        out.wholeUse = differentTakes({{"libblkid", blkidTake}, {"fdisk", fdisk.table}, {"the kernel", kernel.table}});
     return out;
 }
 

@@ -2,11 +2,18 @@
 // The sectors of a whole disk that the block-drive layer never writes,
 // whatever LBA the controller protocol chose: every partition the kernel
 // lists for the disk, every partition table on it and the partitions those
-// tables name, as util-linux's libblkid reads them (the library behind blkid,
-// partx and fdisk, so that the manager sees what the system's tools see,
-// also where the kernel has listed nothing), and the whole disk when it holds
-// a file system, swap area or RAID or volume-manager signature of its own.
-// LBAs count 512-byte sectors, as sysfs does.
+// tables name, and the whole disk when it holds a file system, swap area or
+// RAID or volume-manager signature of its own.
+//
+// Where the system's readers of a disk differ, what any of them names is
+// protected: util-linux's libblkid (the library behind blkid and partx: its
+// signature probe and its partition list), util-linux's libfdisk (behind
+// fdisk and sfdisk, with the MBR of a hybrid GPT disk read beside the GPT),
+// and the kernel's own rules for when it scans the disk (GPT before MBR,
+// GPT entries wherever they lie on the disk, chains of extended partitions in
+// 64-bit sums). A disk whose sector 0 two of them take for different things
+// (an aix label and a GPT, a FAT boot sector and an MBR) is kept from writes
+// whole. LBAs count 512-byte sectors, as sysfs does.
 
 #include <cstdint>
 #include <string>
@@ -23,19 +30,21 @@ struct ProtectedRange {
     bool use = false;
 };
 
-// What a disk holds, as libblkid reads it from the start and end of the
-// device.
+// What a disk holds, as the system's readers read it from the start and end
+// of the device.
 struct DiskContents {
     // Its partition tables and their partitions. A table that cannot be read,
-    // or one that libblkid finds damaged or ambiguous, protects the whole disk.
+    // or one that a reader finds damaged, ambiguous or beyond reason (a chain
+    // that loops, an entry array too large to read), protects the whole disk.
     std::vector<ProtectedRange> ranges;
     // What uses the whole device ("holds a file system (ext4) on its whole
-    // device"), to follow its path; empty when nothing does.
+    // device", or the readers' different takes on its sector 0), to follow
+    // its path; empty when nothing does.
     std::string wholeUse;
 };
 
-// Reads the device behind fd, of the given size in sectors, through the
-// descriptor's own position-independent reads.
+// Reads the device behind fd, of the given size in sectors. The reads are
+// bounded by that size; the descriptor's file position may move.
 DiskContents ReadDiskContents(int fd, uint64_t sectors);
 
 // The partitions the kernel lists in the whole disk's sysfs folder.

@@ -4,7 +4,7 @@
 KV_PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools xvfb xauth imagemagick \
 fonts-dejavu-core fonts-liberation2 fonts-noto-cjk qt6-translations-l10n python3-aiosmtpd openssl libssl-dev \
-desktop-file-utils libblkid-dev util-linux fdisk gdisk e2fsprogs libxcb1-dev zlib1g-dev"
+desktop-file-utils libblkid-dev libfdisk-dev util-linux fdisk gdisk e2fsprogs libxcb1-dev zlib1g-dev"
 
 kv_ensure_packages() {
     local missing=() p

@@ -279,8 +279,13 @@ TEST_F(BlockDrivesTest, NoWriteReachesAPartitionTableOrAPartitionItNames)
          },
          {{39, 1, false}, {kDisk - 1, 1, false}},
          {"39, inside " + wholeDisk}},
-        {"no partition table: a boot sector whose entries are not marked",
+        // libblkid and the kernel take it for no table, fdisk for an MBR.
+        {"a boot sector whose entries are not marked, which fdisk reads as an MBR all the same",
          [&](const std::string& f) { return WriteMbr(f, {{37, 100}}) && (Patch(f, 446, "\x12"), true); },
+         {{39, 1, false}, {0, 1, false}, {137, 1, true}},
+         {"39, inside partition 1 of its MBR (LBAs 37 to 136)", "0, inside its MBR (LBA 0)"}},
+        {"no partition table: entries without the MBR's signature",
+         [&](const std::string& f) { return WriteMbr(f, {{37, 100}}) && (Patch(f, 510, std::string(2, '\0')), true); },
          {{39, 1, true}, {0, 1, true}},
          {}},
     };

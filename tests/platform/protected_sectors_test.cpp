@@ -1,0 +1,258 @@
+// The tables of a disk as each of the system's readers reads them, through
+// the block-drive layer over image files (its test seam): what libblkid,
+// libfdisk or the kernel's rules name is never written, a disk whose sector 0
+// two of them take for different things is refused whole, and tables beyond
+// reason protect the whole disk, without a hang or a large allocation.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/block_drives.h"
+#include "platform/protected_sectors.h"
+#include "tests/support/file_drives.h"
+#include "tests/support/table_images.h"
+
+namespace {
+
+constexpr uint64_t kDisk = 16384;
+// Past 2^32 sectors: a sparse image of a little more than 2 TiB.
+constexpr uint64_t kExtendedPast32Bits = 0xFFFFF000;
+constexpr uint64_t kLargeDisk = kExtendedPast32Bits + 0x200000;
+constexpr uint64_t kLogicalPast32Bits = kExtendedPast32Bits + 0x2000;
+
+// One sector of a file, read alone: the images may be large and sparse.
+std::string SectorOf(const std::string& file, uint64_t lba)
+{
+    std::string sector(512, '\0');
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t n = fd >= 0 ? ::pread(fd, &sector[0], 512, off_t(lba * 512)) : -1;
+    if (fd >= 0)
+        ::close(fd);
+    return n == 512 ? sector : std::string();
+}
+
+struct SectorWrite {
+    uint64_t lba;
+    bool passes;
+};
+
+struct Layout {
+    const char* name;
+    uint64_t sectors;
+    std::function<bool(const std::string&)> make;
+    std::vector<SectorWrite> writes;
+    std::vector<std::string> refusals;   // each cause once, after "refused to write FILE at LBA "
+};
+
+class ProtectedSectorsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    std::string image(const Layout& layout)
+    {
+        const std::string path = folder.filePath(QString::number(++made)).toStdString();
+        EXPECT_TRUE(MakeSparseFile(path, layout.sectors * 512)) << layout.name;
+        EXPECT_TRUE(layout.make(path)) << layout.name;
+        return path;
+    }
+
+    // Admits the image, writes one sector at each place through the layer:
+    // the ones expected through change it, the others leave it as it was.
+    // Each cause is reported once.
+    void expectWrites(const Layout& layout)
+    {
+        SCOPED_TRACE(layout.name);
+        const std::string file = image(layout);
+        FileBackedDrives layer({file});
+        ASSERT_EQ(layer.checkAccess(), std::vector<std::string>{});
+        auto drive = layer.open(file);
+        ASSERT_TRUE(drive);
+        const std::string pattern(512, char(0xC3));
+        for (const SectorWrite& w : layout.writes) {
+            const std::string before = SectorOf(file, w.lba);
+            EXPECT_EQ(drive->writeAt(int64_t(w.lba) * 512, pattern.data(), 512), w.passes) << "LBA " << w.lba;
+            EXPECT_TRUE(SectorOf(file, w.lba) == (w.passes ? pattern : before)) << "LBA " << w.lba;
+        }
+        std::vector<std::string> reports;
+        for (const std::string& r : layout.refusals)
+            reports.push_back("refused to write " + file + " at LBA " + r);
+        EXPECT_EQ(layer.refusals(), reports);
+    }
+
+    QTemporaryDir folder;
+    int made = 0;
+};
+
+TEST_F(ProtectedSectorsTest, WhatAnyReaderNamesIsNeverWritten)
+{
+    const Layout layouts[] = {
+        // fdisk, sfdisk and partx list it; libblkid's probe says nothing
+        // while its partition list holds the label.
+        {"a whole-disk BSD disklabel, slice a at LBAs 36 to 135", kDisk,
+         [](const std::string& f) { return WriteBsdDisklabel(f, {{36, 100}}, kDisk); },
+         {{39, false}, {135, false}, {1, false}, {136, true}, {35, true}},
+         {"39, inside partition 1 of its bsd partition table (LBAs 36 to 135)",
+          "1, inside its bsd partition table (LBA 1)"}},
+        // libblkid reads the GPT alone; fdisk reads the MBR beside it.
+        {"a hybrid MBR whose entry 3 lies at LBAs 35 to 54", kDisk,
+         [](const std::string& f) {
+             return WriteGpt(f, {{2048, 8192}})
+                    && WriteMbr(f, {{1, 2047, 1, 0xEE}, {2048, 8192, 2, 0x83}, {35, 20, 3, 0x0C}});
+         },
+         {{39, false}, {54, false}, {55, true}, {34, true}},
+         {"39, inside partition 3 of its hybrid MBR (LBAs 35 to 54)"}},
+        // libblkid drops an entry before the first usable LBA; the kernel
+        // and fdisk list it.
+        {"a GPT whose only entry covers LBAs 10 to 3000, first usable LBA 34", kDisk,
+         [](const std::string& f) { return WriteGpt(f, {{10, 2991}}); },
+         {{39, false}, {3000, false}, {3001, true}},
+         {"39, inside partition 1 of its GPT (LBAs 10 to 3000)"}},
+        // libblkid sums the chain in 32 bits, finds the logical partition
+        // at LBA 4096, outside the extended one, and drops it; the kernel
+        // and fdisk list it past 2^32.
+        {"a chain of extended partitions past 2^32 sectors", kLargeDisk,
+         [](const std::string& f) {
+             return WriteMbr(f, {{kExtendedPast32Bits, 0x1000, 1, 0x05}})
+                    && WriteBootRecord(f, kExtendedPast32Bits, {{0x2000, 0x1000, 1, 0x83}});
+         },
+         {{39, true}, {kLogicalPast32Bits, false}, {kLogicalPast32Bits + 0xFFF, false}, {kExtendedPast32Bits, false}},
+         {std::to_string(kLogicalPast32Bits) + ", inside partition 5 of its MBR (LBAs "
+              + std::to_string(kLogicalPast32Bits) + " to " + std::to_string(kLogicalPast32Bits + 0xFFF) + ")",
+          std::to_string(kExtendedPast32Bits) + ", inside partition 1 of its MBR (LBAs "
+              + std::to_string(kExtendedPast32Bits) + " to " + std::to_string(kExtendedPast32Bits + 0xFFF) + ")"}},
+        // The MBR's own sector read as the kernel reads it: entries whose
+        // boot flag is 0 or 0x80, whatever their type.
+        {"an ordinary GPT, first partition at 2048", kDisk,
+         [](const std::string& f) { return WriteGpt(f, {{2048, 8192}}); },
+         {{39, true}, {34, true}, {2047, true}, {2048, false}},
+         {"2048, inside partition 1 of its GPT (LBAs 2048 to 10239)"}},
+        {"an ordinary MBR, first partition at 2048", kDisk,
+         [](const std::string& f) { return WriteMbr(f, {{2048, 8192}}); },
+         {{39, true}, {1, true}, {2048, false}},
+         {"2048, inside partition 1 of its MBR (LBAs 2048 to 10239)"}},
+    };
+    for (const Layout& layout : layouts)
+        expectWrites(layout);
+}
+
+TEST_F(ProtectedSectorsTest, ADiskWhoseSectorZeroTheReadersTakeDifferentlyIsRefusedWhole)
+{
+    const std::string said = " is read differently by the system's tools at sector 0 ";
+    struct Case {
+        Layout layout;
+        std::string takes;
+    };
+    const Case cases[] = {
+        // Sector 0's first bytes are boot code that partitioners keep.
+        {{"a GPT, first partition at 34, behind an aix label's magic", kDisk,
+          [](const std::string& f) { return WriteGpt(f, {{34, 8192}}) && WriteBytes(f, 0, "\xC9\xC2\xD4\xC1"); },
+          {},
+          {}},
+         "(libblkid: aix; fdisk: gpt; the kernel: gpt)"},
+        {{"a FAT32 boot sector, without its FSInfo signature, that is an MBR with an entry at LBA 32", kDisk,
+          [](const std::string& f) { return WriteMbr(f, {{32, 2048, 1, 0x0C}}) && WriteFat32Parameters(f, 32); },
+          {},
+          {}},
+         "(libblkid: a FAT boot sector; fdisk: dos; the kernel: dos)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout.name);
+        const std::string file = image(c.layout);
+        const std::string before = SectorOf(file, 0) + SectorOf(file, 33) + SectorOf(file, 39);
+        FileBackedDrives layer({file});
+        EXPECT_EQ(layer.checkAccess(), std::vector<std::string>{file + said + c.takes});
+        EXPECT_EQ(layer.open(file), nullptr);
+        EXPECT_TRUE(SectorOf(file, 0) + SectorOf(file, 33) + SectorOf(file, 39) == before);
+    }
+
+    // Read so while the layer holds the disk: refused from the next probe.
+    const Layout gpt = {"a GPT from 34", kDisk, [](const std::string& f) { return WriteGpt(f, {{34, 8192}}); }, {}, {}};
+    const std::string file = image(gpt);
+    FileBackedDrives layer({file});
+    ASSERT_EQ(layer.checkAccess(), std::vector<std::string>{});
+    ASSERT_TRUE(WriteBytes(file, 0, "\xC9\xC2\xD4\xC1"));
+    const std::string before = SectorOf(file, 39);
+    auto drive = layer.openToProbe(file);
+    ASSERT_TRUE(drive);
+    const std::string pattern(512, char(0xC3));
+    EXPECT_FALSE(drive->writeAt(39 * 512, pattern.data(), 512));
+    EXPECT_TRUE(SectorOf(file, 39) == before);
+    EXPECT_EQ(layer.refusals(), std::vector<std::string>{"refused to write " + file + " at LBA 39: " + file + said
+                                                         + "(libblkid: aix; fdisk: gpt; the kernel: gpt)"});
+}
+
+TEST_F(ProtectedSectorsTest, TablesBeyondReasonProtectTheWholeDiskAndTruncatedOnesWhatTheyName)
+{
+    const std::string whole = " (LBAs 0 to " + std::to_string(kDisk - 1) + ")";
+    // An extended partition from 2048 whose records link each to the next
+    // sector, with a data partition in every hundredth: the kernel would
+    // follow all of them.
+    const auto longChain = [](const std::string& f) {
+        bool made = WriteMbr(f, {{2048, 8192, 1, 0x05}});
+        for (uint32_t i = 0; i < 1100 && made; ++i) {
+            std::vector<TablePartition> entries = {{i + 1, 4096, 2, 0x05}};
+            if (i % 100 == 0)
+                entries.push_back({4000, 1, 1, 0x83});
+            made = WriteBootRecord(f, 2048 + i, entries);
+        }
+        return made;
+    };
+    const Layout layouts[] = {
+        {"a chain of extended boot records that comes back to its first", kDisk,
+         [](const std::string& f) {
+             return WriteMbr(f, {{2048, 8192, 1, 0x05}})
+                    && WriteBootRecord(f, 2048, {{1, 100, 1, 0x83}, {0, 8192, 2, 0x05}});
+         },
+         {{39, false}, {12000, false}},
+         {"39, inside the whole disk, as the chain of its extended partitions loops" + whole}},
+        // Not an MBR to libblkid or the kernel: fdisk alone follows it.
+        {"a chain that comes back to its first record, behind a boot flag 0x12", kDisk,
+         [](const std::string& f) {
+             return WriteMbr(f, {{2048, 8192, 1, 0x05}}) && WriteBytes(f, 446, "\x12")
+                    && WriteBootRecord(f, 2048, {{1, 100, 1, 0x83}, {0, 8192, 2, 0x05}});
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as the chain of its extended partitions loops" + whole}},
+        {"a chain of 1100 extended boot records", kDisk, longChain,
+         {{39, false}},
+         {"39, inside the whole disk, as the chain of its extended partitions goes on past 1024 links" + whole}},
+        {"a GPT header naming 2^32 - 1 entries, with its CRC", kDisk,
+         [](const std::string& f) { return WriteGpt(f, {{2048, 8192}}) && PatchGptHeader(f, 1, 80, 0xFFFFFFFF); },
+         {{39, false}},
+         {"39, inside the whole disk, as its GPT header names 4294967295 partition entries of 128 bytes" + whole}},
+        {"a backup GPT header naming 2^25 entries, with its CRC", kDisk,
+         [](const std::string& f) {
+             return WriteGpt(f, {{2048, 8192}}) && PatchGptHeader(f, kDisk - 1, 80, 1u << 25);
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as its GPT header names 33554432 partition entries of 128 bytes" + whole}},
+        // The primary names its backup at LBA 8000, where fdisk looks for it.
+        {"a GPT header naming 2^32 - 1 entries where the primary places its backup", kDisk,
+         [](const std::string& f) {
+             return WriteGpt(f, {{2048, 4096}}) && PatchGptHeader(f, 1, 32, 8000)
+                    && WriteBytes(f, 8000 * 512, SectorOf(f, kDisk - 1)) && PatchGptHeader(f, 8000, 24, 8000)
+                    && PatchGptHeader(f, 8000, 80, 0xFFFFFFFF);
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as its GPT header names 4294967295 partition entries of 128 bytes" + whole}},
+        // The kernel stops at a record past the disk's end; what came before
+        // it stays protected, and the rest of the disk may be written.
+        {"a chain of extended boot records that leaves the disk", kDisk,
+         [](const std::string& f) {
+             return WriteMbr(f, {{2048, 0xFFFFF000, 1, 0x05}})
+                    && WriteBootRecord(f, 2048, {{1, 100, 1, 0x83}, {0x7FFFFFF0, 100, 2, 0x05}});
+         },
+         {{39, true}, {2049, false}},
+         {"2049, inside partition 1 of its MBR (LBAs 2048 to 16383)"}},
+    };
+    for (const Layout& layout : layouts)
+        expectWrites(layout);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "tests/support/table_images.h"
+
+#include <zlib.h>
+
+#include <fstream>
+
+namespace {
+
+void putLe(std::string& bytes, size_t at, uint64_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+uint64_t le(const std::string& bytes, size_t at, int width)
+{
+    uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+bool writeAt(const std::string& file, uint64_t offset, const std::string& bytes)
+{
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(offset));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f.flush());
+}
+
+bool readAt(const std::string& file, uint64_t offset, std::string& bytes)
+{
+    std::ifstream f(file, std::ios::binary);
+    f.seekg(static_cast<std::streamoff>(offset));
+    f.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+}
+
+}  // namespace
+
+bool WriteBytes(const std::string& file, uint64_t offset, const std::string& bytes)
+{
+    return writeAt(file, offset, bytes);
+}
+
+bool WriteBsdDisklabel(const std::string& file, const std::vector<TablePartition>& slices, uint64_t diskSectors)
+{
+    constexpr uint32_t kMagic = 0x82564557;
+    if (slices.empty() || slices.size() > 16)
+        return false;
+    std::string label(148 + 16 * slices.size(), '\0');
+    putLe(label, 0, kMagic, 4);
+    putLe(label, 40, 512, 4);                 // bytes per sector
+    putLe(label, 44, 32, 4);                  // sectors per track
+    putLe(label, 48, 16, 4);                  // tracks per cylinder
+    putLe(label, 52, diskSectors / 512, 4);   // cylinders
+    putLe(label, 56, 512, 4);                 // sectors per cylinder
+    putLe(label, 60, diskSectors, 4);
+    putLe(label, 132, kMagic, 4);
+    putLe(label, 138, slices.size(), 2);
+    putLe(label, 140, 8192, 4);   // boot area
+    putLe(label, 144, 65536, 4);  // largest superblock
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const size_t at = 148 + 16 * i;
+        putLe(label, at, slices[i].sectors, 4);
+        putLe(label, at + 4, slices[i].first, 4);
+        putLe(label, at + 8, 2048, 4);   // fragment size
+        label[at + 12] = 7;              // 4.2BSD
+        label[at + 13] = 8;
+        putLe(label, at + 14, 16, 2);
+    }
+    uint16_t sum = 0;
+    for (size_t i = 0; i < label.size(); i += 2)
+        sum ^= static_cast<uint16_t>(le(label, i, 2));
+    putLe(label, 136, sum, 2);
+    return writeAt(file, 512, label);
+}
+
+bool WriteFat32Parameters(const std::string& file, uint32_t reservedSectors)
+{
+    std::string bpb(90, '\0');
+    bpb.replace(0, 11, "\xEB\x58\x90MSWIN4.1", 11);
+    putLe(bpb, 11, 512, 2);             // bytes per sector
+    bpb[13] = 8;                        // sectors per cluster
+    putLe(bpb, 14, reservedSectors, 2);
+    bpb[16] = 2;                        // FATs
+    bpb[21] = static_cast<char>(0xF8);  // media
+    putLe(bpb, 24, 32, 2);              // sectors per track
+    putLe(bpb, 26, 64, 2);              // heads
+    putLe(bpb, 32, 262144, 4);          // sectors
+    putLe(bpb, 36, 520, 4);             // sectors per FAT
+    putLe(bpb, 44, 2, 4);               // root cluster
+    putLe(bpb, 48, 1, 2);               // FSInfo sector
+    putLe(bpb, 50, 6, 2);               // backup boot sector
+    bpb[64] = static_cast<char>(0x80);
+    bpb[66] = 0x29;
+    bpb.replace(71, 19, "NO NAME    FAT32   ", 19);
+    std::string fsInfo(512, '\0');
+    fsInfo.replace(0, 4, "XXXX");   // not "RRaA"
+    fsInfo[510] = 0x55;
+    fsInfo[511] = static_cast<char>(0xAA);
+    return writeAt(file, 0, bpb) && writeAt(file, 512, fsInfo);
+}
+
+bool WriteBootRecord(const std::string& file, uint64_t lba, const std::vector<TablePartition>& entries)
+{
+    std::string record(66, '\0');
+    uint32_t next = 1;
+    for (const TablePartition& p : entries) {
+        const uint32_t number = p.entry ? p.entry : next;
+        if (number < 1 || number > 4)
+            return false;
+        next = number + 1;
+        const size_t at = 16 * (number - 1);
+        record[at + 4] = static_cast<char>(p.type);
+        putLe(record, at + 8, p.first, 4);
+        putLe(record, at + 12, p.sectors, 4);
+    }
+    record[64] = 0x55;
+    record[65] = static_cast<char>(0xAA);
+    return writeAt(file, lba * 512 + 446, record);
+}
+
+bool PatchGptHeader(const std::string& file, uint64_t lba, size_t offset, uint32_t value)
+{
+    std::string header(512, '\0');
+    if (offset + 4 > 92 || !readAt(file, lba * 512, header))
+        return false;
+    putLe(header, offset, value, 4);
+    putLe(header, 16, 0, 4);
+    const uint64_t size = le(header, 12, 4);
+    if (size < 92 || size > 512)
+        return false;
+    putLe(header, 16, ::crc32(0L, reinterpret_cast<const Bytef*>(header.data()), static_cast<uInt>(size)), 4);
+    return writeAt(file, lba * 512, header);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Tables that the system's readers of a disk read differently, written into
+// an image file of the disk's size (with WriteMbr and WriteGpt of
+// file_drives.h for the common tables): a whole-disk BSD disklabel, a FAT32
+// boot sector's parameters over an MBR, extended boot records at any LBA,
+// and a GPT header's fields changed with its CRC made good again.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/file_drives.h"
+
+// Writes a BSD disklabel naming the slices (a, b, ... in this order) at LBA
+// 1, with its checksum, as on a disk without an MBR; false when it cannot.
+bool WriteBsdDisklabel(const std::string& file, const std::vector<TablePartition>& slices, uint64_t diskSectors);
+
+// Writes a FAT32 boot sector's jump and parameters over bytes 0 to 89 of
+// LBA 0 (the MBR's entries and signature stay), and at LBA 1 an FSInfo
+// sector whose signature is wrong; false when it cannot.
+bool WriteFat32Parameters(const std::string& file, uint32_t reservedSectors);
+
+// Writes a boot record at lba: the entries (their first LBAs as the record
+// holds them, relative or not) and the signature; false when it cannot.
+bool WriteBootRecord(const std::string& file, uint64_t lba, const std::vector<TablePartition>& entries);
+
+// Writes bytes at offset; false when it cannot.
+bool WriteBytes(const std::string& file, uint64_t offset, const std::string& bytes);
+
+// Sets the 32-bit field at offset of the GPT header at lba and makes the
+// header's CRC good again; false when it cannot.
+bool PatchGptHeader(const std::string& file, uint64_t lba, size_t offset, uint32_t value);
