@@ -97,22 +97,13 @@ protected:
     void SetUp() override
     {
         RegisteredRemovalTest::SetUp();
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "taking on another user needs root";
-        if (RunToEnd("/usr/bin/unshare", {"--mount", "--propagation", "private", "/bin/true"},
-                     QProcessEnvironment::systemEnvironment())
-            != 0)
-            GTEST_SKIP() << "a private mount namespace cannot be made here";
-        for (m_uid = 61000; ::getpwuid(m_uid) || ::getgrgid(m_uid); ++m_uid) {
-        }
-        m_name = QStringLiteral("kvscratch%1").arg(m_uid);
+        if (const QString why = WhyNoScratchUsers(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        const ScratchUser user = addScratchUser(base() + "/user");
+        m_uid = user.uid;
+        m_name = user.name;
+        m_home = user.home;
         ASSERT_EQ(::getpwnam(m_name.toUtf8().constData()), nullptr);
-        m_home = base() + "/user";
-        writeFile(base() + "/passwd", readFile("/etc/passwd") + QStringLiteral("%1:x:%2:%2::%3:/bin/sh\n")
-                                                                     .arg(m_name)
-                                                                     .arg(m_uid)
-                                                                     .arg(m_home)
-                                                                     .toUtf8());
     }
 
     QString userD() const { return m_home + "/.local/share/KVC69X"; }
@@ -128,10 +119,7 @@ protected:
         env.insert("XDG_CACHE_HOME", m_home + "/.cache");
         env.insert("XDG_RUNTIME_DIR", base() + "/tmp/runtime-" + m_name);
         QByteArray errors;
-        ASSERT_EQ(RunToEnd("/usr/bin/setpriv",
-                           {"--reuid", QString::number(m_uid), "--regid", QString::number(m_uid), "--clear-groups",
-                            "--", package() + "setup", "s"},
-                           env, &errors),
+        ASSERT_EQ(RunToEnd("/usr/bin/setpriv", AsUser({m_uid, m_name, m_home}, package() + "setup", {"s"}), env, &errors),
                   kSetupDone)
             << errors.toStdString();
         ASSERT_TRUE(QFileInfo::exists(userD() + "/KVRaidMgr"));
@@ -145,11 +133,8 @@ protected:
         env.insert("SUDO_UID", QString::number(m_uid));
         env.insert("SUDO_GID", QString::number(m_uid));
         env.insert("TMPDIR", base() + "/tmp");
-        return RunToEnd("/usr/bin/unshare",
-                        {"--mount", "--propagation", "private", "/bin/sh", "-c",
-                         "mount --bind \"$1\" /etc/passwd && shift && exec \"$@\"", "sh", base() + "/passwd",
-                         QStringLiteral(KV_WIZARD_RUNNER), userD() + "/Uninstall/setup", "delpkg"},
-                        env, &errors);
+        return runInNamespace({}, QStringLiteral(KV_WIZARD_RUNNER), {userD() + "/Uninstall/setup", "delpkg"}, env,
+                              &errors);
     }
 
     // What below the user's home is not the user's.
