@@ -13,7 +13,9 @@
 #include <QStringList>
 
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/registry_store.h"
+#include "platform/setup_query.h"
 #include "platform/user_paths.h"
 #include "setup/engine_flags.h"
 #include "setup/file_copy.h"
@@ -70,13 +72,42 @@ bool AcceptSetupInfo(const SETUP_INFO& info)
 
 namespace {
 
-// Everything a change depends on, looked at before the first one: the
-// record, the folders, and a store that is whole and writable. A store that
-// fails here would fail half-way through, after files were copied or
-// deleted.
-bool ReadyToChange(const SETUP_INFO& info)
+// How long a change waits while another process changes the same store (an
+// installation closes a manager within 10 s, then copies).
+constexpr int64_t kStoreWaitMs = 30000;
+
+// Installers of any session may change one store at the same time; each
+// change holds the store's lock from its checks to its end, so no change
+// reads the store while another one is between its read and its write.
+bool LockStore(platform::FileLock& lock)
 {
-    if (!AcceptSetupInfo(info))
+    platform::RegistryStore& store = platform::registryStore();
+    const QString path = store.lockPath();
+    if (path.isEmpty())
+        return true;
+    QString reason;
+    const platform::FileLock::Result result = lock.acquire(path, kStoreWaitMs, &reason);
+    if (result == platform::FileLock::Result::Held)
+        return true;
+    const QString storePath = platform::setupQuery().storePath();
+    if (result == platform::FileLock::Result::Busy)
+        ShowFailMessage(SetupEngine::tr("Another installation or removal is changing the settings store %1; nothing "
+                                        "was changed. Try again once it has ended.")
+                            .arg(storePath));
+    else if (!store.check())
+        ShowFailMessage(store.lastError());  // the store's own reason, as without a lock
+    else
+        ShowFailMessage(SetupEngine::tr("The settings store %1 cannot be locked: %2").arg(storePath, reason));
+    return false;
+}
+
+// Everything a change depends on, looked at before the first one, with the
+// store's lock held: the record, the folders, and a store that is whole and
+// writable. A store that fails here would fail half-way through, after
+// files were copied or deleted.
+bool ReadyToChange(const SETUP_INFO& info, platform::FileLock& lock)
+{
+    if (!AcceptSetupInfo(info) || !LockStore(lock))
         return false;
     platform::RegistryStore& store = platform::registryStore();
     if (!store.check()) {
@@ -277,7 +308,8 @@ bool DeleteStartEntries(const SETUP_INFO& info)
 bool CopyAndRegister(const QString& sourceFolder, const SETUP_INFO& info, bool* startable)
 {
     *startable = false;
-    if (!ReadyToChange(info) || !PackageComplete(sourceFolder, info) || !MakeInstallationFolders(info))
+    platform::FileLock lock;
+    if (!ReadyToChange(info, lock) || !PackageComplete(sourceFolder, info) || !MakeInstallationFolders(info))
         return false;
     DeleteInstallationLeftovers(info);
     bool ok = CopyPackageFiles(sourceFolder, info);
@@ -299,7 +331,8 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info)
 
 bool DeleteFilesAndUnregister(const SETUP_INFO& info)
 {
-    if (!ReadyToChange(info))
+    platform::FileLock lock;
+    if (!ReadyToChange(info, lock))
         return false;
     // The removal's order: what starts the manager, then its files, then
     // what removes the installation. Ended at any moment, it leaves a
@@ -349,7 +382,9 @@ void StopService(const SETUP_INFO& info)
 
 bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
 {
-    if (!ReadyToChange(info) || !PackageComplete(sourceFolder, info))
+    // The package is looked at first: it is no part of the store.
+    platform::FileLock lock;
+    if (!AcceptSetupInfo(info) || !PackageComplete(sourceFolder, info) || !ReadyToChange(info, lock))
         return false;
     const bool nt6 = NT6Flag() != 0;
     if (nt6 && Present(ServiceInstallerPath(info)))
@@ -381,7 +416,8 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
 
 bool UninstallProductHere(const SETUP_INFO& info)
 {
-    if (!ReadyToChange(info))
+    platform::FileLock lock;
+    if (!ReadyToChange(info, lock))
         return false;
     // Nothing to remove is no removal that succeeded.
     if (Inspect(info.installFolder) != Entry::Folder) {

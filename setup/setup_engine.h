@@ -30,6 +30,11 @@ bool MayRemoveInstallation(const SETUP_INFO& info);
 // settings store that cannot be read, is damaged or cannot be written, or a
 // package that lacks a file to copy (setup.ini among them) or holds one that
 // is no regular file, is refused before anything is touched.
+//
+// Each change here and below holds the settings store's lock from its
+// checks to its end (platform/file_lock.h), whatever session its process
+// runs in; while another process holds it, a change waits up to 30 s of the
+// clock, then is refused with a message before anything is touched.
 bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 
 // Removes what the installation made, in an order that leaves, whenever it

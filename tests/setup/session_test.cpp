@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "platform/instance_channel.h"
 #include "platform/registry_store.h"
@@ -171,6 +173,81 @@ TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
     struct stat second {};
     ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &second), 0);
     EXPECT_NE(second.st_ino, first.st_ino) << "the manager was replaced";
+}
+
+// Two products installed by one user at the same moment from two sessions,
+// each with a runtime folder of its own (so the single-copy lock keeps
+// neither back), then removed at the same moment, round after round: every
+// run ends 0 and no registration is lost, as each change to the store waits
+// for the other's to end.
+TEST_F(SessionTest, TwoInstallersOfOneUserAtOnceKeepBothRegistrations)
+{
+    const struct {
+        QString folder;
+        QString app;
+    } products[] = {{"KVC69X", kApp}, {"KVC70X", "Other RAID Manager"}};
+    for (const auto& p : products)
+        CopyBuiltPackage(base() + "/pkg-" + p.folder,
+                         "[Customized_Setting]\nAPPFolderName=" + p.folder.toUtf8() + "\n[Startup]\nAppName=" + p.app.toUtf8()
+                             + "\n");
+    // Both at once, each in a session of its own: their exit statuses, each
+    // with what it told the user (the wizard's end, message boxes, the
+    // silent installation's messages), not what the toolkit says.
+    const auto together = [&](const QString& home, const std::function<QStringList(const QString& folder)>& command) {
+        std::vector<QProcess*> runs;
+        for (const auto& p : products) {
+            QProcessEnvironment env = homeEnvironment(home);
+            const QString runtime = base() + "/run-" + p.folder;
+            QDir().mkpath(runtime);
+            ::chmod(QFile::encodeName(runtime).constData(), 0700);
+            env.insert("XDG_RUNTIME_DIR", runtime);
+            QProcess& run = newProcess();
+            run.setProcessEnvironment(env);
+            const QStringList line = command(p.folder);
+            run.start(line.first(), line.mid(1));
+            runs.push_back(&run);
+        }
+        QStringList statuses;
+        for (QProcess* run : runs) {
+            EXPECT_TRUE(run->waitForFinished(60000));
+            QStringList said = QString::fromUtf8(run->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+            said = said.filter(QRegularExpression("^(wizard|box|Fail): "));
+            statuses << QString::number(run->exitCode()) + " " + said.join(" | ");
+        }
+        return statuses;
+    };
+    const auto registered = [&](const QString& home) {
+        platform::FileRegistryStore store(home + "/.config/KVSetup/registry.json");
+        QStringList out;
+        for (const auto& p : products) {
+            if (store.value(kBase + "Uninstall\\" + p.folder, "UninstallString"))
+                out << p.folder;
+            if (store.value(kBase + "Run", p.app))
+                out << p.app;
+        }
+        return out;
+    };
+
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const QString home = base() + QStringLiteral("/round-%1").arg(round);
+        QDir().mkpath(home + "/Desktop");
+        EXPECT_EQ(together(home, [&](const QString& folder) { return QStringList{base() + "/pkg-" + folder + "/setup", "s"}; }),
+                  QStringList({"0 ", "0 "}));
+        EXPECT_EQ(registered(home), QStringList({"KVC69X", kApp, "KVC70X", "Other RAID Manager"}));
+
+        const QString wizard = "wizard: The wizard has completed the removal successfully.";
+        EXPECT_EQ(together(home,
+                           [&](const QString& folder) {
+                               return QStringList{QStringLiteral(KV_WIZARD_RUNNER),
+                                                  home + "/.local/share/" + folder + "/Uninstall/setup", "delpkg"};
+                           }),
+                  QStringList({"0 " + wizard, "0 " + wizard}));
+        EXPECT_EQ(registered(home), QStringList());
+        EXPECT_EQ(listTree(home + "/Desktop") + listTree(home + "/.local/share/applications")
+                      + listTree(home + "/.config/autostart"),
+                  QStringList());
+    }
 }
 
 }  // namespace
