@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -204,6 +205,21 @@ bool WriteRunValue(const SETUP_INFO& info)
     return true;
 }
 
+// Where a user's installation put its entries, kept with its registration:
+// a removal run from another environment (sudo keeps no XDG_DATA_HOME)
+// finds them there. The folders are the process user's own only in the user
+// scope without sudo; a system installation's are fixed, and its desktop is
+// that of whoever runs it through sudo.
+constexpr char kDesktopFolderValue[] = "DesktopFolder";
+constexpr char kMenuFolderValue[] = "MenuFolder";
+constexpr char kAutostartFolderValue[] = "AutostartFolder";
+
+bool KeepsEntryFolders()
+{
+    platform::SetupQuery& query = platform::setupQuery();
+    return query.scope() == platform::InstallScope::User && !query.sudoUser();
+}
+
 // The values in their order; a failed write ends the step, except that of
 // Publisher, which is ignored.
 bool WriteRemovalEntry(const SETUP_INFO& info)
@@ -231,6 +247,17 @@ bool WriteRemovalEntry(const SETUP_INFO& info)
     for (const auto& v : values) {
         if (store.setString(key, QLatin1String(v.name), v.data) != RegStatus::Ok && v.failure) {
             ShowFailMessage(QCoreApplication::translate("SetupEngine", v.failure));
+            return false;
+        }
+    }
+    if (!KeepsEntryFolders())
+        return true;
+    const EntryFolders folders = EntryFoldersHere();
+    for (const auto& [name, folder] : {std::pair{kDesktopFolderValue, folders.desktop},
+                                       std::pair{kMenuFolderValue, folders.menu},
+                                       std::pair{kAutostartFolderValue, folders.autostart}}) {
+        if (store.setString(key, QLatin1String(name), folder) != RegStatus::Ok) {
+            ShowFailMessage(SetupEngine::tr("Fail to write the %1 registry key!").arg(QLatin1String(name)));
             return false;
         }
     }
@@ -268,23 +295,46 @@ bool DeleteRemovalEntry(const SETUP_INFO& info)
     return true;
 }
 
+// The folders of the installation's entries as its registration keeps them,
+// each in place of the one this environment names; a registration made
+// before they were kept, or one of another installation folder, gives this
+// environment's.
+EntryFolders RegisteredEntryFolders(const SETUP_INFO& info)
+{
+    EntryFolders folders = EntryFoldersHere();
+    const QString key = RemovalEntryKey(info);
+    if (!KeepsEntryFolders() || !platform::registryStore().value(key, QStringLiteral("UninstallString"))
+        || !Ours(key, QStringLiteral("UninstallString"), UninstallStringData(info)))
+        return folders;
+    for (auto& [name, folder] : {std::pair<const char*, QString*>{kDesktopFolderValue, &folders.desktop},
+                                 std::pair<const char*, QString*>{kMenuFolderValue, &folders.menu},
+                                 std::pair<const char*, QString*>{kAutostartFolderValue, &folders.autostart}}) {
+        const std::optional<platform::RegValue> kept = platform::registryStore().value(key, QLatin1String(name));
+        if (kept && kept->type == platform::RegType::String && kept->text.startsWith(QLatin1Char('/')))
+            *folder = QDir::cleanPath(kept->text);
+    }
+    return folders;
+}
+
 // What starts the manager: the desktop entry, the menu's entry, and (not
 // on NT 6) the autostart entry with the Run value of its name.
-bool DeleteStartEntries(const SETUP_INFO& info)
+bool DeleteStartEntries(const SETUP_INFO& info, const EntryFolders& folders)
 {
     bool ok = true;
-    if (!DeleteDesktopShortcut(info.appName, info.installFolder)) {
-        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(DesktopShortcutPath(info.appName)));
+    if (!DeleteDesktopShortcut(info.appName, info.installFolder, folders)) {
+        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(DesktopShortcutPath(info.appName, folders)));
         ok = false;
     }
-    if (!DeleteProgramsShortcut(info.appName, info.appName, false, info.installFolder)) {
-        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(ProgramsShortcutPath(info.appName, info.appName)));
+    if (!DeleteProgramsShortcut(info.appName, info.appName, false, info.installFolder, folders)) {
+        ShowFailMessage(
+            SetupEngine::tr("Fail to remove %1!").arg(ProgramsShortcutPath(info.appName, info.appName, folders)));
         ok = false;
     }
     if (NT6Flag())
         return ok;
-    if (!DeleteAutostartEntry(info)) {
-        ShowFailMessage(SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info)));
+    if (!DeleteAutostartEntry(info, folders)) {
+        ShowFailMessage(
+            SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info, folders)));
         ok = false;
     }
     platform::RegistryStore& store = platform::registryStore();
@@ -338,7 +388,8 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info)
     // what removes the installation. Ended at any moment, it leaves a
     // registered installation that can be removed again and nothing that
     // points at a file already gone.
-    bool ok = DeleteStartEntries(info);
+    const EntryFolders folders = RegisteredEntryFolders(info);
+    bool ok = DeleteStartEntries(info, folders);
 
     const QString d = info.installFolder + QLatin1Char('/');
     QStringList files = {ManagerPath(info), d + QLatin1String(kHeartbeatFileName), d + QStringLiteral("setup.ini")};
@@ -351,16 +402,16 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info)
     if (Present(ManagerPath(info)) || Present(d + QStringLiteral("setup.ini")))
         return false;
 
-    if (!DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder)) {
+    if (!DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder, folders)) {
         ShowFailMessage(SetupEngine::tr("Fail to remove %1!")
-                            .arg(ProgramsShortcutPath(info.appName, QStringLiteral("Uninstall"))));
+                            .arg(ProgramsShortcutPath(info.appName, QStringLiteral("Uninstall"), folders)));
         ok = false;
     }
     // The images go after the last entry that shows one.
     for (const char* image : kImageList)
         ::unlink(QFile::encodeName(ImagesFolder(info) + QLatin1Char('/') + QLatin1String(image)).constData());
     ok = DeleteInstallationLeftovers(info) && ok;
-    ok = DeleteEntryLeftovers(info) && ok;
+    ok = DeleteEntryLeftovers(info, folders) && ok;
     return DeleteRemovalEntry(info) && ok;
 }
 

@@ -29,7 +29,8 @@ bool MayRemoveInstallation(const SETUP_INFO& info);
 // ValidateSetupInfo, a D, D/Uninstall or D/Images that is a symbolic link, a
 // settings store that cannot be read, is damaged or cannot be written, or a
 // package that lacks a file to copy (setup.ini among them) or holds one that
-// is no regular file, is refused before anything is touched.
+// is no regular file, is refused before anything is touched. A user's
+// installation keeps the folders of its entries with its removal entry.
 //
 // Each change here and below holds the settings store's lock from its
 // checks to its end (platform/file_lock.h), whatever session its process
@@ -44,13 +45,16 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 // autostart entry and the Run value), then the manager, its heartbeat file,
 // D/setup.ini and on NT 6 the service installer; then the menu's Uninstall
 // entry (and the programs subfolder when left empty), the listed images,
-// the temporary files of interrupted runs, and last the removal entry.
-// Nothing else goes: not the Uninstall folder, which a removal runs from,
-// nor the Images folder, nor what the manager wrote itself. When the manager
-// or D/setup.ini remains the result is false and the removal entry stays,
-// so the removal can be run again. An entry that names another installation
-// folder stays. True only when everything the installation registered is
-// gone. Refuses what CopyFilesAndRegister refuses for the record and store.
+// the temporary files of interrupted runs, and last the removal entry. The
+// entries are looked for where the registration says the installation put
+// them (a user's installation keeps its desktop, menu and autostart
+// folders), else where this environment puts them. Nothing else goes: not
+// the Uninstall folder, which a removal runs from, nor the Images folder,
+// nor what the manager wrote itself. When the manager or D/setup.ini
+// remains the result is false and the removal entry stays, so the removal
+// can be run again. An entry that names another installation folder stays.
+// True only when everything the installation registered is gone. Refuses
+// what CopyFilesAndRegister refuses for the record and store.
 bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 
 // The installation, after the checks of CopyFilesAndRegister and before

@@ -70,7 +70,10 @@ TEST_F(EndToEndTest, SilentInstallationAgainAndRemoval)
                                key + " | DisplayName | REG_SZ | " + kApp,
                                key + " | DisplayIcon | REG_SZ | " + d() + "/Uninstall/setup",
                                key + " | Publisher | REG_SZ | Kavrion Technology Corp.",
-                               key + " | DisplayVersion | REG_SZ | 1.00.00"};
+                               key + " | DisplayVersion | REG_SZ | 1.00.00",
+                               key + " | DesktopFolder | REG_SZ | " + home() + "/Desktop",
+                               key + " | MenuFolder | REG_SZ | " + m_data + "/applications",
+                               key + " | AutostartFolder | REG_SZ | " + home() + "/.config/autostart"};
     platform::FileRegistryStore file(home() + "/.config/KVSetup/registry.json");
 
     for (int round = 0; round < 2; ++round) {

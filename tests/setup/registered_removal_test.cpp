@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 
 #include <QDir>
 #include <QDirIterator>
@@ -109,32 +110,72 @@ protected:
     QString userD() const { return m_home + "/.local/share/KVC69X"; }
     QString userStore() const { return m_home + "/.config/KVSetup/registry.json"; }
 
-    // "setup s" run by the user, with a home of their own.
-    void installAsUser()
+    // The environment of the user's own session, changed as given.
+    QProcessEnvironment userEnvironment(const std::map<QString, QString>& changes = {}) const
+    {
+        QProcessEnvironment env = homeEnvironment(m_home);
+        env.insert("XDG_CACHE_HOME", m_home + "/.cache");
+        env.insert("XDG_RUNTIME_DIR", base() + "/tmp/runtime-" + m_name);
+        for (const auto& [name, value] : changes)
+            env.insert(name, value);
+        return env;
+    }
+
+    // "setup s" run by the user, with a home of their own, in their session
+    // changed as given; the manager lands in d.
+    void installAsUser(const std::map<QString, QString>& changes = {}, const QString& d = QString())
     {
         for (const QString& folder : {m_home, m_home + "/Desktop", base() + "/tmp/runtime-" + m_name})
             giveTo(folder, m_uid, m_uid);
         ::chmod(QFile::encodeName(base() + "/tmp/runtime-" + m_name).constData(), 0700);
-        QProcessEnvironment env = homeEnvironment(m_home);
-        env.insert("XDG_CACHE_HOME", m_home + "/.cache");
-        env.insert("XDG_RUNTIME_DIR", base() + "/tmp/runtime-" + m_name);
         QByteArray errors;
-        ASSERT_EQ(RunToEnd("/usr/bin/setpriv", AsUser({m_uid, m_name, m_home}, package() + "setup", {"s"}), env, &errors),
+        ASSERT_EQ(RunToEnd("/usr/bin/setpriv", AsUser({m_uid, m_name, m_home}, package() + "setup", {"s"}),
+                           userEnvironment(changes), &errors),
                   kSetupDone)
             << errors.toStdString();
-        ASSERT_TRUE(QFileInfo::exists(userD() + "/KVRaidMgr"));
+        ASSERT_TRUE(QFileInfo::exists((d.isEmpty() ? userD() : d) + "/KVRaidMgr"));
     }
 
     // "sudo <D>/Uninstall/setup delpkg", the wizard gone through.
-    int removeThroughSudo(QByteArray& errors)
+    int removeThroughSudo(QByteArray& errors, const QString& d = QString())
     {
         QProcessEnvironment env = homeEnvironment(home());
         env.insert("SUDO_USER", m_name);
         env.insert("SUDO_UID", QString::number(m_uid));
         env.insert("SUDO_GID", QString::number(m_uid));
         env.insert("TMPDIR", base() + "/tmp");
-        return runInNamespace({}, QStringLiteral(KV_WIZARD_RUNNER), {userD() + "/Uninstall/setup", "delpkg"}, env,
-                              &errors);
+        return runInNamespace({}, QStringLiteral(KV_WIZARD_RUNNER),
+                              {(d.isEmpty() ? userD() : d) + "/Uninstall/setup", "delpkg"}, env, &errors);
+    }
+
+    // "<D>/Uninstall/setup delpkg" run by the user in their session, the
+    // wizard gone through.
+    int removeAsUser(QByteArray& errors)
+    {
+        return runInNamespace({}, "/usr/bin/setpriv",
+                              AsUser({m_uid, m_name, m_home}, QStringLiteral(KV_WIZARD_RUNNER),
+                                     {userD() + "/Uninstall/setup", "delpkg"}),
+                              userEnvironment(), &errors);
+    }
+
+    // The desktop entries below the user's home, and what of the programs
+    // and icons they name is missing.
+    QStringList entriesLeft() const
+    {
+        QStringList out;
+        QDirIterator it(m_home, {"*.desktop"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out << path;
+            for (const QString& line : QString::fromUtf8(readFile(path)).split('\n')) {
+                const QString named = line.startsWith("Exec=\"") ? line.section('"', 1, 1)
+                                      : line.startsWith("Icon=") ? line.mid(5)
+                                                                 : QString();
+                if (!named.isEmpty() && !QFileInfo::exists(named))
+                    out << "  names the missing " + named;
+            }
+        }
+        return out;
     }
 
     // What below the user's home is not the user's.
@@ -212,6 +253,41 @@ TEST_F(SudoRemovalTest, AUsersOwnInstallationIsRemovedWholeAsThatUserOrRefused)
         // The removal script, the user's too, ends the folder once the
         // installer has ended.
         EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
+    }
+}
+
+// An installation made where the user's session named other folders than
+// the defaults (its data home, so its menu entries, or its desktop) is
+// removed through sudo, where that session's variables are gone, with every
+// entry it made: the registration keeps their folders.
+TEST_F(SudoRemovalTest, AnInstallationInFoldersOfItsOwnIsRemovedWholeThroughSudo)
+{
+    const QString dataHome = m_home + "/data";
+    const struct {
+        const char* name;
+        std::map<QString, QString> session;
+        QString d;
+    } cases[] = {
+        {"its own XDG_DATA_HOME", {{"XDG_DATA_HOME", dataHome}}, dataHome + "/KVC69X"},
+        {"its own XDG_DESKTOP_DIR", {{"XDG_DESKTOP_DIR", m_home + "/Schreibtisch"}}, userD()},
+    };
+    writeBuiltPackage(kIni);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_home).removeRecursively();
+        giveTo(m_home + "/Schreibtisch", m_uid, m_uid);
+        installAsUser(c.session, c.d);
+        const QStringList made = entriesLeft();
+        ASSERT_EQ(made.size(), 4) << made.join('\n').toStdString();
+
+        QByteArray errors;
+        EXPECT_EQ(removeThroughSudo(errors, c.d), kSetupDone) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
+            << errors.toStdString();
+        EXPECT_EQ(entriesLeft(), QStringList());
+        EXPECT_FALSE(readFile(userStore()).contains("KVC69X"));
+        EXPECT_FALSE(QFileInfo::exists(c.d + "/KVRaidMgr"));
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(c.d); }));
     }
 }
 
