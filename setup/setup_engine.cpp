@@ -402,6 +402,9 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info)
     if (Present(ManagerPath(info)) || Present(d + QStringLiteral("setup.ini")))
         return false;
 
+    // Temporaries of interrupted entry writes first: the menu's subfolder
+    // goes only when nothing is left in it.
+    ok = DeleteEntryLeftovers(info, folders) && ok;
     if (!DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder, folders)) {
         ShowFailMessage(SetupEngine::tr("Fail to remove %1!")
                             .arg(ProgramsShortcutPath(info.appName, QStringLiteral("Uninstall"), folders)));
@@ -411,7 +414,6 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info)
     for (const char* image : kImageList)
         ::unlink(QFile::encodeName(ImagesFolder(info) + QLatin1Char('/') + QLatin1String(image)).constData());
     ok = DeleteInstallationLeftovers(info) && ok;
-    ok = DeleteEntryLeftovers(info, folders) && ok;
     return DeleteRemovalEntry(info) && ok;
 }
 

@@ -43,9 +43,10 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 // that points at a file already gone: first what starts the manager (the
 // desktop entry, the menu's entry of the manager, and not on NT 6 the
 // autostart entry and the Run value), then the manager, its heartbeat file,
-// D/setup.ini and on NT 6 the service installer; then the menu's Uninstall
-// entry (and the programs subfolder when left empty), the listed images,
-// the temporary files of interrupted runs, and last the removal entry. The
+// D/setup.ini and on NT 6 the service installer; then the temporary files
+// of interrupted entry writes, the menu's Uninstall entry (and the programs
+// subfolder when left empty), the listed images, the temporary files of
+// interrupted runs, and last the removal entry. The
 // entries are looked for where the registration says the installation put
 // them (a user's installation keeps its desktop, menu and autostart
 // folders), else where this environment puts them. Nothing else goes: not
