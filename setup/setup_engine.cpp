@@ -317,7 +317,8 @@ EntryFolders RegisteredEntryFolders(const SETUP_INFO& info)
 }
 
 // What starts the manager: the desktop entry, the menu's entry, and (not
-// on NT 6) the autostart entry with the Run value of its name.
+// on NT 6) the autostart entry with the Run value of its name, which goes
+// only with that entry.
 bool DeleteStartEntries(const SETUP_INFO& info, const EntryFolders& folders)
 {
     bool ok = true;
@@ -335,7 +336,7 @@ bool DeleteStartEntries(const SETUP_INFO& info, const EntryFolders& folders)
     if (!DeleteAutostartEntry(info, folders)) {
         ShowFailMessage(
             SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info, folders)));
-        ok = false;
+        return false;
     }
     platform::RegistryStore& store = platform::registryStore();
     RegStatus status = store.openKey(RunKey());
@@ -387,9 +388,12 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info)
     // The removal's order: what starts the manager, then its files, then
     // what removes the installation. Ended at any moment, it leaves a
     // registered installation that can be removed again and nothing that
-    // points at a file already gone.
+    // points at a file already gone. An entry that starts the manager and
+    // stays keeps the manager and its registration with it.
     const EntryFolders folders = RegisteredEntryFolders(info);
-    bool ok = DeleteStartEntries(info, folders);
+    if (!DeleteStartEntries(info, folders))
+        return false;
+    bool ok = true;
 
     const QString d = info.installFolder + QLatin1Char('/');
     QStringList files = {ManagerPath(info), d + QLatin1String(kHeartbeatFileName), d + QStringLiteral("setup.ini")};

@@ -42,20 +42,23 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 // ends, a registered installation that can be removed again and nothing
 // that points at a file already gone: first what starts the manager (the
 // desktop entry, the menu's entry of the manager, and not on NT 6 the
-// autostart entry and the Run value), then the manager, its heartbeat file,
-// D/setup.ini and on NT 6 the service installer; then the temporary files
-// of interrupted entry writes, the menu's Uninstall entry (and the programs
-// subfolder when left empty), the listed images, the temporary files of
-// interrupted runs, and last the removal entry. The
-// entries are looked for where the registration says the installation put
-// them (a user's installation keeps its desktop, menu and autostart
-// folders), else where this environment puts them. Nothing else goes: not
-// the Uninstall folder, which a removal runs from, nor the Images folder,
-// nor what the manager wrote itself. When the manager or D/setup.ini
-// remains the result is false and the removal entry stays, so the removal
-// can be run again. An entry that names another installation folder stays.
-// True only when everything the installation registered is gone. Refuses
-// what CopyFilesAndRegister refuses for the record and store.
+// autostart entry and then the Run value), then the manager, its heartbeat
+// file, D/setup.ini and on NT 6 the service installer; then the temporary
+// files of interrupted entry writes, the menu's Uninstall entry (and the
+// programs subfolder when left empty), the listed images, the temporary
+// files of interrupted runs, and last the removal entry. The entries are
+// looked for where the registration says the installation put them (a
+// user's installation keeps its desktop, menu and autostart folders), else
+// where this environment puts them. Nothing else goes: not the Uninstall
+// folder, which a removal runs from, nor the Images folder, nor what the
+// manager wrote itself. When an entry that starts the manager cannot be
+// deleted (or what stands at its name cannot be looked at), the removal
+// stops there: the manager, its registration and the removal entry stay.
+// When the manager or D/setup.ini remains the result is false and the
+// removal entry stays too. Either way the removal can be run again. An
+// entry that names another installation folder stays. True only when
+// everything the installation registered is gone. Refuses what
+// CopyFilesAndRegister refuses for the record and store.
 bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 
 // The installation, after the checks of CopyFilesAndRegister and before

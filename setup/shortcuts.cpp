@@ -74,12 +74,17 @@ bool PlaceEntry(const QString& folder, const QString& fileName, const DesktopEnt
     return platform::WriteFileAtomically(path, DesktopEntryText(entry), nullptr, platform::PermissionsOfMode(mode));
 }
 
-// False only when an entry of ours could not be deleted.
+// False when an entry of ours could not be deleted, or when what stands at
+// its name cannot be looked at (a folder this user may not search): it may
+// be an entry of ours that starts the manager.
 bool RemoveEntry(const QString& folder, const QString& fileName, const QString& installation)
 {
     if (!PlainName(fileName) || installation.isEmpty())
         return true;
     const QString path = EntryPath(folder, fileName);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
+        return false;
     if (Inspect(path, installation) != Existing::Ours)
         return true;
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
@@ -209,7 +214,7 @@ bool DeleteProgramsShortcut(const QString& subfolder, const QString& fileName, b
         return true;
     const QString folder = folders.menu + QLatin1Char('/') + subfolder;
     if (!IsFolder(folder))
-        return true;
+        return RemoveEntry(folder, fileName, installation);  // missing, or not to be looked at
     const bool ok = RemoveEntry(folder, fileName, installation);
     if (removeFolder)
         ::rmdir(QFile::encodeName(folder).constData());  // only an empty folder goes

@@ -291,4 +291,56 @@ TEST_F(SudoRemovalTest, AnInstallationInFoldersOfItsOwnIsRemovedWholeThroughSudo
     }
 }
 
+// A removal that cannot delete an entry that starts the manager (its folder
+// is not the user's to write) stops there: the manager, its registration and
+// the removal entry stay, the message names the entry, status 1. Once the
+// folder can be written again, the next removal leaves nothing.
+TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
+{
+    const QString entry = kApp + ".desktop";
+    const struct {
+        const char* name;
+        QString folder;  // made unwritable
+        QString path;    // the entry that stays
+        bool sudo;
+    } cases[] = {
+        {"a desktop the user cannot write", m_home + "/Desktop", m_home + "/Desktop/" + entry, false},
+        {"an autostart folder the user cannot write", m_home + "/.config/autostart",
+         m_home + "/.config/autostart/" + entry, false},
+        {"a menu folder the user cannot write", m_home + "/.local/share/applications/" + kApp,
+         m_home + "/.local/share/applications/" + kApp + "/" + entry, false},
+        {"a desktop the user cannot write, through sudo", m_home + "/Desktop", m_home + "/Desktop/" + entry, true},
+    };
+    writeBuiltPackage(kIni);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_home).removeRecursively();
+        installAsUser();
+        ASSERT_TRUE(QFileInfo::exists(c.path));
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0555), 0);
+
+        QByteArray errors;
+        EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupFailed);
+        EXPECT_TRUE(errors.contains("box: Fail to remove ")) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.path.toUtf8() + "!") || errors.contains("\n" + c.path.toUtf8() + "\n"))
+            << errors.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(c.path));
+        for (const QString& stays : {userD() + "/KVRaidMgr", userD() + "/setup.ini", userD() + "/Uninstall/setup"})
+            EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
+        platform::FileRegistryStore store(userStore());
+        EXPECT_TRUE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        for (const QString& line : entriesLeft())
+            EXPECT_FALSE(line.contains("names the missing")) << line.toStdString();
+
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0755), 0);
+        EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupDone) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
+            << errors.toStdString();
+        EXPECT_EQ(entriesLeft(), QStringList());
+        EXPECT_FALSE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        EXPECT_FALSE(store.value(kBase + "Run", kApp).has_value());
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
+    }
+}
+
 }  // namespace
