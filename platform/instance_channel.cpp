@@ -2,15 +2,16 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include <openssl/evp.h>
 
+#include "platform/clock.h"
 #include "platform/user_paths.h"
 
 namespace platform {
@@ -40,31 +41,41 @@ std::string ShortDigest(std::initializer_list<std::string> parts)
     return out;
 }
 
-// A connection to the socket at channel, or -1. A link at the name is not
-// followed; a listener that does not take the connection within timeoutMs
-// is given up.
-int Connect(const std::string& channel, int timeoutMs)
+// A connection to the socket at channel, or -1 with errno set (EAGAIN: a
+// listener whose queue is full). A link at the name is not followed; the
+// connection never blocks.
+int Connect(const std::string& channel)
 {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     struct stat st {};
     if (channel.empty() || channel.size() > kMaxSocketPath || ::lstat(channel.c_str(), &st) != 0
-        || !S_ISSOCK(st.st_mode))
+        || !S_ISSOCK(st.st_mode)) {
+        errno = ENOENT;
         return -1;
+    }
     std::memcpy(addr.sun_path, channel.c_str(), channel.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     while (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno != EINTR) {
+            const int error = errno;
             ::close(fd);
+            errno = error;
             return -1;
         }
     }
     return fd;
 }
+
+// A local socket that is not taking connections says so at once.
+bool ListenerBusy(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS;
+}
+
+constexpr int64_t kRetryMs = 50;
 
 }  // namespace
 
@@ -123,32 +134,45 @@ bool SendInstanceMessage(const std::string& title, const std::string& message, i
     return SendInstanceMessageTo(InstanceChannelName(title), message, timeoutMs);
 }
 
-bool SendInstanceMessageTo(const std::string& channel, const std::string& message, int timeoutMs)
+ChannelAnswer OfferInstanceMessage(const std::string& channel, const std::string& message)
 {
-    const int fd = Connect(channel, timeoutMs);
+    const int fd = Connect(channel);
     if (fd < 0)
-        return false;
+        return ListenerBusy(errno) ? ChannelAnswer::Busy : ChannelAnswer::None;
     const std::string line = message + "\n";
-    size_t sent = 0;
-    while (sent < line.size()) {
-        const ssize_t n = ::send(fd, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        sent += size_t(n);
-    }
+    ssize_t n = -1;
+    do {
+        n = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    const int error = errno;
     ::close(fd);
-    return sent == line.size();
+    if (n == ssize_t(line.size()))
+        return ChannelAnswer::Taken;
+    // Part of a line is no request; the whole line is offered again.
+    return n >= 0 || ListenerBusy(error) ? ChannelAnswer::Busy : ChannelAnswer::None;
 }
 
-bool InstanceChannelOpen(const std::string& channel, int timeoutMs)
+bool SendInstanceMessageTo(const std::string& channel, const std::string& message, int timeoutMs)
 {
-    const int fd = Connect(channel, timeoutMs);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    Clock& time = clock();
+    const int64_t deadline = time.steadyMs() + timeoutMs;
+    for (;;) {
+        const ChannelAnswer answer = OfferInstanceMessage(channel, message);
+        const int64_t left = deadline - time.steadyMs();
+        if (answer != ChannelAnswer::Busy || left <= 0)
+            return answer == ChannelAnswer::Taken;
+        Pause(std::min(kRetryMs, left));
+    }
+}
+
+bool InstanceChannelOpen(const std::string& channel)
+{
+    const int fd = Connect(channel);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return ListenerBusy(errno);
 }
 
 }  // namespace platform

@@ -33,15 +33,28 @@ std::string InstanceChannelNameFor(const std::string& user, const std::string& r
 // no one else may enter. False, with the reason, otherwise.
 bool PrepareChannelFolder(const std::string& folder, std::string& reason);
 
+// What became of a line offered once to the manager on a channel.
+enum class ChannelAnswer {
+    Taken,  // a manager listens and took the line
+    Busy,   // a manager listens but takes no connection or line now (it is stopped, or hangs)
+    None,   // nothing listens on the channel
+};
+
+// Offers the line once, without ever waiting: a stopped manager's full
+// queue of connections answers Busy at once, where a plain connection
+// would block. Only a socket is connected to, never a link at its name.
+ChannelAnswer OfferInstanceMessage(const std::string& channel, const std::string& message);
+
 // Sends one line to the manager listening under that title; false when no
 // manager listens or the line could not be delivered.
 bool SendInstanceMessage(const std::string& title, const std::string& message, int timeoutMs = 1000);
 
-// The same on a channel named in full. Only a socket is connected to, never
-// a link at its name.
+// The same on a channel named in full: a busy manager is offered the line
+// again, in short pauses of the clock (platform/clock.h), until timeoutMs
+// have passed.
 bool SendInstanceMessageTo(const std::string& channel, const std::string& message, int timeoutMs = 1000);
 
-// Whether a manager still accepts connections on the channel.
-bool InstanceChannelOpen(const std::string& channel, int timeoutMs = 1000);
+// Whether a manager still listens on the channel, busy or not; never waits.
+bool InstanceChannelOpen(const std::string& channel);
 
 }  // namespace platform

@@ -4,9 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QStandardPaths>
-
 #include "platform/user_paths.h"
 
 namespace platform {

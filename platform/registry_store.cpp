@@ -407,6 +407,11 @@ bool FileRegistryStore::writable()
     return true;
 }
 
+QString FileRegistryStore::lockPath() const
+{
+    return m_path.isEmpty() ? QString() : m_path + QStringLiteral(".lock");
+}
+
 bool FileRegistryStore::saveTree(const RegTree& tree)
 {
     const QString folder = QFileInfo(m_path).absolutePath();

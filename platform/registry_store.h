@@ -69,6 +69,10 @@ public:
     bool check();
     // Whether this user may write the store (it need not exist yet).
     virtual bool writable() { return true; }
+    // The lock file that serialises changes to the store across processes
+    // (platform/file_lock.h), beside the store; empty for a store that no
+    // other process can reach.
+    virtual QString lockPath() const { return QString(); }
 
     // Why the last operation failed, for the user.
     QString lastError() const { return m_error; }
@@ -93,6 +97,8 @@ public:
     void setPath(const QString& path) { m_path = path; }
     QString path() const { return m_path; }
     bool writable() override;
+    // "<path>.lock".
+    QString lockPath() const override;
 
 protected:
     bool loadTree(RegTree& tree) override;

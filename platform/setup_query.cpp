@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-#include <QDir>
 #include <QFile>
 
 #include "platform/regular_file.h"
+#include "platform/user_paths.h"
 
 namespace platform {
 
@@ -126,10 +126,9 @@ QString PasswordHome(uid_t uid)
 // toolkit falls back to when XDG_RUNTIME_DIR is unset.
 QString UserRuntimeFolder(uid_t uid, const QString& name)
 {
-    const QString session = QStringLiteral("/run/user/%1").arg(uid);
-    if (IsPrivateFolderOf(session, uid))
-        return session;
-    return QDir::tempPath() + QStringLiteral("/runtime-") + name;
+    const std::string login = LoginRuntimeFolder(uid);
+    return QFile::decodeName(QByteArray::fromStdString(
+        login.empty() ? FallbackRuntimeFolder(QFile::encodeName(name).toStdString()) : login));
 }
 
 // Only root sees a sudo user, and only one the password database confirms

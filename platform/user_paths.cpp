@@ -10,25 +10,58 @@
 #include <cstring>
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
 
 namespace platform {
+
+namespace {
+
+bool IsFolderOnlyFor(const struct stat& st, uid_t uid)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
+}
+
+// The toolkit's fallback, made and checked as the toolkit does (a wrong
+// mode of a folder of ours is put right), but without its warning on every
+// start without XDG_RUNTIME_DIR, which is every start under sudo.
+std::string PrepareFallbackRuntimeFolder()
+{
+    const std::string folder = FallbackRuntimeFolder(UserName());
+    ::mkdir(folder.c_str(), 0700);
+    struct stat st{};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return std::string();
+    if ((st.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
+        return std::string();
+    return folder;
+}
+
+}  // namespace
 
 std::string RuntimeFolder()
 {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     if (xdg && *xdg) {
         struct stat st{};
-        if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
-            && (st.st_mode & 077) == 0)
+        if (::stat(xdg, &st) == 0 && IsFolderOnlyFor(st, ::getuid()))
             return xdg;
     }
-    // The toolkit makes /tmp/runtime-<user> with mode 0700 and checks its owner.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::homePath();
-    QDir().mkpath(dir);
-    return dir.toStdString();
+    std::string folder = LoginRuntimeFolder(::getuid());
+    if (folder.empty())
+        folder = PrepareFallbackRuntimeFolder();
+    return folder.empty() ? QDir::homePath().toStdString() : folder;
+}
+
+std::string LoginRuntimeFolder(uid_t uid)
+{
+    const std::string folder = "/run/user/" + std::to_string(uid);
+    struct stat st{};
+    return ::lstat(folder.c_str(), &st) == 0 && IsFolderOnlyFor(st, uid) ? folder : std::string();
+}
+
+std::string FallbackRuntimeFolder(const std::string& user)
+{
+    return QFile::encodeName(QDir::tempPath()).toStdString() + "/runtime-" + user;
 }
 
 std::string UserName()

@@ -1,13 +1,28 @@
 #pragma once
 // Per-user folders of the platform layers.
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace platform {
 
-// The user's private runtime folder (mode 0700): XDG_RUNTIME_DIR, or a
-// private folder the toolkit makes when that is unset.
+// This user's private runtime folder, as their session has it:
+// XDG_RUNTIME_DIR when it names a folder of theirs that no one else may
+// enter; else the one the system's login made for them (LoginRuntimeFolder);
+// else the folder the toolkit falls back to (FallbackRuntimeFolder), made
+// with mode 0700 when missing; else the home folder. sudo keeps no
+// XDG_RUNTIME_DIR, so a process that has become the user who ran it finds
+// their folder here too.
 std::string RuntimeFolder();
+
+// /run/user/<uid> when it is a folder (not a link) of that user's that no
+// one else may enter; empty otherwise.
+std::string LoginRuntimeFolder(uid_t uid);
+
+// "<temporary folder>/runtime-<user>", where the toolkit puts a session's
+// runtime folder when XDG_RUNTIME_DIR is unset.
+std::string FallbackRuntimeFolder(const std::string& user);
 
 // The user's name as the system knows it.
 std::string UserName();

@@ -1,5 +1,7 @@
 #include "setup/manager_close.h"
 
+#include <algorithm>
+
 #include <QFile>
 
 #include "platform/clock.h"
@@ -14,26 +16,37 @@
 namespace {
 
 constexpr int64_t kStepMs = 100;
+// The whole close, from the request to the end of the wait after it.
 constexpr int64_t kMaxWaitMs = 10000;
 constexpr int64_t kSettleMs = 1000;
 
-// The whole close as this process's user.
+// The whole close as this process's user. Nothing in it blocks: a stopped
+// manager still holds its channel but takes no connection, and every look
+// at it answers at once, so the clock alone measures the wait.
 ManagerClose CloseAsThisUser(const SETUP_INFO& info)
 {
+    platform::Clock& time = platform::clock();
+    const int64_t deadline = time.steadyMs() + kMaxWaitMs;
+    const auto left = [&time, deadline] { return std::max<int64_t>(deadline - time.steadyMs(), 0); };
     const std::string channel = ManagerChannel(info);
     const QString program = ManagerPath(info);
     const auto listening = [&channel] { return platform::InstanceChannelOpen(channel); };
     const auto running = [&program] { return !platform::ProcessesRunning(program).empty(); };
-    if (!platform::SendInstanceMessageTo(channel, "close"))
+    platform::ChannelAnswer answer = platform::OfferInstanceMessage(channel, "close");
+    if (answer == platform::ChannelAnswer::None)
         return running() ? ManagerClose::StillRuns : ManagerClose::NoneRunning;
-    for (int64_t waited = 0; waited < kMaxWaitMs && (listening() || running()); waited += kStepMs)
-        platform::Pause(kStepMs);
+    while (left() > 0 && (listening() || running())) {
+        platform::Pause(std::min(kStepMs, left()));
+        // A manager that took no connection is asked again.
+        if (answer == platform::ChannelAnswer::Busy)
+            answer = platform::OfferInstanceMessage(channel, "close");
+    }
     if (listening() || running())
         return ManagerClose::StillRuns;
-    platform::Pause(kSettleMs);
+    if (const int64_t settle = std::min(kSettleMs, left()); settle > 0)
+        platform::Pause(settle);
     return ManagerClose::Closed;
 }
-
 }  // namespace
 
 QString ManagerTitle(const SETUP_INFO& info)

@@ -26,10 +26,11 @@ enum class ManagerClose {
     StillRuns,    // the manager of D runs on, or it could not be looked for
 };
 
-// Asks the manager to close and waits, in steps of 100 ms for at most 10 s,
-// until its channel refuses connections and no process of its user runs
-// D/<APPFileName>, then 1 s more for it to finish ending. With no manager
-// listening there is no wait.
+// Asks the manager to close and waits, in steps of 100 ms, until its channel
+// refuses connections and no process of its user runs D/<APPFileName>, then
+// 1 s more for it to finish ending: all of it within 10 s of the clock
+// (platform/clock.h), also for a manager that is stopped and takes no
+// connection. With no manager listening there is no wait.
 ManagerClose CloseRunningManager(const SETUP_INFO& info);
 
 // CloseRunningManager before a change to D: false, with a message naming the

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,9 @@
 #include <QStringList>
 
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/registry_store.h"
+#include "platform/setup_query.h"
 #include "platform/user_paths.h"
 #include "setup/engine_flags.h"
 #include "setup/file_copy.h"
@@ -70,13 +73,42 @@ bool AcceptSetupInfo(const SETUP_INFO& info)
 
 namespace {
 
-// Everything a change depends on, looked at before the first one: the
-// record, the folders, and a store that is whole and writable. A store that
-// fails here would fail half-way through, after files were copied or
-// deleted.
-bool ReadyToChange(const SETUP_INFO& info)
+// How long a change waits while another process changes the same store (an
+// installation closes a manager within 10 s, then copies).
+constexpr int64_t kStoreWaitMs = 30000;
+
+// Installers of any session may change one store at the same time; each
+// change holds the store's lock from its checks to its end, so no change
+// reads the store while another one is between its read and its write.
+bool LockStore(platform::FileLock& lock)
 {
-    if (!AcceptSetupInfo(info))
+    platform::RegistryStore& store = platform::registryStore();
+    const QString path = store.lockPath();
+    if (path.isEmpty())
+        return true;
+    QString reason;
+    const platform::FileLock::Result result = lock.acquire(path, kStoreWaitMs, &reason);
+    if (result == platform::FileLock::Result::Held)
+        return true;
+    const QString storePath = platform::setupQuery().storePath();
+    if (result == platform::FileLock::Result::Busy)
+        ShowFailMessage(SetupEngine::tr("Another installation or removal is changing the settings store %1; nothing "
+                                        "was changed. Try again once it has ended.")
+                            .arg(storePath));
+    else if (!store.check())
+        ShowFailMessage(store.lastError());  // the store's own reason, as without a lock
+    else
+        ShowFailMessage(SetupEngine::tr("The settings store %1 cannot be locked: %2").arg(storePath, reason));
+    return false;
+}
+
+// Everything a change depends on, looked at before the first one, with the
+// store's lock held: the record, the folders, and a store that is whole and
+// writable. A store that fails here would fail half-way through, after
+// files were copied or deleted.
+bool ReadyToChange(const SETUP_INFO& info, platform::FileLock& lock)
+{
+    if (!AcceptSetupInfo(info) || !LockStore(lock))
         return false;
     platform::RegistryStore& store = platform::registryStore();
     if (!store.check()) {
@@ -173,6 +205,21 @@ bool WriteRunValue(const SETUP_INFO& info)
     return true;
 }
 
+// Where a user's installation put its entries, kept with its registration:
+// a removal run from another environment (sudo keeps no XDG_DATA_HOME)
+// finds them there. The folders are the process user's own only in the user
+// scope without sudo; a system installation's are fixed, and its desktop is
+// that of whoever runs it through sudo.
+constexpr char kDesktopFolderValue[] = "DesktopFolder";
+constexpr char kMenuFolderValue[] = "MenuFolder";
+constexpr char kAutostartFolderValue[] = "AutostartFolder";
+
+bool KeepsEntryFolders()
+{
+    platform::SetupQuery& query = platform::setupQuery();
+    return query.scope() == platform::InstallScope::User && !query.sudoUser();
+}
+
 // The values in their order; a failed write ends the step, except that of
 // Publisher, which is ignored.
 bool WriteRemovalEntry(const SETUP_INFO& info)
@@ -200,6 +247,17 @@ bool WriteRemovalEntry(const SETUP_INFO& info)
     for (const auto& v : values) {
         if (store.setString(key, QLatin1String(v.name), v.data) != RegStatus::Ok && v.failure) {
             ShowFailMessage(QCoreApplication::translate("SetupEngine", v.failure));
+            return false;
+        }
+    }
+    if (!KeepsEntryFolders())
+        return true;
+    const EntryFolders folders = EntryFoldersHere();
+    for (const auto& [name, folder] : {std::pair{kDesktopFolderValue, folders.desktop},
+                                       std::pair{kMenuFolderValue, folders.menu},
+                                       std::pair{kAutostartFolderValue, folders.autostart}}) {
+        if (store.setString(key, QLatin1String(name), folder) != RegStatus::Ok) {
+            ShowFailMessage(SetupEngine::tr("Fail to write the %1 registry key!").arg(QLatin1String(name)));
             return false;
         }
     }
@@ -237,24 +295,48 @@ bool DeleteRemovalEntry(const SETUP_INFO& info)
     return true;
 }
 
+// The folders of the installation's entries as its registration keeps them,
+// each in place of the one this environment names; a registration made
+// before they were kept, or one of another installation folder, gives this
+// environment's.
+EntryFolders RegisteredEntryFolders(const SETUP_INFO& info)
+{
+    EntryFolders folders = EntryFoldersHere();
+    const QString key = RemovalEntryKey(info);
+    if (!KeepsEntryFolders() || !platform::registryStore().value(key, QStringLiteral("UninstallString"))
+        || !Ours(key, QStringLiteral("UninstallString"), UninstallStringData(info)))
+        return folders;
+    for (auto& [name, folder] : {std::pair<const char*, QString*>{kDesktopFolderValue, &folders.desktop},
+                                 std::pair<const char*, QString*>{kMenuFolderValue, &folders.menu},
+                                 std::pair<const char*, QString*>{kAutostartFolderValue, &folders.autostart}}) {
+        const std::optional<platform::RegValue> kept = platform::registryStore().value(key, QLatin1String(name));
+        if (kept && kept->type == platform::RegType::String && kept->text.startsWith(QLatin1Char('/')))
+            *folder = QDir::cleanPath(kept->text);
+    }
+    return folders;
+}
+
 // What starts the manager: the desktop entry, the menu's entry, and (not
-// on NT 6) the autostart entry with the Run value of its name.
-bool DeleteStartEntries(const SETUP_INFO& info)
+// on NT 6) the autostart entry with the Run value of its name, which goes
+// only with that entry.
+bool DeleteStartEntries(const SETUP_INFO& info, const EntryFolders& folders)
 {
     bool ok = true;
-    if (!DeleteDesktopShortcut(info.appName, info.installFolder)) {
-        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(DesktopShortcutPath(info.appName)));
+    if (!DeleteDesktopShortcut(info.appName, info.installFolder, folders)) {
+        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(DesktopShortcutPath(info.appName, folders)));
         ok = false;
     }
-    if (!DeleteProgramsShortcut(info.appName, info.appName, false, info.installFolder)) {
-        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(ProgramsShortcutPath(info.appName, info.appName)));
+    if (!DeleteProgramsShortcut(info.appName, info.appName, false, info.installFolder, folders)) {
+        ShowFailMessage(
+            SetupEngine::tr("Fail to remove %1!").arg(ProgramsShortcutPath(info.appName, info.appName, folders)));
         ok = false;
     }
     if (NT6Flag())
         return ok;
-    if (!DeleteAutostartEntry(info)) {
-        ShowFailMessage(SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info)));
-        ok = false;
+    if (!DeleteAutostartEntry(info, folders)) {
+        ShowFailMessage(
+            SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info, folders)));
+        return false;
     }
     platform::RegistryStore& store = platform::registryStore();
     RegStatus status = store.openKey(RunKey());
@@ -277,7 +359,8 @@ bool DeleteStartEntries(const SETUP_INFO& info)
 bool CopyAndRegister(const QString& sourceFolder, const SETUP_INFO& info, bool* startable)
 {
     *startable = false;
-    if (!ReadyToChange(info) || !PackageComplete(sourceFolder, info) || !MakeInstallationFolders(info))
+    platform::FileLock lock;
+    if (!ReadyToChange(info, lock) || !PackageComplete(sourceFolder, info) || !MakeInstallationFolders(info))
         return false;
     DeleteInstallationLeftovers(info);
     bool ok = CopyPackageFiles(sourceFolder, info);
@@ -299,13 +382,18 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info)
 
 bool DeleteFilesAndUnregister(const SETUP_INFO& info)
 {
-    if (!ReadyToChange(info))
+    platform::FileLock lock;
+    if (!ReadyToChange(info, lock))
         return false;
     // The removal's order: what starts the manager, then its files, then
     // what removes the installation. Ended at any moment, it leaves a
     // registered installation that can be removed again and nothing that
-    // points at a file already gone.
-    bool ok = DeleteStartEntries(info);
+    // points at a file already gone. An entry that starts the manager and
+    // stays keeps the manager and its registration with it.
+    const EntryFolders folders = RegisteredEntryFolders(info);
+    if (!DeleteStartEntries(info, folders))
+        return false;
+    bool ok = true;
 
     const QString d = info.installFolder + QLatin1Char('/');
     QStringList files = {ManagerPath(info), d + QLatin1String(kHeartbeatFileName), d + QStringLiteral("setup.ini")};
@@ -318,16 +406,18 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info)
     if (Present(ManagerPath(info)) || Present(d + QStringLiteral("setup.ini")))
         return false;
 
-    if (!DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder)) {
+    // Temporaries of interrupted entry writes first: the menu's subfolder
+    // goes only when nothing is left in it.
+    ok = DeleteEntryLeftovers(info, folders) && ok;
+    if (!DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder, folders)) {
         ShowFailMessage(SetupEngine::tr("Fail to remove %1!")
-                            .arg(ProgramsShortcutPath(info.appName, QStringLiteral("Uninstall"))));
+                            .arg(ProgramsShortcutPath(info.appName, QStringLiteral("Uninstall"), folders)));
         ok = false;
     }
     // The images go after the last entry that shows one.
     for (const char* image : kImageList)
         ::unlink(QFile::encodeName(ImagesFolder(info) + QLatin1Char('/') + QLatin1String(image)).constData());
     ok = DeleteInstallationLeftovers(info) && ok;
-    ok = DeleteEntryLeftovers(info) && ok;
     return DeleteRemovalEntry(info) && ok;
 }
 
@@ -349,7 +439,9 @@ void StopService(const SETUP_INFO& info)
 
 bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
 {
-    if (!ReadyToChange(info) || !PackageComplete(sourceFolder, info))
+    // The package is looked at first: it is no part of the store.
+    platform::FileLock lock;
+    if (!AcceptSetupInfo(info) || !PackageComplete(sourceFolder, info) || !ReadyToChange(info, lock))
         return false;
     const bool nt6 = NT6Flag() != 0;
     if (nt6 && Present(ServiceInstallerPath(info)))
@@ -381,7 +473,8 @@ bool InstallProduct(const QString& sourceFolder, const SETUP_INFO& info)
 
 bool UninstallProductHere(const SETUP_INFO& info)
 {
-    if (!ReadyToChange(info))
+    platform::FileLock lock;
+    if (!ReadyToChange(info, lock))
         return false;
     // Nothing to remove is no removal that succeeded.
     if (Inspect(info.installFolder) != Entry::Folder) {

@@ -29,23 +29,36 @@ bool MayRemoveInstallation(const SETUP_INFO& info);
 // ValidateSetupInfo, a D, D/Uninstall or D/Images that is a symbolic link, a
 // settings store that cannot be read, is damaged or cannot be written, or a
 // package that lacks a file to copy (setup.ini among them) or holds one that
-// is no regular file, is refused before anything is touched.
+// is no regular file, is refused before anything is touched. A user's
+// installation keeps the folders of its entries with its removal entry.
+//
+// Each change here and below holds the settings store's lock from its
+// checks to its end (platform/file_lock.h), whatever session its process
+// runs in; while another process holds it, a change waits up to 30 s of the
+// clock, then is refused with a message before anything is touched.
 bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 
 // Removes what the installation made, in an order that leaves, whenever it
 // ends, a registered installation that can be removed again and nothing
 // that points at a file already gone: first what starts the manager (the
 // desktop entry, the menu's entry of the manager, and not on NT 6 the
-// autostart entry and the Run value), then the manager, its heartbeat file,
-// D/setup.ini and on NT 6 the service installer; then the menu's Uninstall
-// entry (and the programs subfolder when left empty), the listed images,
-// the temporary files of interrupted runs, and last the removal entry.
-// Nothing else goes: not the Uninstall folder, which a removal runs from,
-// nor the Images folder, nor what the manager wrote itself. When the manager
-// or D/setup.ini remains the result is false and the removal entry stays,
-// so the removal can be run again. An entry that names another installation
-// folder stays. True only when everything the installation registered is
-// gone. Refuses what CopyFilesAndRegister refuses for the record and store.
+// autostart entry and then the Run value), then the manager, its heartbeat
+// file, D/setup.ini and on NT 6 the service installer; then the temporary
+// files of interrupted entry writes, the menu's Uninstall entry (and the
+// programs subfolder when left empty), the listed images, the temporary
+// files of interrupted runs, and last the removal entry. The entries are
+// looked for where the registration says the installation put them (a
+// user's installation keeps its desktop, menu and autostart folders), else
+// where this environment puts them. Nothing else goes: not the Uninstall
+// folder, which a removal runs from, nor the Images folder, nor what the
+// manager wrote itself. When an entry that starts the manager cannot be
+// deleted (or what stands at its name cannot be looked at), the removal
+// stops there: the manager, its registration and the removal entry stay.
+// When the manager or D/setup.ini remains the result is false and the
+// removal entry stays too. Either way the removal can be run again. An
+// entry that names another installation folder stays. True only when
+// everything the installation registered is gone. Refuses what
+// CopyFilesAndRegister refuses for the record and store.
 bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 
 // The installation, after the checks of CopyFilesAndRegister and before

@@ -74,12 +74,17 @@ bool PlaceEntry(const QString& folder, const QString& fileName, const DesktopEnt
     return platform::WriteFileAtomically(path, DesktopEntryText(entry), nullptr, platform::PermissionsOfMode(mode));
 }
 
-// False only when an entry of ours could not be deleted.
+// False when an entry of ours could not be deleted, or when what stands at
+// its name cannot be looked at (a folder this user may not search): it may
+// be an entry of ours that starts the manager.
 bool RemoveEntry(const QString& folder, const QString& fileName, const QString& installation)
 {
     if (!PlainName(fileName) || installation.isEmpty())
         return true;
     const QString path = EntryPath(folder, fileName);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
+        return false;
     if (Inspect(path, installation) != Existing::Ours)
         return true;
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
@@ -122,12 +127,10 @@ int PlaceDesktopEntry(const QString& folder, const QString& fileName, const Desk
 
 // A desktop named where the menu or autostart entries live would let the
 // desktop entry stand in for one of them.
-bool HoldsOtherEntries(const QString& desktop, const QString& appName)
+bool HoldsOtherEntries(const EntryFolders& folders, const QString& appName)
 {
-    platform::SetupQuery& query = platform::setupQuery();
-    const QString menu = query.menuFolder();
-    return SameFolder(desktop, query.autostartFolder()) || SameFolder(desktop, menu)
-           || SameFolder(desktop, menu + QLatin1Char('/') + appName);
+    return SameFolder(folders.desktop, folders.autostart) || SameFolder(folders.desktop, folders.menu)
+           || SameFolder(folders.desktop, folders.menu + QLatin1Char('/') + appName);
 }
 
 // The desktop is the user's, named by the user's own settings: under sudo
@@ -148,20 +151,27 @@ QString DesktopUserName()
 
 }  // namespace
 
-QString DesktopShortcutPath(const QString& fileName)
+EntryFolders EntryFoldersHere()
 {
-    return EntryPath(platform::setupQuery().desktopFolder(), fileName);
+    platform::SetupQuery& query = platform::setupQuery();
+    return EntryFolders{query.desktopFolder(), query.menuFolder(), query.autostartFolder()};
 }
 
-QString ProgramsShortcutPath(const QString& subfolder, const QString& fileName)
+QString DesktopShortcutPath(const QString& fileName, const EntryFolders& folders)
 {
-    return EntryPath(platform::setupQuery().menuFolder() + QLatin1Char('/') + subfolder, fileName);
+    return EntryPath(folders.desktop, fileName);
+}
+
+QString ProgramsShortcutPath(const QString& subfolder, const QString& fileName, const EntryFolders& folders)
+{
+    return EntryPath(folders.menu + QLatin1Char('/') + subfolder, fileName);
 }
 
 bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName)
 {
-    const QString folder = platform::setupQuery().desktopFolder();
-    if (HoldsOtherEntries(folder, fileName)) {
+    const EntryFolders folders = EntryFoldersHere();
+    const QString folder = folders.desktop;
+    if (HoldsOtherEntries(folders, fileName)) {
         ShowFailMessage(
             SetupEngine::tr("The desktop entry was skipped: the folder %1 holds the menu or autostart entries.")
                 .arg(folder));
@@ -175,12 +185,11 @@ bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName)
     return result == kPlaced;
 }
 
-bool DeleteDesktopShortcut(const QString& fileName, const QString& installation)
+bool DeleteDesktopShortcut(const QString& fileName, const QString& installation, const EntryFolders& folders)
 {
-    const QString folder = platform::setupQuery().desktopFolder();
-    if (HoldsOtherEntries(folder, fileName))
+    if (HoldsOtherEntries(folders, fileName))
         return true;
-    return AsDesktopUser([&] { return RemoveEntry(folder, fileName, installation) ? 0 : 1; }) == 0;
+    return AsDesktopUser([&] { return RemoveEntry(folders.desktop, fileName, installation) ? 0 : 1; }) == 0;
 }
 
 bool CreateProgramsShortcut(const QString& subfolder, const QString& fileName, const DesktopEntry& entry)
@@ -199,22 +208,22 @@ bool CreateProgramsShortcut(const QString& subfolder, const QString& fileName, c
 }
 
 bool DeleteProgramsShortcut(const QString& subfolder, const QString& fileName, bool removeFolder,
-                            const QString& installation)
+                            const QString& installation, const EntryFolders& folders)
 {
     if (!PlainName(subfolder))
         return true;
-    const QString folder = platform::setupQuery().menuFolder() + QLatin1Char('/') + subfolder;
+    const QString folder = folders.menu + QLatin1Char('/') + subfolder;
     if (!IsFolder(folder))
-        return true;
+        return RemoveEntry(folder, fileName, installation);  // missing, or not to be looked at
     const bool ok = RemoveEntry(folder, fileName, installation);
     if (removeFolder)
         ::rmdir(QFile::encodeName(folder).constData());  // only an empty folder goes
     return ok;
 }
 
-QString AutostartEntryPath(const SETUP_INFO& info)
+QString AutostartEntryPath(const SETUP_INFO& info, const EntryFolders& folders)
 {
-    return EntryPath(platform::setupQuery().autostartFolder(), info.appName);
+    return EntryPath(folders.autostart, info.appName);
 }
 
 bool WriteAutostartEntry(const SETUP_INFO& info)
@@ -228,21 +237,19 @@ bool WriteAutostartEntry(const SETUP_INFO& info)
     return PlaceEntry(folder, info.appName, entry, 0644);
 }
 
-bool DeleteAutostartEntry(const SETUP_INFO& info)
+bool DeleteAutostartEntry(const SETUP_INFO& info, const EntryFolders& folders)
 {
-    return RemoveEntry(platform::setupQuery().autostartFolder(), info.appName, info.installFolder);
+    return RemoveEntry(folders.autostart, info.appName, info.installFolder);
 }
 
-bool DeleteEntryLeftovers(const SETUP_INFO& info)
+bool DeleteEntryLeftovers(const SETUP_INFO& info, const EntryFolders& folders)
 {
     if (!PlainName(info.appName))
         return true;
-    platform::SetupQuery& query = platform::setupQuery();
     const QString entry = info.appName + QStringLiteral(".desktop");
-    const QString desktop = query.desktopFolder();
-    bool ok = AsDesktopUser([&] { return DeleteLeftoverTemporaries(desktop, {entry}) ? 0 : 1; }) == 0;
-    ok = DeleteLeftoverTemporaries(query.menuFolder() + QLatin1Char('/') + info.appName,
+    bool ok = AsDesktopUser([&] { return DeleteLeftoverTemporaries(folders.desktop, {entry}) ? 0 : 1; }) == 0;
+    ok = DeleteLeftoverTemporaries(folders.menu + QLatin1Char('/') + info.appName,
                                    {entry, QStringLiteral("Uninstall.desktop")})
          && ok;
-    return DeleteLeftoverTemporaries(query.autostartFolder(), {entry}) && ok;
+    return DeleteLeftoverTemporaries(folders.autostart, {entry}) && ok;
 }

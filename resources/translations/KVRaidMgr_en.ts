@@ -1477,6 +1477,18 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
         <translation>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</translation>
     </message>
+    <message>
+        <source>Another installation or removal is changing the settings store %1; nothing was changed. Try again once it has ended.</source>
+        <translation>Another installation or removal is changing the settings store %1; nothing was changed. Try again once it has ended.</translation>
+    </message>
+    <message>
+        <source>The settings store %1 cannot be locked: %2</source>
+        <translation>The settings store %1 cannot be locked: %2</translation>
+    </message>
+    <message>
+        <source>Fail to write the %1 registry key!</source>
+        <translation>Fail to write the %1 registry key!</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1477,6 +1477,18 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
         <translation>ウィザードはディスプレイ %1 を開けません。ディスプレイなしでインストールするには &quot;%2 s&quot; を使用してください。</translation>
     </message>
+    <message>
+        <source>Another installation or removal is changing the settings store %1; nothing was changed. Try again once it has ended.</source>
+        <translation>別のインストールまたはアンインストールが設定ストア %1 を変更しています。何も変更されていません。それが終わってから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The settings store %1 cannot be locked: %2</source>
+        <translation>設定ストア %1 をロックできません。%2</translation>
+    </message>
+    <message>
+        <source>Fail to write the %1 registry key!</source>
+        <translation>%1 レジストリ キーを書き込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1477,6 +1477,18 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
         <translation>向导无法打开显示器 %1；“%2 s”可在没有显示器的情况下安装。</translation>
     </message>
+    <message>
+        <source>Another installation or removal is changing the settings store %1; nothing was changed. Try again once it has ended.</source>
+        <translation>另一个安装或卸载正在更改设置存储 %1；未更改任何内容。请在其结束后再试一次。</translation>
+    </message>
+    <message>
+        <source>The settings store %1 cannot be locked: %2</source>
+        <translation>无法锁定设置存储 %1：%2</translation>
+    </message>
+    <message>
+        <source>Fail to write the %1 registry key!</source>
+        <translation>无法写入 %1 注册表项！</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

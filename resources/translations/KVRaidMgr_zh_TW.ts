@@ -1477,6 +1477,18 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
         <translation>精靈無法開啟顯示器 %1；「%2 s」可在沒有顯示器的情況下安裝。</translation>
     </message>
+    <message>
+        <source>Another installation or removal is changing the settings store %1; nothing was changed. Try again once it has ended.</source>
+        <translation>另一個安裝或解除安裝正在變更設定存放區 %1；未變更任何內容。請在其結束後再試一次。</translation>
+    </message>
+    <message>
+        <source>The settings store %1 cannot be locked: %2</source>
+        <translation>無法鎖定設定存放區 %1：%2</translation>
+    </message>
+    <message>
+        <source>Fail to write the %1 registry key!</source>
+        <translation>無法寫入 %1 登錄機碼！</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

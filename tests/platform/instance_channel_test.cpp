@@ -3,8 +3,12 @@
 // a short folder of the user's own where the runtime folder itself is too
 // long. A link at the name is never followed.
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/instance_channel.h"
 
 namespace {
@@ -142,7 +147,7 @@ TEST(InstanceChannel, ALongNameIsListenedOnAndReachedAndALinkIsNot)
     ASSERT_TRUE(server.listen(QString::fromStdString(platform::InstanceChannelName(title))))
         << server.errorString().toStdString();
     EXPECT_TRUE(platform::InstanceChannelOpen(platform::InstanceChannelName(title)));
-    EXPECT_FALSE(platform::InstanceChannelOpen(platform::InstanceChannelName(title + "2"), 100));
+    EXPECT_FALSE(platform::InstanceChannelOpen(platform::InstanceChannelName(title + "2")));
 
     QTemporaryDir dir(QDir::tempPath() + "/kvchannel-XXXXXX");
     ASSERT_TRUE(dir.isValid());
@@ -162,9 +167,46 @@ TEST(InstanceChannel, ALongNameIsListenedOnAndReachedAndALinkIsNot)
     const std::string link = QFile::encodeName(dir.path()).toStdString() + "/link.sock";
     ASSERT_EQ(::symlink(far.c_str(), link.c_str()), 0);
     EXPECT_FALSE(platform::SendInstanceMessageTo(link, "close", 100));
-    EXPECT_FALSE(platform::InstanceChannelOpen(link, 100));
+    EXPECT_FALSE(platform::InstanceChannelOpen(link));
     EXPECT_FALSE(farServer.waitForNewConnection(0)) << "nothing reached the socket through the link";
     farServer.close();
+}
+
+// A manager that is stopped still holds its socket, but its queue of
+// connections fills: from then on every offer is answered Busy at once, the
+// channel still counts as open, and a send gives up once its time on the
+// clock has passed, never blocking in between.
+TEST(InstanceChannel, AListenerThatTakesNoConnectionIsBusyAndNeverWaitedOn)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/kvchannel-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/stopped.sock";
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);  // never accepted from
+
+    platform::FakeClock fake;
+    platform::setClock(&fake);
+    int taken = 0;
+    platform::ChannelAnswer answer = platform::ChannelAnswer::Taken;
+    while (answer == platform::ChannelAnswer::Taken && taken < 64) {
+        answer = platform::OfferInstanceMessage(path, "close");
+        taken += answer == platform::ChannelAnswer::Taken;
+    }
+    EXPECT_GE(taken, 1) << "the queue takes a connection before it is full";
+    EXPECT_EQ(answer, platform::ChannelAnswer::Busy);
+    EXPECT_TRUE(platform::InstanceChannelOpen(path));
+    EXPECT_FALSE(platform::SendInstanceMessageTo(path, "close", 300));
+    EXPECT_EQ(fake.steadyMs(), 300) << "the time to give up is the clock's";
+    platform::setClock(nullptr);
+
+    ::close(listener);
+    EXPECT_EQ(platform::OfferInstanceMessage(path, "close"), platform::ChannelAnswer::None);
+    EXPECT_FALSE(platform::InstanceChannelOpen(path));
 }
 
 }  // namespace

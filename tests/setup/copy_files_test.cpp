@@ -24,16 +24,24 @@ using platform::RegValue;
 
 class CopyFilesTest : public SetupTest {
 protected:
-    // The removal entry's values, as the store holds them.
-    static QStringList EntryLines(const QString& base, const QString& d)
+    // The removal entry's values, as the store holds them: a user's
+    // installation keeps the folders of its desktop, menu and autostart
+    // entries (the fake query's, or those of the private home).
+    QStringList EntryLines(const QString& base, const QString& d) const
     {
         const QString key = base + "Uninstall\\KVC69X";
+        const QStringList folders =
+            m_query ? QStringList{m_query->m_desktop, m_query->m_menu, m_query->m_autostart}
+                    : QStringList{home() + "/Desktop", home() + "/.local/share/applications", home() + "/.config/autostart"};
         return {key,
                 key + " | UninstallString | REG_SZ | \"" + d + "/Uninstall/setup\" delpkg",
                 key + " | DisplayName | REG_SZ | " + kApp,
                 key + " | DisplayIcon | REG_SZ | " + d + "/Uninstall/setup",
                 key + " | Publisher | REG_SZ | Kavrion Technology Corp.",
-                key + " | DisplayVersion | REG_SZ | 1.00.00"};
+                key + " | DisplayVersion | REG_SZ | 1.00.00",
+                key + " | DesktopFolder | REG_SZ | " + folders[0],
+                key + " | MenuFolder | REG_SZ | " + folders[1],
+                key + " | AutostartFolder | REG_SZ | " + folders[2]};
     }
 
     QStringList messageTexts() const
@@ -157,9 +165,16 @@ TEST_F(CopyFilesTest, AFailedValueEndsTheRemovalEntry)
         {"DisplayVersion",
          {"UninstallString", "DisplayName", "DisplayIcon", "Publisher"},
          "Fail to write the DisplayVersion registry key!"},
-        {"Publisher", {"UninstallString", "DisplayName", "DisplayIcon", "DisplayVersion"}, nullptr},
+        {"Publisher",
+         {"UninstallString", "DisplayName", "DisplayIcon", "DisplayVersion", "DesktopFolder", "MenuFolder",
+          "AutostartFolder"},
+         nullptr},
+        {"MenuFolder",
+         {"UninstallString", "DisplayName", "DisplayIcon", "Publisher", "DisplayVersion", "DesktopFolder"},
+         "Fail to write the MenuFolder registry key!"},
         {"Kavrion HW RAID Manager",
-         {"UninstallString", "DisplayName", "DisplayIcon", "Publisher", "DisplayVersion"},
+         {"UninstallString", "DisplayName", "DisplayIcon", "Publisher", "DisplayVersion", "DesktopFolder",
+          "MenuFolder", "AutostartFolder"},
          "Fail to write the Run registry key!"},
     };
     for (const auto& c : cases) {

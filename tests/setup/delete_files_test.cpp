@@ -8,6 +8,7 @@
 #include "setup/package_layout.h"
 #include "setup/setup_engine.h"
 #include "setup/setup_registry.h"
+#include "setup/shortcuts.h"
 #include "setup_fixture.h"
 
 namespace {
@@ -173,6 +174,34 @@ TEST_F(DeleteFilesTest, AStoreThatCannotBeChangedIsReported)
     ASSERT_FALSE(m_messages.empty());
     EXPECT_TRUE(m_messages[0].second.contains(storePath)) << m_messages[0].second.toStdString();
     EXPECT_EQ(readFile(storePath), "{ damaged");
+}
+
+// What an interrupted write of the menu's entries left in their subfolder
+// goes before the subfolder, which then goes too; a file of the user's, of
+// the same look but another name, keeps it.
+TEST_F(DeleteFilesTest, TemporariesOfTheMenuGoBeforeItsSubfolder)
+{
+    const struct {
+        const char* left;
+        bool folderGoes;
+    } cases[] = {
+        {".Uninstall.desktop.Ab12Cd", true},
+        {".Kavrion HW RAID Manager.desktop.Zz9Yy8", true},
+        {".notes.txt.a1B2c3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        const SETUP_INFO info = installWithNeighbours();
+        const QString menu = m_query->m_menu + "/" + info.appName;
+        ASSERT_TRUE(CreateProgramsShortcut(info.appName, info.appName, ManagerShortcut(info)));
+        ASSERT_TRUE(CreateProgramsShortcut(info.appName, "Uninstall", UninstallShortcut(info)));
+        writeFile(menu + "/" + c.left, "cut short");
+
+        EXPECT_TRUE(DeleteFilesAndUnregister(info));
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(listTree(menu), c.folderGoes ? QStringList() : QStringList({c.left}));
+        EXPECT_EQ(QFileInfo::exists(menu), !c.folderGoes);
+    }
 }
 
 }  // namespace

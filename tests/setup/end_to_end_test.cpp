@@ -2,6 +2,8 @@
 // system's setup query in a private home, the settings store's file, real
 // processes started; only the clock is a fake.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,7 +70,10 @@ TEST_F(EndToEndTest, SilentInstallationAgainAndRemoval)
                                key + " | DisplayName | REG_SZ | " + kApp,
                                key + " | DisplayIcon | REG_SZ | " + d() + "/Uninstall/setup",
                                key + " | Publisher | REG_SZ | Kavrion Technology Corp.",
-                               key + " | DisplayVersion | REG_SZ | 1.00.00"};
+                               key + " | DisplayVersion | REG_SZ | 1.00.00",
+                               key + " | DesktopFolder | REG_SZ | " + home() + "/Desktop",
+                               key + " | MenuFolder | REG_SZ | " + m_data + "/applications",
+                               key + " | AutostartFolder | REG_SZ | " + home() + "/.config/autostart"};
     platform::FileRegistryStore file(home() + "/.config/KVSetup/registry.json");
 
     for (int round = 0; round < 2; ++round) {
@@ -199,6 +204,53 @@ TEST_F(EndToEndTest, AStoreThatCannotBeReadStopsInstallationAndRemovalBeforeAnyC
     QFile::remove(store);
     writeFile(store, good);
     EXPECT_TRUE(UninstallProduct(readInfo()));
+}
+
+// Installers of other sessions change the same store. While another process
+// holds the store's lock, a change waits on the clock and touches nothing,
+// then goes on once the other lets go; held past the bound, the change is
+// refused with a message and nothing changes.
+TEST_F(EndToEndTest, AChangeWaitsWhileAnotherProcessChangesTheStore)
+{
+    writePackage(kIni);
+    const QString store = home() + "/.config/KVSetup/registry.json";
+    QDir().mkpath(home() + "/.config/KVSetup");
+    // The other installer's hold: its own open file of the lock.
+    const auto holdStore = [&] {
+        const int fd = ::open(QFile::encodeName(store + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        return fd;
+    };
+    int other = holdStore();
+    int pauses = 0;
+    m_clock.setOnPause([&](int64_t) {
+        EXPECT_FALSE(QFileInfo::exists(d())) << "nothing copied while the other holds the store";
+        EXPECT_FALSE(QFileInfo::exists(store));
+        if (++pauses == 3)
+            ::close(other);
+    });
+    ASSERT_TRUE(SilentInstall(package()));
+    m_clock.setOnPause({});
+    EXPECT_EQ(pauses, 3);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(TreeWithModes(d()), InstalledTree());
+    EXPECT_FALSE(QFileInfo::exists(store + ".lock")) << "its last holder deletes the lock file";
+
+    other = holdStore();
+    const QStringList before = TreeWithModes(home());
+    const QByteArray registered = readFile(store);
+    const int64_t start = m_clock.steadyMs();
+    EXPECT_FALSE(UninstallProduct(readInfo()));
+    EXPECT_EQ(m_clock.steadyMs() - start, 30000);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].second, "Another installation or removal is changing the settings store " + store
+                                        + "; nothing was changed. Try again once it has ended.");
+    EXPECT_EQ(TreeWithModes(home()), before);
+    EXPECT_EQ(readFile(store), registered);
+    ::close(other);
+    m_messages.clear();
+    EXPECT_TRUE(UninstallProduct(readInfo()));
+    EXPECT_TRUE(m_messages.empty());
 }
 
 }  // namespace

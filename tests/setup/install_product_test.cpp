@@ -51,6 +51,8 @@ protected:
         m_clock.setOnPause([this](int64_t ms) {
             if (ms != 100)
                 log(QStringLiteral("pause %1").arg(ms));
+            else if (!m_channel.empty())
+                WaitFor([this] { return ::access(m_channel.c_str(), F_OK) != 0; });
         });
         SetSetupMessageSink([this](const QString&, const QString& text) { log("message " + text); });
     }
@@ -88,6 +90,10 @@ protected:
     }
 
     std::function<pid_t(const platform::StartRequest&)> onStart;
+    // The engine's steps of waiting for a manager asked to close pass in no
+    // time: each gives the stand-in at this socket (its thread, or the
+    // process that asked) the moment to stop listening.
+    std::string m_channel;
 
 private:
     std::mutex m_mutex;
@@ -113,7 +119,8 @@ TEST_F(InstallProductTest, NT6InstallationTakesItsStepsInOrder)
 
     // Again, over a running manager and with a new manager in the package.
     writeFile(package() + "Application/KVRaidMgr", "manager 2\n");
-    FakeManagerChannel manager(ManagerChannel(info), [&] {
+    m_channel = ManagerChannel(info);
+    FakeManagerChannel manager(m_channel, [&] {
         log("close");
         EXPECT_EQ(readFile(ManagerPath(info)), "manager program\n") << "closed before the copy";
     });
@@ -202,7 +209,8 @@ TEST_F(InstallProductTest, NT6RemovalTakesItsStepsInOrder)
     takeLog();
     m_starter->requests.clear();
 
-    FakeManagerChannel manager(ManagerChannel(info), [&] {
+    m_channel = ManagerChannel(info);
+    FakeManagerChannel manager(m_channel, [&] {
         log("close");
         EXPECT_TRUE(QFileInfo::exists(ManagerPath(info))) << "closed before the deletion";
     });
@@ -309,6 +317,7 @@ TEST_F(InstallProductTest, AFakeSudoHandsTheInvokingUsersIdsToTheManagersStartOn
 
     const std::string channel = platform::InstanceChannelNameFor("alice", runtime.toStdString(), kApp.toStdString());
     EXPECT_EQ(ManagerChannel(info), channel);
+    m_channel = channel;
     FakeManagerChannel manager(channel, [&] { log("close"); });
     manager.giveTo(uid, gid);
     ASSERT_TRUE(InstallProduct(package(), info));

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,8 +80,8 @@ protected:
     // Until the manager has come up far enough to listen, or has ended.
     bool managerListening(const SETUP_INFO& info, pid_t pid)
     {
-        WaitFor([&] { return platform::InstanceChannelOpen(ManagerChannel(info), 200) || Ended(pid); }, 60000);
-        return !Ended(pid) && platform::InstanceChannelOpen(ManagerChannel(info), 200);
+        WaitFor([&] { return platform::InstanceChannelOpen(ManagerChannel(info)) || Ended(pid); }, 60000);
+        return !Ended(pid) && platform::InstanceChannelOpen(ManagerChannel(info));
     }
 
     RecordingStarter m_started;
@@ -102,6 +105,35 @@ TEST_P(ManagerTest, AManagerStartedFromTheInstallationIsClosedByTheNextInstallat
     EXPECT_TRUE(WaitFor([&] { return Ended(second); }, 10000)) << "closed by the removal";
     EXPECT_FALSE(QFileInfo::exists(ManagerPath(info)));
     EXPECT_TRUE(m_messages.empty());
+}
+
+// A stopped manager (SIGSTOP) keeps its channel but takes no connection: it
+// is refused with the message within the 10 s of the close, on the clock,
+// and no look at its channel waits in real time (each used to block, 63 s
+// in all).
+TEST_P(ManagerTest, AStoppedManagerIsRefusedWithinTheBoundOfTheClose)
+{
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(SilentInstall(package()));
+    ASSERT_EQ(m_started.pids.size(), 1u);
+    const pid_t manager = m_started.pids[0];
+    ASSERT_TRUE(managerListening(info, manager));
+    ASSERT_EQ(::kill(manager, SIGSTOP), 0);
+    m_clock.setOnPause({});
+    m_messages.clear();
+
+    const int64_t start = m_clock.steadyMs();
+    auto installed = std::async(std::launch::async, [&] { return InstallProduct(package(), info); });
+    // Only a close that blocks ever waits here.
+    ASSERT_EQ(installed.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the close waited in real time";
+    EXPECT_FALSE(installed.get());
+    EXPECT_LE(m_clock.steadyMs() - start, 10000);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].second, "The manager " + ManagerPath(info)
+                                         + " is still running and could not be closed. Close it, then try again.");
+    EXPECT_FALSE(Ended(manager));
+    ::kill(manager, SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, ManagerTest,

@@ -429,7 +429,7 @@ TEST_F(PackageTest, AManagerStartedBySetupHoldsNoPipeListensAndIsClosedByTheNext
         EXPECT_NE(::getsid(first), ::getsid(0));
         const std::string channel =
             platform::InstanceChannelNameFor(platform::UserName(), c.runtime.toStdString(), c.title.toStdString());
-        EXPECT_TRUE(WaitFor([&] { return platform::InstanceChannelOpen(channel, 200); }, 30000)) << channel;
+        EXPECT_TRUE(WaitFor([&] { return platform::InstanceChannelOpen(channel); }, 30000)) << channel;
 
         platform::FileRegistryStore store(home() + "/.config/KVSetup/registry.json");
         EXPECT_TRUE(dump(store).contains(kBase + "Uninstall\\KVC69X | DisplayName | REG_SZ | " + c.title));

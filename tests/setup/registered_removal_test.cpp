@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 
 #include <QDir>
 #include <QDirIterator>
@@ -97,59 +98,84 @@ protected:
     void SetUp() override
     {
         RegisteredRemovalTest::SetUp();
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "taking on another user needs root";
-        if (RunToEnd("/usr/bin/unshare", {"--mount", "--propagation", "private", "/bin/true"},
-                     QProcessEnvironment::systemEnvironment())
-            != 0)
-            GTEST_SKIP() << "a private mount namespace cannot be made here";
-        for (m_uid = 61000; ::getpwuid(m_uid) || ::getgrgid(m_uid); ++m_uid) {
-        }
-        m_name = QStringLiteral("kvscratch%1").arg(m_uid);
+        if (const QString why = WhyNoScratchUsers(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        const ScratchUser user = addScratchUser(base() + "/user");
+        m_uid = user.uid;
+        m_name = user.name;
+        m_home = user.home;
         ASSERT_EQ(::getpwnam(m_name.toUtf8().constData()), nullptr);
-        m_home = base() + "/user";
-        writeFile(base() + "/passwd", readFile("/etc/passwd") + QStringLiteral("%1:x:%2:%2::%3:/bin/sh\n")
-                                                                     .arg(m_name)
-                                                                     .arg(m_uid)
-                                                                     .arg(m_home)
-                                                                     .toUtf8());
     }
 
     QString userD() const { return m_home + "/.local/share/KVC69X"; }
     QString userStore() const { return m_home + "/.config/KVSetup/registry.json"; }
 
-    // "setup s" run by the user, with a home of their own.
-    void installAsUser()
+    // The environment of the user's own session, changed as given.
+    QProcessEnvironment userEnvironment(const std::map<QString, QString>& changes = {}) const
+    {
+        QProcessEnvironment env = homeEnvironment(m_home);
+        env.insert("XDG_CACHE_HOME", m_home + "/.cache");
+        env.insert("XDG_RUNTIME_DIR", base() + "/tmp/runtime-" + m_name);
+        for (const auto& [name, value] : changes)
+            env.insert(name, value);
+        return env;
+    }
+
+    // "setup s" run by the user, with a home of their own, in their session
+    // changed as given; the manager lands in d.
+    void installAsUser(const std::map<QString, QString>& changes = {}, const QString& d = QString())
     {
         for (const QString& folder : {m_home, m_home + "/Desktop", base() + "/tmp/runtime-" + m_name})
             giveTo(folder, m_uid, m_uid);
         ::chmod(QFile::encodeName(base() + "/tmp/runtime-" + m_name).constData(), 0700);
-        QProcessEnvironment env = homeEnvironment(m_home);
-        env.insert("XDG_CACHE_HOME", m_home + "/.cache");
-        env.insert("XDG_RUNTIME_DIR", base() + "/tmp/runtime-" + m_name);
         QByteArray errors;
-        ASSERT_EQ(RunToEnd("/usr/bin/setpriv",
-                           {"--reuid", QString::number(m_uid), "--regid", QString::number(m_uid), "--clear-groups",
-                            "--", package() + "setup", "s"},
-                           env, &errors),
+        ASSERT_EQ(RunToEnd("/usr/bin/setpriv", AsUser({m_uid, m_name, m_home}, package() + "setup", {"s"}),
+                           userEnvironment(changes), &errors),
                   kSetupDone)
             << errors.toStdString();
-        ASSERT_TRUE(QFileInfo::exists(userD() + "/KVRaidMgr"));
+        ASSERT_TRUE(QFileInfo::exists((d.isEmpty() ? userD() : d) + "/KVRaidMgr"));
     }
 
     // "sudo <D>/Uninstall/setup delpkg", the wizard gone through.
-    int removeThroughSudo(QByteArray& errors)
+    int removeThroughSudo(QByteArray& errors, const QString& d = QString())
     {
         QProcessEnvironment env = homeEnvironment(home());
         env.insert("SUDO_USER", m_name);
         env.insert("SUDO_UID", QString::number(m_uid));
         env.insert("SUDO_GID", QString::number(m_uid));
         env.insert("TMPDIR", base() + "/tmp");
-        return RunToEnd("/usr/bin/unshare",
-                        {"--mount", "--propagation", "private", "/bin/sh", "-c",
-                         "mount --bind \"$1\" /etc/passwd && shift && exec \"$@\"", "sh", base() + "/passwd",
-                         QStringLiteral(KV_WIZARD_RUNNER), userD() + "/Uninstall/setup", "delpkg"},
-                        env, &errors);
+        return runInNamespace({}, QStringLiteral(KV_WIZARD_RUNNER),
+                              {(d.isEmpty() ? userD() : d) + "/Uninstall/setup", "delpkg"}, env, &errors);
+    }
+
+    // "<D>/Uninstall/setup delpkg" run by the user in their session, the
+    // wizard gone through.
+    int removeAsUser(QByteArray& errors)
+    {
+        return runInNamespace({}, "/usr/bin/setpriv",
+                              AsUser({m_uid, m_name, m_home}, QStringLiteral(KV_WIZARD_RUNNER),
+                                     {userD() + "/Uninstall/setup", "delpkg"}),
+                              userEnvironment(), &errors);
+    }
+
+    // The desktop entries below the user's home, and what of the programs
+    // and icons they name is missing.
+    QStringList entriesLeft() const
+    {
+        QStringList out;
+        QDirIterator it(m_home, {"*.desktop"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out << path;
+            for (const QString& line : QString::fromUtf8(readFile(path)).split('\n')) {
+                const QString named = line.startsWith("Exec=\"") ? line.section('"', 1, 1)
+                                      : line.startsWith("Icon=") ? line.mid(5)
+                                                                 : QString();
+                if (!named.isEmpty() && !QFileInfo::exists(named))
+                    out << "  names the missing " + named;
+            }
+        }
+        return out;
     }
 
     // What below the user's home is not the user's.
@@ -226,6 +252,93 @@ TEST_F(SudoRemovalTest, AUsersOwnInstallationIsRemovedWholeAsThatUserOrRefused)
         EXPECT_EQ(notTheUsers(), QStringList());
         // The removal script, the user's too, ends the folder once the
         // installer has ended.
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
+    }
+}
+
+// An installation made where the user's session named other folders than
+// the defaults (its data home, so its menu entries, or its desktop) is
+// removed through sudo, where that session's variables are gone, with every
+// entry it made: the registration keeps their folders.
+TEST_F(SudoRemovalTest, AnInstallationInFoldersOfItsOwnIsRemovedWholeThroughSudo)
+{
+    const QString dataHome = m_home + "/data";
+    const struct {
+        const char* name;
+        std::map<QString, QString> session;
+        QString d;
+    } cases[] = {
+        {"its own XDG_DATA_HOME", {{"XDG_DATA_HOME", dataHome}}, dataHome + "/KVC69X"},
+        {"its own XDG_DESKTOP_DIR", {{"XDG_DESKTOP_DIR", m_home + "/Schreibtisch"}}, userD()},
+    };
+    writeBuiltPackage(kIni);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_home).removeRecursively();
+        giveTo(m_home + "/Schreibtisch", m_uid, m_uid);
+        installAsUser(c.session, c.d);
+        const QStringList made = entriesLeft();
+        ASSERT_EQ(made.size(), 4) << made.join('\n').toStdString();
+
+        QByteArray errors;
+        EXPECT_EQ(removeThroughSudo(errors, c.d), kSetupDone) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
+            << errors.toStdString();
+        EXPECT_EQ(entriesLeft(), QStringList());
+        EXPECT_FALSE(readFile(userStore()).contains("KVC69X"));
+        EXPECT_FALSE(QFileInfo::exists(c.d + "/KVRaidMgr"));
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(c.d); }));
+    }
+}
+
+// A removal that cannot delete an entry that starts the manager (its folder
+// is not the user's to write) stops there: the manager, its registration and
+// the removal entry stay, the message names the entry, status 1. Once the
+// folder can be written again, the next removal leaves nothing.
+TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
+{
+    const QString entry = kApp + ".desktop";
+    const struct {
+        const char* name;
+        QString folder;  // made unwritable
+        QString path;    // the entry that stays
+        bool sudo;
+    } cases[] = {
+        {"a desktop the user cannot write", m_home + "/Desktop", m_home + "/Desktop/" + entry, false},
+        {"an autostart folder the user cannot write", m_home + "/.config/autostart",
+         m_home + "/.config/autostart/" + entry, false},
+        {"a menu folder the user cannot write", m_home + "/.local/share/applications/" + kApp,
+         m_home + "/.local/share/applications/" + kApp + "/" + entry, false},
+        {"a desktop the user cannot write, through sudo", m_home + "/Desktop", m_home + "/Desktop/" + entry, true},
+    };
+    writeBuiltPackage(kIni);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_home).removeRecursively();
+        installAsUser();
+        ASSERT_TRUE(QFileInfo::exists(c.path));
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0555), 0);
+
+        QByteArray errors;
+        EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupFailed);
+        EXPECT_TRUE(errors.contains("box: Fail to remove ")) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.path.toUtf8() + "!") || errors.contains("\n" + c.path.toUtf8() + "\n"))
+            << errors.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(c.path));
+        for (const QString& stays : {userD() + "/KVRaidMgr", userD() + "/setup.ini", userD() + "/Uninstall/setup"})
+            EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
+        platform::FileRegistryStore store(userStore());
+        EXPECT_TRUE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        for (const QString& line : entriesLeft())
+            EXPECT_FALSE(line.contains("names the missing")) << line.toStdString();
+
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0755), 0);
+        EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupDone) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
+            << errors.toStdString();
+        EXPECT_EQ(entriesLeft(), QStringList());
+        EXPECT_FALSE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        EXPECT_FALSE(store.value(kBase + "Run", kApp).has_value());
         EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
     }
 }

@@ -1,5 +1,9 @@
 #include "setup_app_fixture.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
@@ -134,4 +138,73 @@ void SetupAppTest::writeBuiltPackage(const QString& ini, const QString& manager)
         QFile::remove(package() + name);
         ASSERT_TRUE(QFile::copy(built + name, package() + name)) << name.toStdString();
     }
+}
+
+QString SetupAppTest::WhyNoScratchUsers()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("taking on another user needs root");
+    static const bool namespaces = RunToEnd("/usr/bin/unshare", {"--mount", "--propagation", "private", "/bin/true"},
+                                            QProcessEnvironment::systemEnvironment())
+                                   == 0;
+    return namespaces ? QString() : QStringLiteral("a private mount namespace cannot be made here");
+}
+
+SetupAppTest::ScratchUser SetupAppTest::addScratchUser(const QString& home)
+{
+    const QString passwd = base() + "/passwd";
+    QByteArray users = QFileInfo::exists(passwd) ? readFile(passwd) : readFile("/etc/passwd");
+    ScratchUser user;
+    user.home = home;
+    const auto taken = [&users](uid_t id) {
+        return ::getpwuid(id) || ::getgrgid(id) || users.contains(":" + QByteArray::number(id) + ":");
+    };
+    for (user.uid = 61000; taken(user.uid); ++user.uid) {
+    }
+    user.name = QStringLiteral("kvscratch%1").arg(user.uid);
+    users += QStringLiteral("%1:x:%2:%2::%3:/bin/sh\n").arg(user.name).arg(user.uid).arg(home).toUtf8();
+    writeFile(passwd, users);
+    giveTo(home, user.uid, user.uid);
+    return user;
+}
+
+namespace {
+
+// sh -c: mounts each pair of arguments up to "--" (source over target),
+// then becomes the rest.
+const char kMountThenRun[] =
+    "while [ \"$1\" != -- ]; do mount --bind \"$1\" \"$2\" || exit 125; shift 2; done; shift; exec \"$@\"";
+
+QStringList NamespaceArguments(const QString& passwd, const QList<QPair<QString, QString>>& binds, const QString& program,
+                               const QStringList& arguments)
+{
+    QStringList out = {"--mount", "--propagation", "private", "/bin/sh", "-c", kMountThenRun, "sh"};
+    if (QFileInfo::exists(passwd))
+        out << passwd << "/etc/passwd";
+    for (const auto& [source, target] : binds)
+        out << source << target;
+    return out << "--" << program << arguments;
+}
+
+}  // namespace
+
+int SetupAppTest::runInNamespace(const Binds& binds, const QString& program, const QStringList& arguments,
+                                 const QProcessEnvironment& environment, QByteArray* errors) const
+{
+    return RunToEnd("/usr/bin/unshare", NamespaceArguments(base() + "/passwd", binds, program, arguments), environment,
+                    errors);
+}
+
+void SetupAppTest::startInNamespace(QProcess& process, const Binds& binds, const QString& program,
+                                    const QStringList& arguments, const QProcessEnvironment& environment) const
+{
+    process.setProcessEnvironment(environment);
+    process.start("/usr/bin/unshare", NamespaceArguments(base() + "/passwd", binds, program, arguments));
+}
+
+QStringList SetupAppTest::AsUser(const ScratchUser& user, const QString& program, const QStringList& arguments)
+{
+    return QStringList{"--reuid", QString::number(user.uid), "--regid", QString::number(user.uid), "--clear-groups",
+                       "--", program}
+           + arguments;
 }

@@ -2,10 +2,15 @@
 // The setup program in process, in the private home of the engine's tests:
 // its wizard driven by the test, its message boxes answered and recorded.
 
+#include <sys/types.h>
+
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include <QList>
+#include <QPair>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -57,6 +62,33 @@ protected:
     // A package of the built setup, the built language files, setup.ini of
     // the given text and a stand-in manager of the given name.
     void writeBuiltPackage(const QString& ini, const QString& manager = QStringLiteral("KVRaidMgr"));
+
+    // Users of the test's own, and programs run where the system sees them:
+    // as root, in a private mount namespace of the program's own. Empty, with
+    // the reason, when this test can have them; the test then skips.
+    static QString WhyNoScratchUsers();
+    struct ScratchUser {
+        uid_t uid = 0;  // also the group's id
+        QString name;
+        QString home;
+    };
+    // A user with an id the system does not use and this home, given to
+    // them; base()/passwd is the system's password file with each such user
+    // added.
+    ScratchUser addScratchUser(const QString& home);
+    // Folders or files mounted over others (source, target) in a namespace.
+    using Binds = QList<QPair<QString, QString>>;
+    // Runs a program (as RunToEnd) in a private mount namespace in which
+    // base()/passwd, when there is one, stands at /etc/passwd and each bind
+    // is mounted first.
+    int runInNamespace(const Binds& binds, const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment, QByteArray* errors = nullptr) const;
+    // The same started, not waited for; the process is the program's.
+    void startInNamespace(QProcess& process, const Binds& binds, const QString& program,
+                          const QStringList& arguments, const QProcessEnvironment& environment) const;
+    // The arguments of /usr/bin/setpriv that run a program as that user:
+    // groups cleared, ids set.
+    static QStringList AsUser(const ScratchUser& user, const QString& program, const QStringList& arguments);
 
     SetupRoad m_road = SetupRoad::None;
     std::vector<std::pair<QString, QString>> m_boxes;  // caption, text of each message box

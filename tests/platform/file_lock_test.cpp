@@ -1,0 +1,76 @@
+// The lock that serialises changes to a store across processes: nested
+// within one process, waited for on the clock while another process holds
+// it, and gone from the folder once its last holder lets go.
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/file_lock.h"
+
+namespace {
+
+using platform::FileLock;
+
+class FileLockTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::setClock(&m_clock); }
+    void TearDown() override { platform::setClock(nullptr); }
+
+    QString path() const { return m_dir.path() + "/store/registry.json.lock"; }
+
+    platform::FakeClock m_clock;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FileLockTest, NestsWithinAProcessAndLeavesNothingBehind)
+{
+    FileLock outer;
+    ASSERT_EQ(outer.acquire(path(), 1000), FileLock::Result::Held);
+    EXPECT_EQ(QFileInfo(m_dir.path() + "/store").permissions() & QFile::ExeGroup, 0) << "its folder is made private";
+    {
+        FileLock inner;
+        EXPECT_EQ(inner.acquire(path(), 1000), FileLock::Result::Held);
+    }
+    EXPECT_TRUE(QFileInfo::exists(path())) << "the outer holder still holds it";
+    outer.release();
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    EXPECT_TRUE(m_clock.pauses().empty());
+}
+
+// Another process's hold is its own open file of the lock: this one waits
+// in pauses of the clock, then gives up; once the other lets go it takes
+// the lock at once.
+TEST_F(FileLockTest, WaitsOnTheClockWhileAnotherHoldsIt)
+{
+    QDir().mkpath(m_dir.path() + "/store");
+    const int other = ::open(QFile::encodeName(path()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    FileLock lock;
+    EXPECT_EQ(lock.acquire(path(), 350), FileLock::Result::Busy);
+    EXPECT_EQ(m_clock.steadyMs(), 350);
+    EXPECT_FALSE(lock.held());
+    ::close(other);
+    EXPECT_EQ(lock.acquire(path(), 350), FileLock::Result::Held);
+    EXPECT_EQ(m_clock.steadyMs(), 350);
+}
+
+TEST_F(FileLockTest, WhatIsNoRegularFileIsRefusedWithItsReason)
+{
+    QDir().mkpath(path());
+    FileLock lock;
+    QString reason;
+    EXPECT_EQ(lock.acquire(path(), 1000, &reason), FileLock::Result::Failed);
+    EXPECT_TRUE(reason.contains(path()) && reason.contains("folder")) << reason.toStdString();
+    EXPECT_TRUE(m_clock.pauses().empty()) << "not waited on";
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The installer in the sessions users really have: run through Debian's sudo
+// as it comes (env_reset: no XDG_RUNTIME_DIR, HOME root's) while the user's
+// manager runs in their login session, and two installers of one user at once
+// from two sessions (a desktop terminal and ssh or cron, each with a runtime
+// folder of its own). The scratch user, the system's folders and the login's
+// runtime folders live below the test's folder, mounted in private mount
+// namespaces.
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "platform/instance_channel.h"
+#include "platform/registry_store.h"
+#include "setup_app_fixture.h"
+
+namespace {
+
+const QString kPackage = QStringLiteral(KV_PACKAGE_DIR);
+
+class SessionTest : public SetupAppTest {
+protected:
+    void TearDown() override
+    {
+        for (const auto& process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                ::kill(pid_t(process->processId()), SIGKILL);
+                process->waitForFinished();
+            }
+        }
+        SetupAppTest::TearDown();
+    }
+
+    // A process the test starts; one still running at the end is killed.
+    QProcess& newProcess()
+    {
+        m_processes.push_back(std::make_unique<QProcess>());
+        return *m_processes.back();
+    }
+
+    // The built package, the real manager among it, in folder, with this
+    // setup.ini.
+    static void CopyBuiltPackage(const QString& folder, const QByteArray& ini)
+    {
+        QDir().mkpath(folder + "/Application/Images");
+        for (const QString& file : QDir(kPackage).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(kPackage + "/" + file, folder + "/" + file)) << file.toStdString();
+        ASSERT_TRUE(QFile::copy(kPackage + "/Application/KVRaidMgr", folder + "/Application/KVRaidMgr"));
+        for (const QString& image : QDir(kPackage + "/Application/Images").entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(kPackage + "/Application/Images/" + image, folder + "/Application/Images/" + image));
+        QFile::remove(folder + "/setup.ini");
+        writeFile(folder + "/setup.ini", ini);
+    }
+
+    // The sanitizers' settings of the test run, which sudo would not pass.
+    static void KeepSanitizerOptions(QProcessEnvironment& env)
+    {
+        const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (system.contains(name))
+                env.insert(name, system.value(name));
+    }
+
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+// "sudo ./setup s" from the user's terminal: the environment Debian 12's
+// sudo leaves (env_reset, its secure_path, HOME and the rest root's, the
+// SUDO_ variables), installing for all users while the manager the user's
+// login started (from the system's autostart entry) runs in their session
+// with its runtime folder /run/user/<uid>. The installer closes it, as that
+// user, through that folder, replaces it and ends with 0, saying nothing:
+// no word of the toolkit's about a missing XDG_RUNTIME_DIR either.
+class SudoSessionTest : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (const QString why = WhyNoScratchUsers(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        m_user = addScratchUser(base() + "/user");
+        giveTo(m_user.home + "/Desktop", m_user.uid, m_user.uid);
+        // The system's folders the installation writes, and the login's
+        // runtime folders, kept below the test's folder.
+        for (const char* target : {"/run/user", "/opt", "/var/lib", "/usr/local/share", "/etc/xdg", "/root"}) {
+            const QString source = base() + "/system" + QLatin1String(target);
+            QDir().mkpath(source);
+            m_binds.append({source, QLatin1String(target)});
+        }
+        m_loginRuntime = base() + "/system/run/user/" + QString::number(m_user.uid);
+        giveTo(m_loginRuntime, m_user.uid, m_user.uid);
+        ::chmod(QFile::encodeName(m_loginRuntime).constData(), 0700);
+        QDir().mkpath(base() + "/tmp");
+    }
+
+    // What Debian's sudo passes to the program. TMPDIR only keeps the
+    // toolkit's fallback folders, should anything look there, in the
+    // test's folder.
+    QProcessEnvironment sudoEnvironment(const QString& command) const
+    {
+        QProcessEnvironment env;
+        env.insert("TERM", "dumb");
+        env.insert("PATH", "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin");
+        env.insert("HOME", "/root");
+        env.insert("LOGNAME", "root");
+        env.insert("USER", "root");
+        env.insert("MAIL", "/var/mail/root");
+        env.insert("SHELL", "/bin/bash");
+        env.insert("LANG", "C.UTF-8");
+        env.insert("SUDO_COMMAND", command);
+        env.insert("SUDO_USER", m_user.name);
+        env.insert("SUDO_UID", QString::number(m_user.uid));
+        env.insert("SUDO_GID", QString::number(m_user.uid));
+        env.insert("TMPDIR", base() + "/tmp");
+        KeepSanitizerOptions(env);
+        return env;
+    }
+
+    // The environment of the user's login session.
+    QProcessEnvironment sessionEnvironment() const
+    {
+        QProcessEnvironment env;
+        env.insert("PATH", "/usr/bin:/bin");
+        env.insert("HOME", m_user.home);
+        env.insert("USER", m_user.name);
+        env.insert("LOGNAME", m_user.name);
+        env.insert("LANG", "C.UTF-8");
+        env.insert("XDG_RUNTIME_DIR", "/run/user/" + QString::number(m_user.uid));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        KeepSanitizerOptions(env);
+        return env;
+    }
+
+    ScratchUser m_user;
+    Binds m_binds;
+    QString m_loginRuntime;
+};
+
+TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
+{
+    CopyBuiltPackage(package(), kIni.toUtf8());
+    const QString setup = package() + "setup";
+    QByteArray errors;
+    ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
+        << errors.toStdString();
+    const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
+    ASSERT_TRUE(QFileInfo::exists(installed));
+    struct stat first {};
+    ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &first), 0);
+
+    QProcess& manager = newProcess();
+    startInNamespace(manager, m_binds, "/usr/bin/setpriv", AsUser(m_user, "/opt/KVC69X/KVRaidMgr", {"min"}),
+                     sessionEnvironment());
+    ASSERT_TRUE(manager.waitForStarted());
+    const QString socket = QFile::decodeName(QByteArray::fromStdString(platform::InstanceChannelNameFor(
+        m_user.name.toStdString(), m_loginRuntime.toStdString(), kApp.toStdString())));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket) || manager.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
+
+    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone);
+    EXPECT_EQ(errors, QByteArray());
+    EXPECT_TRUE(manager.waitForFinished(10000)) << "the installer waited until the manager had gone";
+    struct stat second {};
+    ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &second), 0);
+    EXPECT_NE(second.st_ino, first.st_ino) << "the manager was replaced";
+}
+
+// Two products installed by one user at the same moment from two sessions,
+// each with a runtime folder of its own (so the single-copy lock keeps
+// neither back), then removed at the same moment, round after round: every
+// run ends 0 and no registration is lost, as each change to the store waits
+// for the other's to end.
+TEST_F(SessionTest, TwoInstallersOfOneUserAtOnceKeepBothRegistrations)
+{
+    const struct {
+        QString folder;
+        QString app;
+    } products[] = {{"KVC69X", kApp}, {"KVC70X", "Other RAID Manager"}};
+    for (const auto& p : products)
+        CopyBuiltPackage(base() + "/pkg-" + p.folder,
+                         "[Customized_Setting]\nAPPFolderName=" + p.folder.toUtf8() + "\n[Startup]\nAppName=" + p.app.toUtf8()
+                             + "\n");
+    // Both at once, each in a session of its own: their exit statuses, each
+    // with what it told the user (the wizard's end, message boxes, the
+    // silent installation's messages), not what the toolkit says.
+    const auto together = [&](const QString& home, const std::function<QStringList(const QString& folder)>& command) {
+        std::vector<QProcess*> runs;
+        for (const auto& p : products) {
+            QProcessEnvironment env = homeEnvironment(home);
+            const QString runtime = base() + "/run-" + p.folder;
+            QDir().mkpath(runtime);
+            ::chmod(QFile::encodeName(runtime).constData(), 0700);
+            env.insert("XDG_RUNTIME_DIR", runtime);
+            QProcess& run = newProcess();
+            run.setProcessEnvironment(env);
+            const QStringList line = command(p.folder);
+            run.start(line.first(), line.mid(1));
+            runs.push_back(&run);
+        }
+        QStringList statuses;
+        for (QProcess* run : runs) {
+            EXPECT_TRUE(run->waitForFinished(60000));
+            QStringList said = QString::fromUtf8(run->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+            said = said.filter(QRegularExpression("^(wizard|box|Fail): "));
+            statuses << QString::number(run->exitCode()) + " " + said.join(" | ");
+        }
+        return statuses;
+    };
+    const auto registered = [&](const QString& home) {
+        platform::FileRegistryStore store(home + "/.config/KVSetup/registry.json");
+        QStringList out;
+        for (const auto& p : products) {
+            if (store.value(kBase + "Uninstall\\" + p.folder, "UninstallString"))
+                out << p.folder;
+            if (store.value(kBase + "Run", p.app))
+                out << p.app;
+        }
+        return out;
+    };
+
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const QString home = base() + QStringLiteral("/round-%1").arg(round);
+        QDir().mkpath(home + "/Desktop");
+        EXPECT_EQ(together(home, [&](const QString& folder) { return QStringList{base() + "/pkg-" + folder + "/setup", "s"}; }),
+                  QStringList({"0 ", "0 "}));
+        EXPECT_EQ(registered(home), QStringList({"KVC69X", kApp, "KVC70X", "Other RAID Manager"}));
+
+        const QString wizard = "wizard: The wizard has completed the removal successfully.";
+        EXPECT_EQ(together(home,
+                           [&](const QString& folder) {
+                               return QStringList{QStringLiteral(KV_WIZARD_RUNNER),
+                                                  home + "/.local/share/" + folder + "/Uninstall/setup", "delpkg"};
+                           }),
+                  QStringList({"0 " + wizard, "0 " + wizard}));
+        EXPECT_EQ(registered(home), QStringList());
+        EXPECT_EQ(listTree(home + "/Desktop") + listTree(home + "/.local/share/applications")
+                      + listTree(home + "/.config/autostart"),
+                  QStringList());
+    }
+}
+
+}  // namespace
