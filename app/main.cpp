@@ -18,7 +18,7 @@
 int main(int argc, char** argv)
 {
     // Before any thread starts: the threads inherit the mask, and the signals
-    // that end the manager reach it only through its GUI thread.
+    // that end or stop the manager reach it only through EndingSignals.
     app::BlockEndingSignals();
 
     // Without a display, or with one that does not open, the toolkit would

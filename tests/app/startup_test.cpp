@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include <QApplication>
@@ -194,8 +196,8 @@ TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)
 }
 
 // The signals that end the manager, blocked in this thread as main blocks
-// them and sent to this thread alone: they reach the manager only through
-// its EndingSignals, never by their default action.
+// them, and sent to the thread of EndingSignals alone: they reach the
+// manager only through it, never by their default action.
 class SignalledManagerTest : public ManagerRunTest {
 protected:
     static sigset_t endingSet()
@@ -210,7 +212,6 @@ protected:
     {
         const sigset_t set = endingSet();
         pthread_sigmask(SIG_BLOCK, &set, &m_previousMask);
-        m_gui = pthread_self();
         ManagerRunTest::SetUp();
     }
     void TearDown() override
@@ -224,14 +225,26 @@ protected:
         pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
     }
 public:
-    void send(int signal) { pthread_kill(m_gui, signal); }
+    // To the EndingSignals of the run to come, made here when none is; back
+    // once its thread has taken the signal, as a signal that has come.
+    void send(int signal)
+    {
+        if (!endings)
+            endings = std::make_unique<app::EndingSignals>();
+        pthread_kill(endings->receiver(), signal);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (endings->received() == 0 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::yield();
+    }
     std::unique_ptr<app::EndingSignals> endings;
 
 protected:
-    // whileRunning runs once the event loop runs, if it does.
+    // whileRunning runs once the event loop runs, if it does. The run ends
+    // with the signals sent before it or in it.
     int runEnding(const QStringList& args, const std::function<void()>& whileRunning)
     {
-        endings = std::make_unique<app::EndingSignals>();
+        if (!endings)
+            endings = std::make_unique<app::EndingSignals>();
         QObject untilTheEnd;
         QTimer::singleShot(0, &untilTheEnd, whileRunning);
         return RunManager(args, folder.path(), {}, endings.get());
@@ -252,7 +265,6 @@ protected:
 
 private:
     sigset_t m_previousMask{};
-    pthread_t m_gui{};
 };
 
 // A window that refuses to close, as a message box without an escape
@@ -301,6 +313,7 @@ TEST_F(SignalledManagerTest, ASignalEndsTheManagerAsQuitDoesWhateverIsOpen)
     SetMessageBoxAsker({});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        endings.reset();
         bool held = false;
         QStringList args = {QStringLiteral("KVRaidMgr")};
         if (c.hidden)
@@ -335,6 +348,7 @@ TEST_F(SignalledManagerTest, ASignalBeforeTheWindowEndsTheStartWithTheDisksAsThe
     } cases[] = {{"before the start", false}, {"in the first discovery", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        endings.reset();
         kvc::ResetDeviceLayer();
         enclosure.resetCounters();
         bool signalled = false;
