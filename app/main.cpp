@@ -13,10 +13,13 @@
 #include "app/startup.h"
 #include "platform/display.h"
 #include "platform/drive_layer.h"
+#include "platform/standard_streams.h"
 #include "shell/process_objects.h"
 
 int main(int argc, char** argv)
 {
+    // Before any open: a closed stream's number would go to a file.
+    platform::OpenClosedStandardStreams();
     // Before any thread starts: the threads inherit the mask, and the signals
     // that end or stop the manager reach it only through EndingSignals.
     app::BlockEndingSignals();

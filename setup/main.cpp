@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "platform/display.h"
+#include "platform/standard_streams.h"
 #include "setup/setup_app.h"
 
 namespace {
@@ -23,6 +24,9 @@ QString ModulePath(const char* argv0)
 
 int main(int argc, char** argv)
 {
+    // Before any open: a closed stream's number would go to a file (the lock
+    // file), and the messages with it.
+    platform::OpenClosedStandardStreams();
     QStringList params;
     for (int i = 1; i < argc; ++i)
         params << QString::fromLocal8Bit(argv[i]);

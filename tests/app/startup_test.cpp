@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,10 +16,12 @@
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -451,10 +454,15 @@ struct ProgramEnd {
 };
 
 // Runs the built manager in this environment with the changes given; a null
-// value removes a variable.
-ProgramEnd RunManagerProgram(const std::map<QString, QString>& changes)
+// value removes a variable; the standard descriptors in closed are closed.
+ProgramEnd RunManagerProgram(const std::map<QString, QString>& changes, const std::vector<int>& closed = {})
 {
     QProcess program;
+    // As a shell's "2>&-" starts it.
+    program.setChildProcessModifier([closed] {
+        for (int fd : closed)
+            ::close(fd);
+    });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (const auto& [name, value] : changes) {
@@ -573,6 +581,65 @@ TEST(ManagerProgram, WithoutADisplayOrWithOneThatDoesNotOpenItSaysSoAndExitsWith
                                                   {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()}});
         EXPECT_EQ(end.exitCode, 1) << c.said.toStdString();
         EXPECT_EQ(end.errors.toStdString(), c.said.toStdString());
+    }
+}
+
+// Started with standard streams closed ("2>&-", "<&- >&- 2>&-"), the
+// manager has /dev/null on each, so its messages never land in a file it
+// opens later: the lock file of the single instance stays empty, though a
+// start that fails after taking the lock says why.
+TEST(ManagerProgram, MessagesWithAStandardStreamClosedLandInNoFile)
+{
+    QTemporaryDir data;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(data.isValid() && runtime.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+    QFile scenario(data.filePath(QStringLiteral("enclosure.json")));
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(kOneDisk);
+    scenario.close();
+    const QString lock = runtime.filePath(QStringLiteral("Talmor_RAID_Manager.lock"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("KVRAID_DRIVES"), "sim:" + scenario.fileName());
+
+    const std::vector<int> closings[] = {{2}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : closings) {
+        SCOPED_TRACE(testing::PrintToString(closed) + " closed");
+        // Running, until its close socket is there.
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setChildProcessModifier([closed] {
+            for (int fd : closed)
+                ::close(fd);
+        });
+        program.start(QStringLiteral(KV_MANAGER_BINARY), {});
+        ASSERT_TRUE(program.waitForStarted());
+        bool listening = false;
+        for (int waited = 0; waited < 60000 && !listening && program.state() == QProcess::Running; waited += 10) {
+            listening = !QDir(runtime.path()).entryList({QStringLiteral("*.sock")}, QDir::System).isEmpty();
+            program.waitForFinished(10);
+        }
+        ASSERT_TRUE(listening);
+        for (int fd : closed) {
+            const QString stream = QStringLiteral("/proc/%1/fd/%2").arg(program.processId()).arg(fd);
+            EXPECT_EQ(QFile::symLinkTarget(stream).toStdString(), "/dev/null") << "descriptor " << fd;
+        }
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(60000));
+
+        QFile::remove(lock);
+        const ProgramEnd end = RunManagerProgram(
+            {{QStringLiteral("XDG_DATA_HOME"), data.path()},
+             {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()},
+             {QStringLiteral("KVRAID_DRIVES"), "sim:" + data.filePath(QStringLiteral("missing.json"))}},
+            closed);
+        EXPECT_EQ(end.exitCode, 2);
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), "");
     }
 }
 

@@ -548,4 +548,33 @@ TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
     }
 }
 
+// Started with standard streams closed ("setup s 2>&-", "<&- >&- 2>&-"),
+// the installer's messages land in no file it opens: the lock file that lets
+// one copy run stays empty, though the run says why it fails.
+TEST_F(PackageTest, MessagesWithAStandardStreamClosedLandInNoFile)
+{
+    writeBuiltPackage("[Startup]\nVersion=1.00.00\n");
+    QFile::remove(package() + "Application/KVRaidMgr");   // said on standard error
+    const QString lock = QString::fromStdString(platform::InstanceLock::lockPath(CSetupApp::kMutexName));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    const std::vector<int> closings[] = {{2}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : closings) {
+        SCOPED_TRACE(testing::PrintToString(closed) + " closed");
+        QFile::remove(lock);
+        QProcess setup;
+        setup.setProcessEnvironment(env);
+        setup.setChildProcessModifier([closed] {
+            for (int fd : closed)
+                ::close(fd);
+        });
+        setup.start(package() + "setup", {"s"});
+        ASSERT_TRUE(setup.waitForFinished(60000));
+        EXPECT_EQ(setup.exitCode(), kSetupFailed);
+        EXPECT_EQ(readFile(lock).toStdString(), "");
+        EXPECT_FALSE(QFileInfo::exists(installFolder()));
+    }
+}
+
 }  // namespace
