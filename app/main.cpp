@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QScreen>
 
 #include "app/drive_choice.h"
 #include "app/ending_signals.h"
@@ -68,6 +69,13 @@ int main(int argc, char** argv)
         platform::FatalMessagesExit fatalExits("KVRaidMgr");
         QApplication app(argc, argv);
         fatalExits.end();
+        // A platform that started without a screen (linuxfb without a frame
+        // buffer) would abort at the first window.
+        if (QGuiApplication::screens().isEmpty()) {
+            std::fprintf(stderr, "KVRaidMgr cannot start the display platform %s: it has no screen.\n",
+                         qPrintable(QGuiApplication::platformName()));
+            return 1;
+        }
         app::EndingSignals endings;
         rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), installDrives,
                         &endings);

@@ -34,17 +34,24 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app;
     CSetupApp setup(params, ModulePath(argv[0]));
     // The silent installation needs no display: it runs where there is none.
-    // Without one, or with one that does not open, the wizard cannot start;
-    // that is said, not crashed on.
-    setup.SetApplicationMaker([&app, &argc, argv, params](bool withWindows, QByteArray& unopened) {
+    // Without one, with one that does not open, or on a platform without a
+    // screen (linuxfb without a frame buffer), the wizard cannot start; that
+    // is said, not crashed on.
+    setup.SetApplicationMaker([&app, &argc, argv, params](bool withWindows, CSetupApp::DisplayFailure& failure) {
         const QStringList arguments = QStringList{QStringLiteral("setup")} + params;
         const platform::EnvironmentReader environment = [](const char* name) { return qgetenv(name); };
         if (withWindows && !platform::LacksDisplay(arguments, environment)) {
-            unopened = platform::UnopenedDisplay(arguments, environment, platform::SystemDisplayOpener(environment));
-            if (unopened.isEmpty()) {
+            failure.unopened =
+                platform::UnopenedDisplay(arguments, environment, platform::SystemDisplayOpener(environment));
+            if (failure.unopened.isEmpty()) {
                 platform::FatalMessagesExit fatalExits("setup");
                 app = std::make_unique<QApplication>(argc, argv);
-                return true;
+                fatalExits.end();
+                // The first window would abort the program.
+                if (!QGuiApplication::screens().isEmpty())
+                    return true;
+                failure.screenless = QGuiApplication::platformName();
+                return false;
             }
         }
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -1477,6 +1477,10 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
         <translation>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</translation>
     </message>
+    <message>
+        <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
+        <translation>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1477,6 +1477,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
         <translation>ウィザードはディスプレイ %1 を開けません。ディスプレイなしでインストールするには &quot;%2 s&quot; を使用してください。</translation>
     </message>
+    <message>
+        <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
+        <translation>ウィザードはディスプレイ プラットフォーム %1 を開始できません。画面がありません。ディスプレイなしでインストールするには &quot;%2 s&quot; を使用してください。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

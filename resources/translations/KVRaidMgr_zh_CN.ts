@@ -1477,6 +1477,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
         <translation>向导无法打开显示器 %1；“%2 s”可在没有显示器的情况下安装。</translation>
     </message>
+    <message>
+        <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
+        <translation>向导无法启动显示平台 %1：它没有屏幕；“%2 s”可在没有显示器的情况下安装。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

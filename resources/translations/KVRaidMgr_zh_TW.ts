@@ -1477,6 +1477,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot open the display %1; &quot;%2 s&quot; installs without one.</source>
         <translation>精靈無法開啟顯示器 %1；「%2 s」可在沒有顯示器的情況下安裝。</translation>
     </message>
+    <message>
+        <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
+        <translation>精靈無法啟動顯示平台 %1：它沒有螢幕；「%2 s」可在沒有顯示器的情況下安裝。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

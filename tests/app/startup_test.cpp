@@ -553,19 +553,23 @@ TEST(ManagerProgram, AScenarioThatIsNoRegularFileOrHasAWrongFieldIsRefused)
 }
 
 // Without a display, or with one set that does not open (a stale DISPLAY
-// at log-in, a closed remote session), the toolkit would abort: the manager
-// says which and exits with 1.
+// at log-in, a closed remote session), or on a platform that starts without
+// a screen (linuxfb without a frame buffer), the toolkit would abort: the
+// manager says which and exits with 1. Where the toolkit says why first, the
+// manager's line comes last.
 TEST(ManagerProgram, WithoutADisplayOrWithOneThatDoesNotOpenItSaysSoAndExitsWithOne)
 {
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
     const QString noServer = DisplayWithoutServer();
     const QString none;
+    const QString noScreen = QStringLiteral("KVRaidMgr cannot start the display platform linuxfb: it has no screen.\n");
     const struct {
         QString display;
         QString wayland;
         QString platform;
         QString said;
+        bool toolkitSaysFirst = false;
     } cases[] = {
         {none, none, none, "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"},
         {none, none, "wayland-egl", "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"},
@@ -573,14 +577,22 @@ TEST(ManagerProgram, WithoutADisplayOrWithOneThatDoesNotOpenItSaysSoAndExitsWith
         {noServer, none, "xcb", "KVRaidMgr cannot open the display " + noServer + "\n"},
         {none, "wayland-stale", none, "KVRaidMgr cannot open the display wayland-stale\n"},
         {noServer, "wayland-stale", none, "KVRaidMgr cannot open the display wayland-stale\n"},
+        {none, none, "linuxfb:fb=/dev/null", noScreen, true},
+        {noServer, none, "linuxfb", noScreen, true},   // this machine's own frame buffer, if any, is not used
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform.toStdString());
+        if (c.platform == QLatin1String("linuxfb") && QFileInfo::exists(QStringLiteral("/dev/fb0")))
+            continue;
         const ProgramEnd end = RunManagerProgram({{QStringLiteral("DISPLAY"), c.display},
                                                   {QStringLiteral("WAYLAND_DISPLAY"), c.wayland},
                                                   {QStringLiteral("QT_QPA_PLATFORM"), c.platform},
                                                   {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()}});
         EXPECT_EQ(end.exitCode, 1) << c.said.toStdString();
-        EXPECT_EQ(end.errors.toStdString(), c.said.toStdString());
+        if (c.toolkitSaysFirst)
+            EXPECT_TRUE(end.errors.endsWith(QLatin1Char('\n') + c.said)) << end.errors.toStdString();
+        else
+            EXPECT_EQ(end.errors.toStdString(), c.said.toStdString());
     }
 }
 

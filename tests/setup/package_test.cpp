@@ -517,8 +517,9 @@ TEST_F(PackageTest, UnderSudoALinkAtTheCloseSocketReachesNothing)
     EXPECT_FALSE(target.closed());
 }
 
-// The wizard without a display, or with one set that does not open, says
-// which and ends with status 1, before anything is read or changed.
+// The wizard without a display, with one set that does not open, or on a
+// platform that starts without a screen (linuxfb without a frame buffer),
+// says which and ends with status 1, before anything is read or changed.
 TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
 {
     const QString noServer = DisplayWithoutServer();
@@ -537,6 +538,10 @@ TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
          "The wizard cannot open the display " + noServer + "; \"" + setup + " s\" installs without one."},
         {{"delpkg"}, noServer, none, none, "The wizard cannot open the display " + noServer + ";"},
         {{}, none, "wayland-stale", none, "The wizard cannot open the display wayland-stale;"},
+        {{}, none, none, "linuxfb:fb=/dev/null",
+         "The wizard cannot start the display platform linuxfb: it has no screen; \"" + setup
+             + " s\" installs without one."},
+        {{"delpkg"}, none, none, "linuxfb:fb=/dev/null", "The wizard cannot start the display platform linuxfb:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said.toStdString());
