@@ -70,11 +70,13 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         fatalExits.end();
         // A platform that started without a screen (linuxfb without a frame
-        // buffer) would abort at the first window.
+        // buffer) would abort at the first window. Nothing is open yet; the
+        // platform's own end is skipped, as after a fatal message.
         if (QGuiApplication::screens().isEmpty()) {
             std::fprintf(stderr, "KVRaidMgr cannot start the display platform %s: it has no screen.\n",
                          qPrintable(QGuiApplication::platformName()));
-            return 1;
+            std::fflush(nullptr);
+            std::_Exit(1);
         }
         app::EndingSignals endings;
         rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), installDrives,

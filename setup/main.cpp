@@ -1,6 +1,8 @@
 // The installer: "setup" installs the manager with its wizard, "setup s"
 // installs without a window, "setup delpkg" removes an installation.
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -37,7 +39,9 @@ int main(int argc, char** argv)
     // Without one, with one that does not open, or on a platform without a
     // screen (linuxfb without a frame buffer), the wizard cannot start; that
     // is said, not crashed on.
-    setup.SetApplicationMaker([&app, &argc, argv, params](bool withWindows, CSetupApp::DisplayFailure& failure) {
+    bool screenless = false;
+    setup.SetApplicationMaker([&app, &argc, argv, params, &screenless](bool withWindows,
+                                                                       CSetupApp::DisplayFailure& failure) {
         const QStringList arguments = QStringList{QStringLiteral("setup")} + params;
         const platform::EnvironmentReader environment = [](const char* name) { return qgetenv(name); };
         if (withWindows && !platform::LacksDisplay(arguments, environment)) {
@@ -51,11 +55,19 @@ int main(int argc, char** argv)
                 if (!QGuiApplication::screens().isEmpty())
                     return true;
                 failure.screenless = QGuiApplication::platformName();
+                screenless = true;
                 return false;
             }
         }
         app = std::make_unique<QCoreApplication>(argc, argv);
         return !withWindows;
     });
-    return setup.Run();
+    const int status = setup.Run();
+    if (screenless) {
+        // Nothing was changed; the platform's own end, which cannot undo what
+        // it set up for a screen it never had, is skipped.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
