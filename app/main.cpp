@@ -7,18 +7,22 @@
 #include <string>
 
 #include <QApplication>
+#include <QScreen>
 
 #include "app/drive_choice.h"
 #include "app/ending_signals.h"
 #include "app/startup.h"
 #include "platform/display.h"
 #include "platform/drive_layer.h"
+#include "platform/standard_streams.h"
 #include "shell/process_objects.h"
 
 int main(int argc, char** argv)
 {
+    // Before any open: a closed stream's number would go to a file.
+    platform::OpenClosedStandardStreams();
     // Before any thread starts: the threads inherit the mask, and the signals
-    // that end the manager reach it only through its GUI thread.
+    // that end or stop the manager reach it only through EndingSignals.
     app::BlockEndingSignals();
 
     // Without a display, or with one that does not open, the toolkit would
@@ -65,6 +69,15 @@ int main(int argc, char** argv)
         platform::FatalMessagesExit fatalExits("KVRaidMgr");
         QApplication app(argc, argv);
         fatalExits.end();
+        // A platform that started without a screen (linuxfb without a frame
+        // buffer) would abort at the first window. Nothing is open yet; the
+        // platform's own end is skipped, as after a fatal message.
+        if (QGuiApplication::screens().isEmpty()) {
+            std::fprintf(stderr, "KVRaidMgr cannot start the display platform %s: it has no screen.\n",
+                         qPrintable(QGuiApplication::platformName()));
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
         app::EndingSignals endings;
         rc = RunManager(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), installDrives,
                         &endings);

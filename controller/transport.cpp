@@ -7,6 +7,7 @@
 
 #include "controller/protocol_constants.h"
 #include "platform/clock.h"
+#include "platform/sector_changes.h"
 
 namespace kvc {
 
@@ -167,7 +168,10 @@ bool WriteSectorAt(Handle h, int64_t offset, const void* buffer, uint32_t count)
         return false;
     if (WakeUpSequence* wake = Transport().openSequence; wake && wake->covers(h, offset)) {
         wake->takeOwedPause();
-        // Even a failed write may have changed the sector.
+        // Even a failed write may have changed the sector. A stop of the
+        // process waits until it is back.
+        if (!wake->m_changed)
+            platform::BeginSectorChange();
         wake->m_changed = true;
     }
     return h->writeAt(offset, buffer, count);
@@ -312,6 +316,9 @@ WakeUpSequence::WakeUpSequence(Handle h) : m_handle(h)
 WakeUpSequence::~WakeUpSequence()
 {
     restore();
+    // What could not be put back is left as it is.
+    if (m_changed)
+        platform::EndSectorChange();
     Transport().openSequence = m_outer;
 }
 
@@ -321,8 +328,10 @@ void WakeUpSequence::restore()
     const int64_t offset = int64_t(m_lba) * 512;
     // A sector another program took since is that program's.
     if (m_changed && m_handle && offset >= kLowestWritableOffset && !m_handle->probeEnded()
-        && m_handle->writeAt(offset, m_kept.data(), 512))
+        && m_handle->writeAt(offset, m_kept.data(), 512)) {
         m_changed = false;
+        platform::EndSectorChange();
+    }
     takeOwedPause();
 }
 

@@ -1,6 +1,8 @@
 // The installer: "setup" installs the manager with its wizard, "setup s"
 // installs without a window, "setup delpkg" removes an installation.
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 
 #include "platform/display.h"
+#include "platform/standard_streams.h"
 #include "setup/setup_app.h"
 
 namespace {
@@ -23,6 +26,9 @@ QString ModulePath(const char* argv0)
 
 int main(int argc, char** argv)
 {
+    // Before any open: a closed stream's number would go to a file (the lock
+    // file), and the messages with it.
+    platform::OpenClosedStandardStreams();
     QStringList params;
     for (int i = 1; i < argc; ++i)
         params << QString::fromLocal8Bit(argv[i]);
@@ -30,21 +36,38 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app;
     CSetupApp setup(params, ModulePath(argv[0]));
     // The silent installation needs no display: it runs where there is none.
-    // Without one, or with one that does not open, the wizard cannot start;
-    // that is said, not crashed on.
-    setup.SetApplicationMaker([&app, &argc, argv, params](bool withWindows, QByteArray& unopened) {
+    // Without one, with one that does not open, or on a platform without a
+    // screen (linuxfb without a frame buffer), the wizard cannot start; that
+    // is said, not crashed on.
+    bool screenless = false;
+    setup.SetApplicationMaker([&app, &argc, argv, params, &screenless](bool withWindows,
+                                                                       CSetupApp::DisplayFailure& failure) {
         const QStringList arguments = QStringList{QStringLiteral("setup")} + params;
         const platform::EnvironmentReader environment = [](const char* name) { return qgetenv(name); };
         if (withWindows && !platform::LacksDisplay(arguments, environment)) {
-            unopened = platform::UnopenedDisplay(arguments, environment, platform::SystemDisplayOpener(environment));
-            if (unopened.isEmpty()) {
+            failure.unopened =
+                platform::UnopenedDisplay(arguments, environment, platform::SystemDisplayOpener(environment));
+            if (failure.unopened.isEmpty()) {
                 platform::FatalMessagesExit fatalExits("setup");
                 app = std::make_unique<QApplication>(argc, argv);
-                return true;
+                fatalExits.end();
+                // The first window would abort the program.
+                if (!QGuiApplication::screens().isEmpty())
+                    return true;
+                failure.screenless = QGuiApplication::platformName();
+                screenless = true;
+                return false;
             }
         }
         app = std::make_unique<QCoreApplication>(argc, argv);
         return !withWindows;
     });
-    return setup.Run();
+    const int status = setup.Run();
+    if (screenless) {
+        // Nothing was changed; the platform's own end, which cannot undo what
+        // it set up for a screen it never had, is skipped.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

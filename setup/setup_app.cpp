@@ -112,9 +112,9 @@ bool CSetupApp::InitInstance()
     // this copy does that work alone: no lock, no window, no settings of
     // its own (setup/user_scope.h).
     if (m_params == QStringList{QLatin1String(kUserScopeParameter)}) {
-        QByteArray unopened;
+        DisplayFailure unused;
         if (m_makeApplication && !QCoreApplication::instance())
-            m_makeApplication(false, unopened);
+            m_makeApplication(false, unused);
         UseLocaleTranslation(LanguageTries());
         m_road = SetupRoad::UserScopeWork;
         m_status = ServeUserScopeWork();
@@ -135,9 +135,9 @@ bool CSetupApp::InitInstance()
     ParseCommandLine(m_params, cmdInfo);
     const bool silent = cmdInfo.m_bSilent && !cmdInfo.m_bRemove;
     bool windows = true;
-    QByteArray unopened;
+    DisplayFailure failure;
     if (m_makeApplication && !QCoreApplication::instance())
-        windows = m_makeApplication(!silent, unopened);
+        windows = m_makeApplication(!silent, failure);
 
     SetEngineFlags(IsWow64(), IsWindowsNT6());
     if (NT6Flag())
@@ -149,11 +149,16 @@ bool CSetupApp::InitInstance()
     UseLocaleTranslation(tries);
     if (!windows) {
         m_status = kSetupFailed;
-        const QString text =
-            unopened.isEmpty()
-                ? SetupEngine::tr("The wizard needs a display; \"%1 s\" installs without one.").arg(m_modulePath)
-                : SetupEngine::tr("The wizard cannot open the display %1; \"%2 s\" installs without one.")
-                      .arg(QString::fromLocal8Bit(unopened), m_modulePath);
+        QString text;
+        if (!failure.screenless.isEmpty())
+            text = SetupEngine::tr("The wizard cannot start the display platform %1: it has no screen; \"%2 s\" "
+                                   "installs without one.")
+                       .arg(failure.screenless, m_modulePath);
+        else if (!failure.unopened.isEmpty())
+            text = SetupEngine::tr("The wizard cannot open the display %1; \"%2 s\" installs without one.")
+                       .arg(QString::fromLocal8Bit(failure.unopened), m_modulePath);
+        else
+            text = SetupEngine::tr("The wizard needs a display; \"%1 s\" installs without one.").arg(m_modulePath);
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return false;
     }

@@ -89,13 +89,19 @@ public:
     CSetupApp(const CSetupApp&) = delete;
     CSetupApp& operator=(const CSetupApp&) = delete;
 
+    // What keeps the wizard's windows from being shown.
+    struct DisplayFailure {
+        QByteArray unopened;   // the display set that cannot be opened
+        QString screenless;    // the platform that started without a screen
+    };
     // Makes the application object once the road is known: with windows
     // for the wizard, without a display for the silent installation. False
-    // when windows were asked for and there is no display to show them on,
-    // or the display set cannot be opened (its name then in unopened): a
-    // plain application object is made instead. Where one exists already
-    // (tests), none is needed.
-    using ApplicationMaker = std::function<bool(bool withWindows, QByteArray& unopened)>;
+    // when windows were asked for and there is no display to show them on
+    // (a plain application object is made instead), the display set cannot
+    // be opened (likewise), or the platform started without a screen (its
+    // application object is kept, and no window is made); failure then says
+    // which. Where one exists already (tests), none is needed.
+    using ApplicationMaker = std::function<bool(bool withWindows, DisplayFailure& failure)>;
     void SetApplicationMaker(ApplicationMaker maker) { m_makeApplication = std::move(maker); }
     // Runs the wizard and gives its end: IDOK or IDCANCEL. By default it
     // runs modally; tests drive it.

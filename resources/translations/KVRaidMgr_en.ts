@@ -1489,6 +1489,10 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>Fail to write the %1 registry key!</source>
         <translation>Fail to write the %1 registry key!</translation>
     </message>
+    <message>
+        <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
+        <translation>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

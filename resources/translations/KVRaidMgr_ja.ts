@@ -1489,6 +1489,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>Fail to write the %1 registry key!</source>
         <translation>%1 レジストリ キーを書き込めませんでした。</translation>
     </message>
+    <message>
+        <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
+        <translation>ウィザードはディスプレイ プラットフォーム %1 を開始できません。画面がありません。ディスプレイなしでインストールするには &quot;%2 s&quot; を使用してください。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

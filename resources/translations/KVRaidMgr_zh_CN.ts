@@ -1489,6 +1489,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>Fail to write the %1 registry key!</source>
         <translation>无法写入 %1 注册表项！</translation>
     </message>
+    <message>
+        <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
+        <translation>向导无法启动显示平台 %1：它没有屏幕；“%2 s”可在没有显示器的情况下安装。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

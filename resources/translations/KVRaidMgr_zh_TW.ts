@@ -1489,6 +1489,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>Fail to write the %1 registry key!</source>
         <translation>無法寫入 %1 登錄機碼！</translation>
     </message>
+    <message>
+        <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
+        <translation>精靈無法啟動顯示平台 %1：它沒有螢幕；「%2 s」可在沒有顯示器的情況下安裝。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -4,10 +4,13 @@
 // the first partition), and SIGTERM, SIGINT and SIGHUP come at many moments:
 // during the start, across the first discovery's wake-up sequences and
 // exchanges (before the window exists), with the window idle, shown or
-// hidden, and across the monitoring thread's probe. After each the image is
-// byte for byte what it was, and the program ended by that signal without a
-// core; skipped with a message where loop devices cannot be made. Over the
-// simulated enclosure: the signal ends it through the Quit path.
+// hidden, and across the monitoring thread's probe; every other signal that
+// would end it comes during a probe. After each the image is byte for byte
+// what it was, and the program ended by the first signal that came, without
+// a core although one was allowed. A stop (Ctrl-Z) during a probe comes only
+// once the image is what it was. Skipped with a message where loop devices
+// cannot be made. Over the simulated enclosure: the signal ends it through
+// the Quit path.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +18,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,7 +64,16 @@ struct Ending {
     bool imageAsBefore = false;
     uint64_t written = 0;
     std::string errors;
+    // For a stop: the signal it stopped by (0: it never stopped), and
+    // whether the image was as before while it was stopped.
+    int stoppedBy = 0;
+    bool imageAsBeforeWhileStopped = false;
 };
+
+bool IsStop(int signal)
+{
+    return signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU;
+}
 
 std::string Describe(const Moment& m)
 {
@@ -83,8 +96,11 @@ public:
             ::close(m_pidfd);
     }
 
+    // Started in folder, in a process group of its own (whose stops a shell
+    // would see), with every signal at its default and none blocked, and
+    // allowed to write a core there.
     bool start(const std::vector<std::string>& args, const std::vector<std::string>& changes,
-               const std::string& errorFile)
+               const std::string& errorFile, const std::string& folder)
     {
         std::vector<std::string> env;
         for (char** e = environ; e && *e; ++e) {
@@ -96,8 +112,10 @@ public:
                 env.push_back(entry);
         }
         env.insert(env.end(), changes.begin(), changes.end());
+        std::vector<std::string> command = {"/bin/sh", "-c", "ulimit -c \"$(ulimit -H -c)\"; exec \"$@\"", "sh"};
+        command.insert(command.end(), args.begin(), args.end());
         std::vector<char*> argv, envp;
-        for (const std::string& a : args)
+        for (const std::string& a : command)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         for (const std::string& e : env)
@@ -108,7 +126,18 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int rc = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t all, none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+        const int rc = ::posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             m_pid = 0;
@@ -128,6 +157,26 @@ public:
         while ((n = ::poll(&p, 1, ms)) < 0 && errno == EINTR) {
         }
         return n > 0 && reap(WNOHANG);
+    }
+
+    // Waits for the program to stop, at most ms; the signal it stopped by,
+    // or 0 when it did not stop (or ended).
+    int stopped(int ms)
+    {
+        for (int waited = 0; waited <= ms && !m_reaped; waited += 2) {
+            int status = 0;
+            const pid_t r = ::waitpid(m_pid, &status, WUNTRACED | WNOHANG);
+            if (r == m_pid && WIFSTOPPED(status))
+                return WSTOPSIG(status);
+            if (r == m_pid) {
+                m_status = status;
+                m_reaped = true;
+                break;
+            }
+            pollfd p{m_pidfd, POLLIN, 0};
+            ::poll(&p, 1, 2);
+        }
+        return 0;
     }
 
     void send(int signal) { ::kill(m_pid, signal); }
@@ -203,7 +252,7 @@ public:
                                {"QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8", "KVRAID_DRIVES=" + loop.path(),
                                 "XDG_DATA_HOME=" + folder.path().toStdString(),
                                 "XDG_RUNTIME_DIR=" + runtime.path().toStdString()},
-                               errors)) {
+                               errors, folder.path().toStdString())) {
                 out.problem = "cannot start the program";
                 return out;
             }
@@ -215,6 +264,15 @@ public:
             early = early || (m.delayMs > 0 && program.ended(m.delayMs));
             if (early) {
                 out.problem = "the program ended or stalled before the moment came";
+            } else if (IsStop(m.signal)) {
+                // Stopped, then on again, then ended.
+                program.send(m.signal);
+                out.stoppedBy = program.stopped(60000);
+                out.imageAsBeforeWhileStopped = FileBytes(image) == before;
+                program.send(SIGCONT);
+                program.send(SIGTERM);
+                if (!program.ended(60000))
+                    out.problem = "the program did not end within a minute of the signal";
             } else {
                 program.send(m.signal);
                 if (m.second && !program.ended(100))
@@ -234,11 +292,63 @@ private:
     std::string m_binary;
 };
 
-TEST(EndingSignals, ASignalAtAnyMomentOfAProbeLeavesTheDiskAsItWas)
+// Each moment in a run of its own, three runs at a time.
+std::vector<Ending> RunAll(const std::vector<Moment>& moments)
 {
     // A copy of the program for each lane.
     QTemporaryDir installed;
-    ASSERT_TRUE(installed.isValid());
+    constexpr int kLanes = 3;
+    std::vector<Ending> endings(moments.size());
+    std::vector<std::thread> lanes;
+    for (int l = 0; l < kLanes; ++l) {
+        const QString folder = installed.filePath(QString::number(l));
+        const QString binary = folder + QStringLiteral("/KVRaidMgr");
+        if (!installed.isValid() || !QDir().mkpath(folder) || !QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary)) {
+            for (Ending& e : endings)
+                e.problem = "cannot copy the program";
+            break;
+        }
+        lanes.emplace_back([&, l, binary] {
+            Lane lane(binary.toStdString());
+            for (size_t i = size_t(l); i < moments.size(); i += kLanes)
+                endings[i] = lane.run(moments[i]);
+        });
+    }
+    for (std::thread& t : lanes)
+        t.join();
+    return endings;
+}
+
+bool Skipped(const std::vector<Ending>& endings, std::string& why)
+{
+    for (const Ending& e : endings) {
+        if (e.problem.rfind("SKIP ", 0) == 0) {
+            why = e.problem.substr(5);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The image as it was, and the end by the first signal sent, without a core.
+void ExpectEndedByTheFirstSignal(const std::vector<Moment>& moments, const std::vector<Ending>& endings)
+{
+    for (size_t i = 0; i < moments.size(); ++i) {
+        const Moment& m = moments[i];
+        const Ending& e = endings[i];
+        SCOPED_TRACE(Describe(m));
+        EXPECT_TRUE(e.problem.empty()) << e.problem << "\n" << e.errors;
+        EXPECT_TRUE(e.imageAsBefore) << e.written << " sectors written\n" << e.errors;
+        EXPECT_TRUE(WIFSIGNALED(e.status)) << "exit status " << WEXITSTATUS(e.status);
+        if (WIFSIGNALED(e.status)) {
+            EXPECT_EQ(WTERMSIG(e.status), m.signal) << strsignal(WTERMSIG(e.status));
+            EXPECT_FALSE(WCOREDUMP(e.status));
+        }
+    }
+}
+
+TEST(EndingSignals, ASignalAtAnyMomentOfAProbeLeavesTheDiskAsItWas)
+{
     std::vector<Moment> moments;
     const int kinds[] = {SIGTERM, SIGINT, SIGHUP};
     int turn = 0;
@@ -254,42 +364,69 @@ TEST(EndingSignals, ASignalAtAnyMomentOfAProbeLeavesTheDiskAsItWas)
     // The monitoring thread probes again 3 s after the window is there.
     for (int ms = 0; ms <= 1000; ms += 100)
         moments.push_back({"monitoring probe", next(), kWritesPerProbe + 1, ms, ms % 300 == 0});
-    // A second signal does not cut the end short.
+    // A second signal does not cut the end short, and the status tells the
+    // first, even where the second has the lower number and both came while
+    // the first discovery kept the window's thread busy.
     moments.push_back({"first discovery", SIGTERM, 1, 100, false, SIGINT});
+    moments.push_back({"first discovery", SIGALRM, 1, 300, false, SIGQUIT});
     moments.push_back({"monitoring probe", SIGHUP, kWritesPerProbe + 1, 300, false, SIGTERM});
 
-    constexpr int kLanes = 3;
-    std::vector<Ending> endings(moments.size());
-    std::vector<std::thread> lanes;
-    for (int l = 0; l < kLanes; ++l) {
-        const QString folder = installed.filePath(QString::number(l));
-        const QString binary = folder + QStringLiteral("/KVRaidMgr");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary));
-        lanes.emplace_back([&, l, binary] {
-            Lane lane(binary.toStdString());
-            for (size_t i = size_t(l); i < moments.size(); i += kLanes)
-                endings[i] = lane.run(moments[i]);
-        });
-    }
-    for (std::thread& t : lanes)
-        t.join();
+    const std::vector<Ending> endings = RunAll(moments);
+    std::string why;
+    if (Skipped(endings, why))
+        GTEST_SKIP() << why;
+    ExpectEndedByTheFirstSignal(moments, endings);
+}
 
+// Every other signal whose default action would end the program (or end it
+// with a core) and that a program may catch, in a pass of the first
+// discovery or of the monitoring thread.
+TEST(EndingSignals, EveryOtherSignalThatWouldEndTheProgramLeavesTheDiskAsItWas)
+{
+    const int kinds[] = {SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM, SIGPIPE,  SIGXCPU,  SIGXFSZ,  SIGVTALRM, SIGPROF,
+                         SIGIO,   SIGPWR,   SIGSYS,  SIGTRAP, SIGABRT, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+    std::vector<Moment> moments;
+    int turn = 0;
+    for (int s : kinds) {
+        const int ms = 100 + 100 * (turn % 4);
+        if (turn++ % 2 == 0)
+            moments.push_back({"first discovery", s, 1, ms, false});
+        else
+            moments.push_back({"monitoring probe", s, kWritesPerProbe + 1, ms, false});
+    }
+    const std::vector<Ending> endings = RunAll(moments);
+    std::string why;
+    if (Skipped(endings, why))
+        GTEST_SKIP() << why;
+    ExpectEndedByTheFirstSignal(moments, endings);
+}
+
+// Ctrl-Z (and the terminal's other stops) during a pass: the program stops,
+// by that signal, only once the sector is back, and goes on when continued.
+TEST(EndingSignals, AStopComesOnlyOnceTheSectorIsBack)
+{
+    std::vector<Moment> moments;
+    for (int ms = 0; ms <= 1000; ms += 100)
+        moments.push_back({"first discovery", SIGTSTP, 1, ms, false});
+    for (int ms = 0; ms <= 600; ms += 200)
+        moments.push_back({"monitoring probe", SIGTSTP, kWritesPerProbe + 1, ms, false});
+    moments.push_back({"first discovery", SIGTTIN, 1, 200, false});
+    moments.push_back({"monitoring probe", SIGTTOU, kWritesPerProbe + 1, 300, false});
+
+    const std::vector<Ending> endings = RunAll(moments);
+    std::string why;
+    if (Skipped(endings, why))
+        GTEST_SKIP() << why;
     for (size_t i = 0; i < moments.size(); ++i) {
         const Moment& m = moments[i];
         const Ending& e = endings[i];
         SCOPED_TRACE(Describe(m));
-        if (e.problem.rfind("SKIP ", 0) == 0)
-            GTEST_SKIP() << e.problem.substr(5);
         EXPECT_TRUE(e.problem.empty()) << e.problem << "\n" << e.errors;
+        EXPECT_EQ(e.stoppedBy, m.signal) << (e.stoppedBy ? strsignal(e.stoppedBy) : "it never stopped");
+        EXPECT_TRUE(e.imageAsBeforeWhileStopped) << e.errors;
+        // Continued, it was still the manager that ends as asked.
         EXPECT_TRUE(e.imageAsBefore) << e.written << " sectors written\n" << e.errors;
-        EXPECT_TRUE(WIFSIGNALED(e.status)) << "exit status " << WEXITSTATUS(e.status);
-        if (WIFSIGNALED(e.status)) {
-            // Two signals that wait together are taken lower number first.
-            const int told = WTERMSIG(e.status);
-            EXPECT_TRUE(told == m.signal || (m.second && told == m.second)) << strsignal(told);
-            EXPECT_FALSE(WCOREDUMP(e.status));
-        }
+        EXPECT_TRUE(WIFSIGNALED(e.status) && WTERMSIG(e.status) == SIGTERM) << "status " << e.status;
     }
 }
 
@@ -311,8 +448,9 @@ QString ListeningSocket(Program& program, const QString& runtime)
 // The simulated enclosure, without loop devices: a signal ends the running
 // program through the Quit path (the window's end takes its close socket
 // away, which the signal's default action would leave behind), and the status
-// tells the signal. A signal the program was started with ignored (nohup)
-// stays ignored.
+// tells the signal, with no core for those whose default would write one. A
+// signal the program was started with ignored (nohup, a shell's trap) stays
+// ignored.
 TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
 {
     QTemporaryDir data;
@@ -325,33 +463,37 @@ TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
     const QString binary = data.filePath(QStringLiteral("KVRaidMgr"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary));
 
+    const std::vector<std::string> nohup = {"/usr/bin/nohup"};
+    const std::vector<std::string> trap = {"/bin/sh", "-c", "trap '' QUIT USR2; exec \"$0\""};
     const struct {
         const char* name;
         std::vector<int> sent;
         int told;
-        bool underNohup;
+        std::vector<std::string> startedBy;
     } cases[] = {
-        {"SIGTERM", {SIGTERM}, SIGTERM, false},
-        {"SIGINT", {SIGINT}, SIGINT, false},
-        {"SIGHUP", {SIGHUP}, SIGHUP, false},
+        {"SIGTERM", {SIGTERM}, SIGTERM, {}},
+        {"SIGINT", {SIGINT}, SIGINT, {}},
+        {"SIGHUP", {SIGHUP}, SIGHUP, {}},
+        {"SIGQUIT", {SIGQUIT}, SIGQUIT, {}},
+        {"SIGUSR1", {SIGUSR1}, SIGUSR1, {}},
         // Taken together, SIGHUP would come first.
-        {"SIGHUP under nohup, then SIGTERM", {SIGHUP, SIGTERM}, SIGTERM, true},
+        {"SIGHUP under nohup, then SIGTERM", {SIGHUP, SIGTERM}, SIGTERM, nohup},
+        {"SIGQUIT and SIGUSR2 under a trap, then SIGUSR1", {SIGQUIT, SIGUSR2, SIGUSR1}, SIGUSR1, trap},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir runtime;
         ASSERT_TRUE(runtime.isValid());
         ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
-        std::vector<std::string> args = {binary.toStdString()};
-        if (c.underNohup)
-            args.insert(args.begin(), "/usr/bin/nohup");
+        std::vector<std::string> args = c.startedBy;
+        args.push_back(binary.toStdString());
         Program program;
         ASSERT_TRUE(program.start(args,
                                   {"QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8",
                                    "KVRAID_DRIVES=sim:" + scenario.fileName().toStdString(),
                                    "XDG_DATA_HOME=" + data.path().toStdString(),
                                    "XDG_RUNTIME_DIR=" + runtime.path().toStdString()},
-                                  data.filePath(QStringLiteral("errors")).toStdString()));
+                                  data.filePath(QStringLiteral("errors")).toStdString(), data.path().toStdString()));
         const QString socket = ListeningSocket(program, runtime.path());
         ASSERT_FALSE(socket.isEmpty()) << FileBytes(data.filePath(QStringLiteral("errors")).toStdString());
         for (int signal : c.sent)

@@ -5,18 +5,23 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -194,8 +199,8 @@ TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)
 }
 
 // The signals that end the manager, blocked in this thread as main blocks
-// them and sent to this thread alone: they reach the manager only through
-// its EndingSignals, never by their default action.
+// them, and sent to the thread of EndingSignals alone: they reach the
+// manager only through it, never by their default action.
 class SignalledManagerTest : public ManagerRunTest {
 protected:
     static sigset_t endingSet()
@@ -210,7 +215,6 @@ protected:
     {
         const sigset_t set = endingSet();
         pthread_sigmask(SIG_BLOCK, &set, &m_previousMask);
-        m_gui = pthread_self();
         ManagerRunTest::SetUp();
     }
     void TearDown() override
@@ -224,14 +228,26 @@ protected:
         pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
     }
 public:
-    void send(int signal) { pthread_kill(m_gui, signal); }
+    // To the EndingSignals of the run to come, made here when none is; back
+    // once its thread has taken the signal, as a signal that has come.
+    void send(int signal)
+    {
+        if (!endings)
+            endings = std::make_unique<app::EndingSignals>();
+        pthread_kill(endings->receiver(), signal);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (endings->received() == 0 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::yield();
+    }
     std::unique_ptr<app::EndingSignals> endings;
 
 protected:
-    // whileRunning runs once the event loop runs, if it does.
+    // whileRunning runs once the event loop runs, if it does. The run ends
+    // with the signals sent before it or in it.
     int runEnding(const QStringList& args, const std::function<void()>& whileRunning)
     {
-        endings = std::make_unique<app::EndingSignals>();
+        if (!endings)
+            endings = std::make_unique<app::EndingSignals>();
         QObject untilTheEnd;
         QTimer::singleShot(0, &untilTheEnd, whileRunning);
         return RunManager(args, folder.path(), {}, endings.get());
@@ -252,7 +268,6 @@ protected:
 
 private:
     sigset_t m_previousMask{};
-    pthread_t m_gui{};
 };
 
 // A window that refuses to close, as a message box without an escape
@@ -301,6 +316,7 @@ TEST_F(SignalledManagerTest, ASignalEndsTheManagerAsQuitDoesWhateverIsOpen)
     SetMessageBoxAsker({});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        endings.reset();
         bool held = false;
         QStringList args = {QStringLiteral("KVRaidMgr")};
         if (c.hidden)
@@ -335,6 +351,7 @@ TEST_F(SignalledManagerTest, ASignalBeforeTheWindowEndsTheStartWithTheDisksAsThe
     } cases[] = {{"before the start", false}, {"in the first discovery", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        endings.reset();
         kvc::ResetDeviceLayer();
         enclosure.resetCounters();
         bool signalled = false;
@@ -437,10 +454,15 @@ struct ProgramEnd {
 };
 
 // Runs the built manager in this environment with the changes given; a null
-// value removes a variable.
-ProgramEnd RunManagerProgram(const std::map<QString, QString>& changes)
+// value removes a variable; the standard descriptors in closed are closed.
+ProgramEnd RunManagerProgram(const std::map<QString, QString>& changes, const std::vector<int>& closed = {})
 {
     QProcess program;
+    // As a shell's "2>&-" starts it.
+    program.setChildProcessModifier([closed] {
+        for (int fd : closed)
+            ::close(fd);
+    });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (const auto& [name, value] : changes) {
@@ -531,19 +553,23 @@ TEST(ManagerProgram, AScenarioThatIsNoRegularFileOrHasAWrongFieldIsRefused)
 }
 
 // Without a display, or with one set that does not open (a stale DISPLAY
-// at log-in, a closed remote session), the toolkit would abort: the manager
-// says which and exits with 1.
+// at log-in, a closed remote session), or on a platform that starts without
+// a screen (linuxfb without a frame buffer), the toolkit would abort: the
+// manager says which and exits with 1. Where the toolkit says why first, the
+// manager's line comes last.
 TEST(ManagerProgram, WithoutADisplayOrWithOneThatDoesNotOpenItSaysSoAndExitsWithOne)
 {
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
     const QString noServer = DisplayWithoutServer();
     const QString none;
+    const QString noScreen = QStringLiteral("KVRaidMgr cannot start the display platform linuxfb: it has no screen.\n");
     const struct {
         QString display;
         QString wayland;
         QString platform;
         QString said;
+        bool toolkitSaysFirst = false;
     } cases[] = {
         {none, none, none, "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"},
         {none, none, "wayland-egl", "KVRaidMgr needs a graphical display (DISPLAY or WAYLAND_DISPLAY).\n"},
@@ -551,14 +577,81 @@ TEST(ManagerProgram, WithoutADisplayOrWithOneThatDoesNotOpenItSaysSoAndExitsWith
         {noServer, none, "xcb", "KVRaidMgr cannot open the display " + noServer + "\n"},
         {none, "wayland-stale", none, "KVRaidMgr cannot open the display wayland-stale\n"},
         {noServer, "wayland-stale", none, "KVRaidMgr cannot open the display wayland-stale\n"},
+        {none, none, "linuxfb:fb=/dev/null", noScreen, true},
+        {noServer, none, "linuxfb", noScreen, true},   // this machine's own frame buffer, if any, is not used
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform.toStdString());
+        if (c.platform == QLatin1String("linuxfb") && QFileInfo::exists(QStringLiteral("/dev/fb0")))
+            continue;
         const ProgramEnd end = RunManagerProgram({{QStringLiteral("DISPLAY"), c.display},
                                                   {QStringLiteral("WAYLAND_DISPLAY"), c.wayland},
                                                   {QStringLiteral("QT_QPA_PLATFORM"), c.platform},
                                                   {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()}});
         EXPECT_EQ(end.exitCode, 1) << c.said.toStdString();
-        EXPECT_EQ(end.errors.toStdString(), c.said.toStdString());
+        if (c.toolkitSaysFirst)
+            EXPECT_TRUE(end.errors.endsWith(QLatin1Char('\n') + c.said)) << end.errors.toStdString();
+        else
+            EXPECT_EQ(end.errors.toStdString(), c.said.toStdString());
+    }
+}
+
+// Started with standard streams closed ("2>&-", "<&- >&- 2>&-"), the
+// manager has /dev/null on each, so its messages never land in a file it
+// opens later: the lock file of the single instance stays empty, though a
+// start that fails after taking the lock says why.
+TEST(ManagerProgram, MessagesWithAStandardStreamClosedLandInNoFile)
+{
+    QTemporaryDir data;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(data.isValid() && runtime.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+    QFile scenario(data.filePath(QStringLiteral("enclosure.json")));
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(kOneDisk);
+    scenario.close();
+    const QString lock = runtime.filePath(QStringLiteral("Talmor_RAID_Manager.lock"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("KVRAID_DRIVES"), "sim:" + scenario.fileName());
+
+    const std::vector<int> closings[] = {{2}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : closings) {
+        SCOPED_TRACE(testing::PrintToString(closed) + " closed");
+        // Running, until its close socket is there.
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setChildProcessModifier([closed] {
+            for (int fd : closed)
+                ::close(fd);
+        });
+        program.start(QStringLiteral(KV_MANAGER_BINARY), {});
+        ASSERT_TRUE(program.waitForStarted());
+        bool listening = false;
+        for (int waited = 0; waited < 60000 && !listening && program.state() == QProcess::Running; waited += 10) {
+            listening = !QDir(runtime.path()).entryList({QStringLiteral("*.sock")}, QDir::System).isEmpty();
+            program.waitForFinished(10);
+        }
+        ASSERT_TRUE(listening);
+        for (int fd : closed) {
+            const QString stream = QStringLiteral("/proc/%1/fd/%2").arg(program.processId()).arg(fd);
+            EXPECT_EQ(QFile::symLinkTarget(stream).toStdString(), "/dev/null") << "descriptor " << fd;
+        }
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(60000));
+
+        QFile::remove(lock);
+        const ProgramEnd end = RunManagerProgram(
+            {{QStringLiteral("XDG_DATA_HOME"), data.path()},
+             {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()},
+             {QStringLiteral("KVRAID_DRIVES"), "sim:" + data.filePath(QStringLiteral("missing.json"))}},
+            closed);
+        EXPECT_EQ(end.exitCode, 2);
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), "");
     }
 }
 

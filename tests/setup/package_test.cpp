@@ -517,8 +517,9 @@ TEST_F(PackageTest, UnderSudoALinkAtTheCloseSocketReachesNothing)
     EXPECT_FALSE(target.closed());
 }
 
-// The wizard without a display, or with one set that does not open, says
-// which and ends with status 1, before anything is read or changed.
+// The wizard without a display, with one set that does not open, or on a
+// platform that starts without a screen (linuxfb without a frame buffer),
+// says which and ends with status 1, before anything is read or changed.
 TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
 {
     const QString noServer = DisplayWithoutServer();
@@ -537,6 +538,10 @@ TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
          "The wizard cannot open the display " + noServer + "; \"" + setup + " s\" installs without one."},
         {{"delpkg"}, noServer, none, none, "The wizard cannot open the display " + noServer + ";"},
         {{}, none, "wayland-stale", none, "The wizard cannot open the display wayland-stale;"},
+        {{}, none, none, "linuxfb:fb=/dev/null",
+         "The wizard cannot start the display platform linuxfb: it has no screen; \"" + setup
+             + " s\" installs without one."},
+        {{"delpkg"}, none, none, "linuxfb:fb=/dev/null", "The wizard cannot start the display platform linuxfb:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said.toStdString());
@@ -544,6 +549,35 @@ TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
                            {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"QT_QPA_PLATFORM", c.platform}}),
                   kSetupFailed);
         EXPECT_TRUE(m_stderr.contains(c.said.toUtf8())) << m_stderr.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(installFolder()));
+    }
+}
+
+// Started with standard streams closed ("setup s 2>&-", "<&- >&- 2>&-"),
+// the installer's messages land in no file it opens: the lock file that lets
+// one copy run stays empty, though the run says why it fails.
+TEST_F(PackageTest, MessagesWithAStandardStreamClosedLandInNoFile)
+{
+    writeBuiltPackage("[Startup]\nVersion=1.00.00\n");
+    QFile::remove(package() + "Application/KVRaidMgr");   // said on standard error
+    const QString lock = QString::fromStdString(platform::InstanceLock::lockPath(CSetupApp::kMutexName));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    const std::vector<int> closings[] = {{2}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : closings) {
+        SCOPED_TRACE(testing::PrintToString(closed) + " closed");
+        QFile::remove(lock);
+        QProcess setup;
+        setup.setProcessEnvironment(env);
+        setup.setChildProcessModifier([closed] {
+            for (int fd : closed)
+                ::close(fd);
+        });
+        setup.start(package() + "setup", {"s"});
+        ASSERT_TRUE(setup.waitForFinished(60000));
+        EXPECT_EQ(setup.exitCode(), kSetupFailed);
+        EXPECT_EQ(readFile(lock).toStdString(), "");
         EXPECT_FALSE(QFileInfo::exists(installFolder()));
     }
 }
