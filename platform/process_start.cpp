@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "platform/user_paths.h"
+
 extern char** environ;
 
 namespace platform {
@@ -48,9 +50,9 @@ void PrepareEnvironment(const StartRequest& request, Prepared& p)
         p.envStore.push_back("HOME=" + QFile::encodeName(u.home));
         p.envStore.push_back("USER=" + QFile::encodeName(u.name));
         p.envStore.push_back("LOGNAME=" + QFile::encodeName(u.name));
-        // A folder that is not yet theirs is left to the toolkit, which
-        // makes the same one when the variable is unset.
-        if (IsPrivateFolderOf(u.runtimeFolder, u.uid))
+        // A runtime folder not yet theirs is left to the child, which finds
+        // the same one when the variable is unset (RuntimeFolder).
+        if (IsPrivateFolderOf(QFile::encodeName(u.runtimeFolder).toStdString(), u.uid))
             p.envStore.push_back("XDG_RUNTIME_DIR=" + QFile::encodeName(u.runtimeFolder));
     }
     for (QByteArray& e : p.envStore)

@@ -46,13 +46,6 @@ QString ConfigHome(const SetupEnvironment& env)
 
 }  // namespace
 
-bool IsPrivateFolderOf(const QString& path, uid_t uid)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid
-           && (st.st_mode & 077) == 0;
-}
-
 SetupPaths ComputeSetupPaths(const SetupEnvironment& env)
 {
     SetupPaths p;

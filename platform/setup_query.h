@@ -78,9 +78,6 @@ QString InstallRootOf(InstallScope scope, const SetupEnvironment& env);
 // ("$HOME/..." or absolute), else home + "/Desktop".
 QString DesktopFolderFromUserDirs(const QString& userDirs, const QString& home);
 
-// A folder (not a link) owned by uid that no one else may enter.
-bool IsPrivateFolderOf(const QString& path, uid_t uid);
-
 // The process's own environment.
 SetupEnvironment CurrentSetupEnvironment();
 

@@ -16,11 +16,6 @@ namespace platform {
 
 namespace {
 
-bool IsFolderOnlyFor(const struct stat& st, uid_t uid)
-{
-    return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
-}
-
 // The toolkit's fallback, made and checked as the toolkit does (a wrong
 // mode of a folder of ours is put right), but without its warning on every
 // start without XDG_RUNTIME_DIR, which is every start under sudo.
@@ -43,7 +38,7 @@ std::string RuntimeFolder()
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     if (xdg && *xdg) {
         struct stat st{};
-        if (::stat(xdg, &st) == 0 && IsFolderOnlyFor(st, ::getuid()))
+        if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
             return xdg;
     }
     std::string folder = LoginRuntimeFolder(::getuid());
@@ -52,11 +47,16 @@ std::string RuntimeFolder()
     return folder.empty() ? QDir::homePath().toStdString() : folder;
 }
 
+bool IsPrivateFolderOf(const std::string& path, uid_t uid)
+{
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
+}
+
 std::string LoginRuntimeFolder(uid_t uid)
 {
     const std::string folder = "/run/user/" + std::to_string(uid);
-    struct stat st{};
-    return ::lstat(folder.c_str(), &st) == 0 && IsFolderOnlyFor(st, uid) ? folder : std::string();
+    return IsPrivateFolderOf(folder, uid) ? folder : std::string();
 }
 
 std::string FallbackRuntimeFolder(const std::string& user)

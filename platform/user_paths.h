@@ -16,6 +16,9 @@ namespace platform {
 // their folder here too.
 std::string RuntimeFolder();
 
+// A folder (not a link) owned by uid that no one else may enter.
+bool IsPrivateFolderOf(const std::string& path, uid_t uid);
+
 // /run/user/<uid> when it is a folder (not a link) of that user's that no
 // one else may enter; empty otherwise.
 std::string LoginRuntimeFolder(uid_t uid);

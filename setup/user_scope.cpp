@@ -16,6 +16,7 @@
 #include <QString>
 
 #include "platform/process_start.h"
+#include "platform/user_paths.h"
 #include "setup/engine_flags.h"
 #include "setup/registered_installation.h"
 #include "setup/removal_script.h"
@@ -96,9 +97,9 @@ std::vector<QByteArray> ScopeEnvironment(const platform::InvokingUser& user)
     env.push_back("USER=" + QFile::encodeName(user.name));
     env.push_back("LOGNAME=" + QFile::encodeName(user.name));
     env.push_back("KVSETUP_SCOPE=user");
-    // A runtime folder not yet theirs is left to the toolkit, which makes
-    // the same one when the variable is unset.
-    if (platform::IsPrivateFolderOf(user.runtimeFolder, user.uid))
+    // A runtime folder not yet theirs is left to the child, which finds
+    // the same one when the variable is unset (RuntimeFolder).
+    if (platform::IsPrivateFolderOf(QFile::encodeName(user.runtimeFolder).toStdString(), user.uid))
         env.push_back("XDG_RUNTIME_DIR=" + QFile::encodeName(user.runtimeFolder));
     return env;
 }

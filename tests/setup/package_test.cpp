@@ -492,7 +492,7 @@ TEST_F(PackageTest, UnderSudoALinkAtTheCloseSocketReachesNothing)
     if (::geteuid() != 0)
         GTEST_SKIP() << "running as another user needs root";
     const passwd* pw = ::getpwnam("nobody");
-    if (!pw || platform::IsPrivateFolderOf(QStringLiteral("/run/user/%1").arg(pw->pw_uid), pw->pw_uid))
+    if (!pw || !platform::LoginRuntimeFolder(pw->pw_uid).empty())
         GTEST_SKIP() << "no user without a session of its own to run as";
     const QString tmp = base() + "/tmp";
     const QString runtime = tmp + "/runtime-" + QString::fromLocal8Bit(pw->pw_name);  // the user's, as sudo finds it
