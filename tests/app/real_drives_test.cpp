@@ -471,6 +471,23 @@ void RunningManagerTest::run(const LiveChange& c)
     held = Held{};
 }
 
+// Writes a sector of a device as another program does, through its own
+// descriptor: the bytes go straight to the device (O_DIRECT), or through the
+// device's cache with or without fsync.
+bool WriteAsAnotherProgram(const std::string& device, uint64_t lba, const std::string& sector, int flags, bool sync)
+{
+    void* page = nullptr;
+    if (::posix_memalign(&page, 4096, 4096) != 0)
+        return false;
+    std::memcpy(page, sector.data(), 512);
+    const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC | flags);
+    const bool ok = fd >= 0 && ::pwrite(fd, page, 512, off_t(lba) * 512) == 512 && (!sync || ::fsync(fd) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    std::free(page);
+    return ok;
+}
+
 TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
 {
     const auto mbr = [](const std::string& image) { return WriteMbr(image, {{2048, 8192}}); };
@@ -502,12 +519,7 @@ TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
                           "start=37, size=2011, type=83\n")
                  || !RunTool({"partx", "-a", device}, why))
                  return false;
-             const std::string users(512, char(0x77));
-             const int part = ::open((device + "p2").c_str(), O_WRONLY | O_CLOEXEC);
-             const bool wrote = part >= 0 && ::pwrite(part, users.data(), 512, 2 * 512) == 512 && ::fsync(part) == 0;
-             if (part >= 0)
-                 ::close(part);
-             return wrote;
+             return WriteAsAnotherProgram(device + "p2", 2, std::string(512, char(0x77)), 0, true);
          },
          "39, inside partition 2, DEVICEp2 (LBAs 37 to 2047)", true},
     };
@@ -545,13 +557,8 @@ TEST_F(RunningManagerTest, ALoopDeviceStackedOnTheDiskWhileItRunsIsNeverWritten)
         // the probe changed: the probe's restore must not undo it.
         {"a loop device at 16384 during a probe, its sector 7 written by the user", mbr, {},
          [&](const std::string& device, std::string& why) {
-             const std::string users(512, char(0x77));
-             const std::string stacked = stack(device, why) ? held.loops.back()->path() : "";
-             const int fd = stacked.empty() ? -1 : ::open(stacked.c_str(), O_WRONLY | O_CLOEXEC);
-             const bool wrote = fd >= 0 && ::pwrite(fd, users.data(), 512, 7 * 512) == 512 && ::fsync(fd) == 0;
-             if (fd >= 0)
-                 ::close(fd);
-             return wrote;
+             return stack(device, why)
+                    && WriteAsAnotherProgram(held.loops.back()->path(), 7, std::string(512, char(0x77)), 0, true);
          },
          "39, inside loop device STACKED (LBAs 32 to 2079)", true},
     };
@@ -560,23 +567,6 @@ TEST_F(RunningManagerTest, ALoopDeviceStackedOnTheDiskWhileItRunsIsNeverWritten)
         if (HasFatalFailure() || IsSkipped())
             return;
     }
-}
-
-// Writes a sector of a device as another program does, through its own
-// descriptor: the bytes go straight to the device (O_DIRECT), or through the
-// device's cache with or without fsync.
-bool WriteAsAnotherProgram(const std::string& device, uint64_t lba, const std::string& sector, int flags, bool sync)
-{
-    void* page = nullptr;
-    if (::posix_memalign(&page, 4096, 4096) != 0)
-        return false;
-    std::memcpy(page, sector.data(), 512);
-    const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC | flags);
-    const bool ok = fd >= 0 && ::pwrite(fd, page, 512, off_t(lba) * 512) == 512 && (!sync || ::fsync(fd) == 0);
-    if (fd >= 0)
-        ::close(fd);
-    std::free(page);
-    return ok;
 }
 
 // What the device's cache still holds goes to the disk, as the kernel does
