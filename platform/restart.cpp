@@ -2,14 +2,18 @@
 
 #include <atomic>
 
-#include <QProcess>
-#include <QStringList>
+#include "platform/process_start.h"
 
 namespace platform {
 
 bool SystemdRestarter::restart()
 {
-    return QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("reboot")});
+    // Through the program starter, which gives systemctl a clean signal
+    // mask: the manager blocks its ending signals in every thread.
+    StartRequest request;
+    request.program = QStringLiteral("/usr/bin/systemctl");
+    request.arguments = {QStringLiteral("reboot")};
+    return processStarter().start(request) != 0;
 }
 
 namespace {
