@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int64_t kStepMs = 100;
-// The whole close, from the request to the end of the wait after it.
+// From the request until the manager has gone.
 constexpr int64_t kMaxWaitMs = 10000;
 constexpr int64_t kSettleMs = 1000;
 
@@ -43,8 +43,7 @@ ManagerClose CloseAsThisUser(const SETUP_INFO& info)
     }
     if (listening() || running())
         return ManagerClose::StillRuns;
-    if (const int64_t settle = std::min(kSettleMs, left()); settle > 0)
-        platform::Pause(settle);
+    platform::Pause(kSettleMs);
     return ManagerClose::Closed;
 }
 }  // namespace

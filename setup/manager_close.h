@@ -27,10 +27,10 @@ enum class ManagerClose {
 };
 
 // Asks the manager to close and waits, in steps of 100 ms, until its channel
-// refuses connections and no process of its user runs D/<APPFileName>, then
-// 1 s more for it to finish ending: all of it within 10 s of the clock
-// (platform/clock.h), also for a manager that is stopped and takes no
-// connection. With no manager listening there is no wait.
+// refuses connections and no process of its user runs D/<APPFileName>, for
+// at most 10 s of the clock (platform/clock.h), also for a manager that is
+// stopped and takes no connection; then 1 s more for it to finish ending.
+// With no manager listening there is no wait.
 ManagerClose CloseRunningManager(const SETUP_INFO& info);
 
 // CloseRunningManager before a change to D: false, with a message naming the
