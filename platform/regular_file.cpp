@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -118,11 +119,21 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, 
     };
     if (file.size() > maxBytes)
         return tooLarge();
-    // The file may grow while it is read: never more than the bound and one.
-    QByteArray content = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        problem.say(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), EIO);
-        return std::nullopt;
+    // Room for what the file holds, not for the bound: the file may grow
+    // while it is read, but never past the bound and one byte.
+    QByteArray content;
+    content.reserve(qsizetype(file.size()) + 1);
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 wanted = std::min<qint64>(sizeof piece, maxBytes + 1 - content.size());
+        const qint64 got = wanted > 0 ? file.read(piece, wanted) : 0;
+        if (got < 0) {
+            problem.say(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), EIO);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        content.append(piece, qsizetype(got));
     }
     if (content.size() > maxBytes)
         return tooLarge();
