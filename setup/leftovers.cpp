@@ -14,7 +14,6 @@
 #include "platform/atomic_file.h"
 #include "platform/setup_query.h"
 #include "setup/package_layout.h"
-#include "setup/removal_script.h"
 
 bool DeleteLeftoverTemporaries(const QString& folder, const QStringList& names)
 {

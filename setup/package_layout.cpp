@@ -32,6 +32,11 @@ QString ServiceInstallerPath(const SETUP_INFO& info)
     return info.installFolder + QLatin1Char('/') + QLatin1String(kServiceInstallerName);
 }
 
+QString RemovalScriptPath(const SETUP_INFO& info)
+{
+    return info.installFolder + QStringLiteral("/KvUninst.sh");
+}
+
 QString RunValueData(const SETUP_INFO& info)
 {
     return QLatin1Char('"') + ManagerPath(info) + QStringLiteral("\" min");

@@ -24,6 +24,7 @@ QString UninstallFolder(const SETUP_INFO& info);       // D/Uninstall
 QString InstalledSetupPath(const SETUP_INFO& info);    // D/Uninstall/setup
 QString ImagesFolder(const SETUP_INFO& info);          // D/Images
 QString ServiceInstallerPath(const SETUP_INFO& info);  // D/Ulvasetup
+QString RemovalScriptPath(const SETUP_INFO& info);     // D/KvUninst.sh (setup/removal_script.h)
 
 // The package's service installer: <source>/Application/Ulvasetup.
 QString PackageServiceInstallerPath(const QString& sourceFolder);

@@ -1,8 +1,8 @@
 #include "setup/program_start.h"
 
 #include "platform/setup_query.h"
+#include "setup/accepted_record.h"
 #include "setup/package_layout.h"
-#include "setup/setup_engine.h"
 
 pid_t RunProgram(const platform::StartRequest& request)
 {

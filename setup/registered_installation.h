@@ -30,5 +30,5 @@ RemovalFinding FindRegisteredInstallation(SETUP_INFO& info);
 
 // What this process's scope registers for the product of info (whose folder
 // is X), as the reply of the user-scope work that looks it up
-// (setup/user_scope.h).
+// (setup/user_scope_work.h).
 QByteArray RegistrationHere(const SETUP_INFO& info);

@@ -5,9 +5,9 @@
 #include <QFile>
 
 #include "platform/atomic_file.h"
+#include "setup/accepted_record.h"
 #include "setup/package_layout.h"
 #include "setup/program_start.h"
-#include "setup/setup_engine.h"
 #include "setup/setup_message.h"
 #include "setup/user_scope.h"
 
@@ -23,11 +23,6 @@ QByteArray ShellQuoted(const QString& text)
 }
 
 }  // namespace
-
-QString RemovalScriptPath(const SETUP_INFO& info)
-{
-    return info.installFolder + QStringLiteral("/KvUninst.sh");
-}
 
 // The script deletes itself before D and empties D of the Images folder
 // first, so D goes when the manager left nothing of its own in it (a script

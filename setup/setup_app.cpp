@@ -19,6 +19,7 @@
 #include "setup/setup_message.h"
 #include "setup/setup_registry.h"
 #include "setup/user_scope.h"
+#include "setup/user_scope_work.h"
 
 void InitSetupResources()
 {
@@ -110,7 +111,7 @@ bool CSetupApp::InitInstance()
 {
     // Started by a removal under sudo as the user whose installation it is,
     // this copy does that work alone: no lock, no window, no settings of
-    // its own (setup/user_scope.h).
+    // its own (setup/user_scope_work.h).
     if (m_params == QStringList{QLatin1String(kUserScopeParameter)}) {
         DisplayFailure unused;
         if (m_makeApplication && !QCoreApplication::instance())

@@ -62,7 +62,7 @@ enum SetupExitStatus : int {
 // a removal started from an Uninstall folder whose installation is not the
 // one registered (a copy, a renamed one), refused before the wizard.
 // UserScopeWork: a copy started by a removal under sudo to work as the user
-// whose installation it is (setup/user_scope.h).
+// whose installation it is (setup/user_scope_work.h).
 enum class SetupRoad {
     None,
     SecondCopy,

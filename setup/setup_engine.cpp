@@ -18,6 +18,7 @@
 #include "platform/registry_store.h"
 #include "platform/setup_query.h"
 #include "platform/user_paths.h"
+#include "setup/accepted_record.h"
 #include "setup/engine_flags.h"
 #include "setup/file_copy.h"
 #include "setup/leftovers.h"
@@ -44,34 +45,6 @@ Entry Inspect(const QString& path)
         return Entry::Link;
     return S_ISDIR(st.st_mode) ? Entry::Folder : Entry::Other;
 }
-
-// Following a linked folder would copy into, or delete from, a folder that
-// is not the installation's own.
-bool RefuseLinkedFolders(const SETUP_INFO& info)
-{
-    for (const QString& folder : {info.installFolder, UninstallFolder(info), ImagesFolder(info)}) {
-        if (Inspect(folder) == Entry::Link) {
-            ShowFailMessage(
-                SetupEngine::tr("The folder %1 is a symbolic link; the setup leaves it alone.").arg(folder));
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-bool AcceptSetupInfo(const SETUP_INFO& info)
-{
-    QString message;
-    if (!ValidateSetupInfo(info, &message)) {
-        ShowFailMessage(message);
-        return false;
-    }
-    return !RefuseLinkedFolders(info);
-}
-
-namespace {
 
 // How long a change waits while another process changes the same store (an
 // installation closes a manager within 10 s, then copies).

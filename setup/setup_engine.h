@@ -9,11 +9,6 @@
 
 #include "setup/setup_info.h"
 
-// Whether the engine may work on the record: it passes ValidateSetupInfo and
-// none of D, D/Uninstall and D/Images is a symbolic link. Otherwise a message
-// says why.
-bool AcceptSetupInfo(const SETUP_INFO& info);
-
 // Whether this user may remove the installation: its folder (when present)
 // and the settings store can be written. Otherwise the message says to
 // remove it as root.

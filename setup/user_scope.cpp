@@ -18,9 +18,6 @@
 #include "platform/process_start.h"
 #include "platform/user_paths.h"
 #include "setup/engine_flags.h"
-#include "setup/registered_installation.h"
-#include "setup/removal_script.h"
-#include "setup/setup_engine.h"
 #include "setup/setup_message.h"
 
 extern char** environ;
@@ -31,7 +28,6 @@ namespace {
 constexpr qint64 kMaxExchangeBytes = 1 << 20;
 constexpr int kRequestFd = 3;
 constexpr int kAnswerFd = 4;
-constexpr int kWorkFailed = 1;
 
 std::optional<platform::InvokingUser> g_owner;
 
@@ -179,46 +175,31 @@ int RunInUserScope(const platform::InvokingUser& user, UserScopeWork work, const
     return result;
 }
 
-int ServeUserScopeWork()
+std::optional<UserScopeRequest> ReadUserScopeRequest()
 {
-    QDataStream request(ReadFromStart(kRequestFd));
-    quint8 work = 0;
-    SETUP_INFO info;
+    QDataStream stream(ReadFromStart(kRequestFd));
+    UserScopeRequest request;
     qint64 pid = 0;
     qint32 wow64 = 0;
     qint32 nt6 = 0;
-    request >> work >> info >> pid >> wow64 >> nt6;
-    if (request.status() != QDataStream::Ok)
-        return kWorkFailed;
-    SetEngineFlags(wow64, nt6);
+    stream >> request.work >> request.info >> pid >> wow64 >> nt6;
+    if (stream.status() != QDataStream::Ok)
+        return std::nullopt;
+    request.pid = pid_t(pid);
+    request.wow64 = wow64;
+    request.nt6 = nt6;
+    return request;
+}
 
-    std::vector<std::pair<QString, QString>> messages;
-    SetSetupMessageSink([&messages](const QString& caption, const QString& text) {
-        messages.emplace_back(caption, text);
-    });
-    QByteArray reply;
-    int status = kWorkFailed;
-    switch (UserScopeWork(work)) {
-    case UserScopeWork::LookUp:
-        reply = RegistrationHere(info);
-        status = 0;
-        break;
-    case UserScopeWork::Remove:
-        status = UninstallProductHere(info) ? 0 : kWorkFailed;
-        break;
-    case UserScopeWork::WriteRemovalScript:
-        status = WriteRemovalBatchHere(info, pid_t(pid)) ? 0 : kWorkFailed;
-        break;
-    }
-    SetSetupMessageSink(nullptr);
-
+bool AnswerUserScopeRequest(const ShownMessages& messages, const QByteArray& reply)
+{
     QByteArray answer;
     QDataStream stream(&answer, QIODevice::WriteOnly);
     stream << quint32(messages.size());
     for (const auto& [caption, text] : messages)
         stream << caption << text;
     stream << reply;
-    return ::lseek(kAnswerFd, 0, SEEK_SET) == 0 && WriteAll(kAnswerFd, answer) ? status : kWorkFailed;
+    return ::lseek(kAnswerFd, 0, SEEK_SET) == 0 && WriteAll(kAnswerFd, answer);
 }
 
 void SetInstallationOwner(std::optional<platform::InvokingUser> owner)

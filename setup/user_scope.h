@@ -6,17 +6,21 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
+#include <QString>
 
 #include "platform/setup_query.h"
 #include "setup/setup_info.h"
 
-// What such a process does for the installation of a record.
+// What such a process does for the installation of a record; the program's
+// start-up serves it (setup/user_scope_work.h).
 enum class UserScopeWork : quint8 {
-    LookUp,              // what the user's store registers (setup/registered_installation.h)
-    Remove,              // UninstallProductHere (setup/setup_engine.h)
-    WriteRemovalScript,  // WriteRemovalBatchHere (setup/removal_script.h)
+    LookUp,              // what the user's store registers
+    Remove,              // the removal
+    WriteRemovalScript,  // the removal script, written and started
 };
 
 // The parameter that starts this program as such a process.
@@ -34,10 +38,23 @@ inline constexpr char kUserScopeParameter[] = "--user-scope-work";
 int RunInUserScope(const platform::InvokingUser& user, UserScopeWork work, const SETUP_INFO& info, pid_t pid = 0,
                    QByteArray* reply = nullptr);
 
-// The other side, in the program started with kUserScopeParameter: reads
-// the work from its descriptor 3, does it, and writes the messages it showed
-// and its reply to descriptor 4. Gives the exit status.
-int ServeUserScopeWork();
+// The other side, in the program started with kUserScopeParameter: the
+// work, read from its descriptor 3, with the engine flags of the process
+// that asked for it. Nothing when it cannot be read.
+struct UserScopeRequest {
+    quint8 work = 0;  // a UserScopeWork, as sent
+    SETUP_INFO info;
+    pid_t pid = 0;
+    int wow64 = 0;
+    int nt6 = 0;
+};
+std::optional<UserScopeRequest> ReadUserScopeRequest();
+
+// Once the work is done: the messages it showed, in their order, and its
+// reply, written to descriptor 4 for RunInUserScope. False when they could
+// not be.
+using ShownMessages = std::vector<std::pair<QString, QString>>;  // caption, text
+bool AnswerUserScopeRequest(const ShownMessages& messages, const QByteArray& reply);
 
 // The user whose installation this process removes, named by start-up once
 // the installation was found in that user's store; the engine then makes
