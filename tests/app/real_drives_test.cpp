@@ -4,7 +4,10 @@
 // inside its partitions or its partition table; and idle monitoring cycles
 // over the block-device layer close nothing they opened for writing (files
 // stand in for the devices through the layer's test seam, and the simulated
-// chip answers through them; the fake clock runs the pauses).
+// chip answers through them; the fake clock runs the pauses). A disk that
+// another block layer claims by a signature on its whole device (md RAID,
+// LVM2, LUKS) is refused at the start and, signed while the manager runs,
+// never written again.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +41,7 @@
 #include "tests/support/loop_device.h"
 #include "tests/support/manager_run.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/support/table_images.h"
 
 namespace {
 
@@ -74,6 +78,26 @@ void ExpectRefusedUntouched(const std::string& drives, const std::string& medium
     EXPECT_NE(run.errors.find("KVRaidMgr: " + drives + " " + reason), std::string::npos) << run.errors;
     EXPECT_EQ(Snapshot(medium), before);
 }
+
+// The disks that carry another block layer's signature: this size, and
+// nothing else on them.
+constexpr uint64_t kSignedDiskSectors = 32768;
+
+// Signatures other block layers leave on a whole device, and what the
+// manager says of a device that holds one.
+struct ClaimingSignature {
+    const char* name;
+    bool (*sign)(const std::string& path);   // on an image or a device
+    const char* use;
+};
+
+const ClaimingSignature kClaimingSignatures[] = {
+    {"an md 1.2 superblock", [](const std::string& p) { return WriteMdSuperblock(p, kSignedDiskSectors); },
+     "holds a RAID or volume-manager member (linux_raid_member) on its whole device"},
+    {"an LVM2 physical volume's label", [](const std::string& p) { return WriteLvm2Label(p, kSignedDiskSectors); },
+     "holds a RAID or volume-manager member (LVM2_member) on its whole device"},
+    {"a LUKS1 header", WriteLuksHeader, "holds an encrypted volume (crypto_LUKS) on its whole device"},
+};
 
 class RealDrivesStartTest : public ::testing::Test {
 protected:
@@ -173,6 +197,22 @@ TEST_F(RealDrivesStartTest, LoopDevicesThatAreNoFreeWholeDisk)
         EXPECT_TRUE(layer) << error;
     }
     EXPECT_EQ(FileBytes(partitioned), before);
+}
+
+TEST_F(RealDrivesStartTest, AWholeDeviceThatAnotherBlockLayerClaimsEndsTheStartUntouched)
+{
+    for (const ClaimingSignature& c : kClaimingSignatures) {
+        SCOPED_TRACE(c.name);
+        const std::string image = path("member.img");
+        ASSERT_TRUE(MakeSparseFile(image, kSignedDiskSectors * 512));
+        ASSERT_TRUE(c.sign(image));
+        LoopDevice loop;
+        std::string why;
+        if (!loop.attach(image, why))
+            GTEST_SKIP() << "cannot make loop devices here: " << why;
+        ExpectRefusedUntouched(loop.path(), image, c.use, data.path());
+        EXPECT_EQ(loop.sectorsWritten(), 0u);
+    }
 }
 
 // A disk as a loop device: the partition table in its image, and the same
@@ -525,6 +565,22 @@ TEST_F(RunningManagerTest, APartitionOrFileSystemMadeWhileItRunsIsNeverWritten)
     };
     for (const LiveChange& c : changes) {
         run(c);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+}
+
+TEST_F(RunningManagerTest, AWholeDeviceThatAnotherBlockLayerClaimsWhileItRunsIsNeverWritten)
+{
+    // A blank disk, signed between two probes as the layer's own tool would.
+    for (const ClaimingSignature& c : kClaimingSignatures) {
+        const LiveChange change = {c.name, nullptr, {},
+                                   [&c](const std::string& device, std::string& why) {
+                                       why = "cannot write " + device;
+                                       return c.sign(device);
+                                   },
+                                   std::string("39: DEVICE ") + c.use};
+        run(change);
         if (HasFatalFailure() || IsSkipped())
             return;
     }

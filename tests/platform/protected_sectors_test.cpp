@@ -2,7 +2,9 @@
 // the block-drive layer over image files (its test seam): what libblkid,
 // libfdisk or the kernel's rules name is never written, a disk whose sector 0
 // two of them take for different things is refused whole, and tables beyond
-// reason protect the whole disk, without a hang or a large allocation.
+// reason protect the whole disk, without a hang or a large allocation; a
+// whole device that another block layer (md RAID, LVM2, LUKS) claims by its
+// signature is refused whole.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "platform/block_drives.h"
 #include "platform/protected_sectors.h"
 #include "tests/support/file_drives.h"
+#include "tests/support/loop_device.h"
 #include "tests/support/table_images.h"
 
 namespace {
@@ -185,6 +188,50 @@ TEST_F(ProtectedSectorsTest, ADiskWhoseSectorZeroTheReadersTakeDifferentlyIsRefu
     EXPECT_TRUE(SectorOf(file, 39) == before);
     EXPECT_EQ(layer.refusals(), std::vector<std::string>{"refused to write " + file + " at LBA 39: " + file + said
                                                          + "(libblkid: aix; fdisk: gpt; the kernel: gpt)"});
+}
+
+TEST_F(ProtectedSectorsTest, AWholeDeviceThatAnotherBlockLayerClaimsIsRefusedWhole)
+{
+    // Without a partition table: only the signature keeps the probe away.
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> sign;
+        std::string use;
+    };
+    const Case cases[] = {
+        {"an md 1.2 superblock at 4 KiB", [](const std::string& f) { return WriteMdSuperblock(f, kDisk); },
+         "holds a RAID or volume-manager member (linux_raid_member) on its whole device"},
+        {"an LVM2 physical volume's label at LBA 1", [](const std::string& f) { return WriteLvm2Label(f, kDisk); },
+         "holds a RAID or volume-manager member (LVM2_member) on its whole device"},
+        {"a LUKS1 header at LBA 0", WriteLuksHeader, "holds an encrypted volume (crypto_LUKS) on its whole device"},
+    };
+    const std::string pattern(512, char(0xC3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Signed before admission: refused, nothing opened.
+        const std::string file = image({c.name, kDisk, c.sign, {}, {}});
+        const std::string before = FileBytes(file);
+        {
+            FileBackedDrives layer({file});
+            EXPECT_EQ(layer.checkAccess(), std::vector<std::string>{file + " " + c.use});
+            EXPECT_EQ(layer.open(file), nullptr);
+            EXPECT_EQ(layer.openToProbe(file), nullptr);
+        }
+        EXPECT_TRUE(FileBytes(file) == before);
+
+        // Signed while the layer holds the disk: refused from the next probe.
+        const std::string blank = image({"blank", kDisk, [](const std::string&) { return true; }, {}, {}});
+        FileBackedDrives layer({blank});
+        ASSERT_EQ(layer.checkAccess(), std::vector<std::string>{});
+        ASSERT_TRUE(c.sign(blank));
+        const std::string signedBytes = FileBytes(blank);
+        auto drive = layer.openToProbe(blank);
+        ASSERT_TRUE(drive);
+        EXPECT_FALSE(drive->writeAt(39 * 512, pattern.data(), 512));
+        EXPECT_TRUE(FileBytes(blank) == signedBytes);
+        EXPECT_EQ(layer.refusals(),
+                  std::vector<std::string>{"refused to write " + blank + " at LBA 39: " + blank + " " + c.use});
+    }
 }
 
 TEST_F(ProtectedSectorsTest, TablesBeyondReasonProtectTheWholeDiskAndTruncatedOnesWhatTheyName)

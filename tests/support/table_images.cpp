@@ -1,7 +1,10 @@
 #include "tests/support/table_images.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <fstream>
 
 namespace {
@@ -34,6 +37,26 @@ bool readAt(const std::string& file, uint64_t offset, std::string& bytes)
     f.seekg(static_cast<std::streamoff>(offset));
     f.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
+}
+
+// Writes bytes at offset of a file or a device and syncs them.
+bool writeSynced(const std::string& path, uint64_t offset, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -133,4 +156,69 @@ bool PatchGptHeader(const std::string& file, uint64_t lba, size_t offset, uint32
         return false;
     putLe(header, 16, ::crc32(0L, reinterpret_cast<const Bytef*>(header.data()), static_cast<uInt>(size)), 4);
     return writeAt(file, lba * 512, header);
+}
+
+bool WriteMdSuperblock(const std::string& path, uint64_t diskSectors)
+{
+    constexpr uint64_t kAt = 4096;
+    constexpr uint64_t kDataOffset = 2048;   // sectors
+    constexpr uint32_t kMaxDev = 2;
+    if (diskSectors <= kDataOffset)
+        return false;
+    std::string sb(256 + 2 * kMaxDev, '\0');
+    putLe(sb, 0, 0xA92B4EFC, 4);   // magic
+    putLe(sb, 4, 1, 4);            // major version
+    for (int i = 0; i < 16; ++i) {
+        sb[16 + i] = static_cast<char>(0x10 + i);    // the array's UUID
+        sb[168 + i] = static_cast<char>(0x40 + i);   // this member's UUID
+    }
+    sb.replace(32, 8, "kv:probe");              // the array's name
+    putLe(sb, 64, 1700000000, 8);               // made
+    putLe(sb, 72, 1, 4);                        // RAID 1
+    putLe(sb, 80, diskSectors - kDataOffset, 8);
+    putLe(sb, 92, 2, 4);                        // disks
+    putLe(sb, 128, kDataOffset, 8);
+    putLe(sb, 136, diskSectors - kDataOffset, 8);
+    putLe(sb, 144, kAt / 512, 8);               // where this superblock lies
+    putLe(sb, 192, 1700000000, 8);              // updated
+    putLe(sb, 200, 1, 8);                       // events
+    putLe(sb, 208, ~uint64_t(0), 8);            // in sync
+    putLe(sb, 220, kMaxDev, 4);
+    putLe(sb, 256, 0, 2);                       // roles: this disk is member 0,
+    putLe(sb, 258, 1, 2);                       // the other member 1
+    // The 32-bit words summed, the carry folded in, as md checks it.
+    uint64_t sum = 0;
+    for (size_t i = 0; i + 4 <= sb.size(); i += 4)
+        sum += le(sb, i, 4);
+    putLe(sb, 216, (sum & 0xFFFFFFFF) + (sum >> 32), 4);
+    return writeSynced(path, kAt, sb);
+}
+
+bool WriteLvm2Label(const std::string& path, uint64_t diskSectors)
+{
+    std::string label(512, '\0');
+    label.replace(0, 8, "LABELONE");
+    putLe(label, 8, 1, 8);     // the sector it lies in
+    putLe(label, 20, 32, 4);   // where the physical volume's header starts
+    label.replace(24, 8, "LVM2 001");
+    label.replace(32, 32, "kvprobe0kvprobe1kvprobe2kvprobe3");   // its UUID
+    putLe(label, 64, diskSectors * 512, 8);                       // its size
+    // LVM's CRC: CRC-32's table from 0xF597A6CF, without zlib's inversions,
+    // over the sector from the header offset on.
+    const uLong crc = ::crc32(~0xF597A6CFul & 0xFFFFFFFF, reinterpret_cast<const Bytef*>(label.data()) + 20, 512 - 20);
+    putLe(label, 16, ~crc & 0xFFFFFFFF, 4);
+    return writeSynced(path, 512, label);
+}
+
+bool WriteLuksHeader(const std::string& path)
+{
+    std::string header(208, '\0');
+    header.replace(0, 8, "LUKS\xBA\xBE\x00\x01", 8);   // magic, version 1 (big-endian)
+    header.replace(8, 3, "aes");
+    header.replace(40, 11, "xts-plain64");
+    header.replace(72, 6, "sha256");
+    header[104 + 2] = 0x10;   // payload at sector 4096 (big-endian)
+    header[108 + 3] = 0x40;   // 64 key bytes
+    header.replace(168, 36, "6b767072-6f62-6500-0000-000000000001");
+    return writeSynced(path, 0, header);
 }

@@ -3,7 +3,10 @@
 // an image file of the disk's size (with WriteMbr and WriteGpt of
 // file_drives.h for the common tables): a whole-disk BSD disklabel, a FAT32
 // boot sector's parameters over an MBR, extended boot records at any LBA,
-// and a GPT header's fields changed with its CRC made good again.
+// and a GPT header's fields changed with its CRC made good again. Also the
+// signatures other block layers leave on a whole device (an md RAID member,
+// an LVM2 physical volume, a LUKS volume), written by hand as their tools
+// would, into an image or straight to a device.
 
 #include <cstdint>
 #include <string>
@@ -30,3 +33,18 @@ bool WriteBytes(const std::string& file, uint64_t offset, const std::string& byt
 // Sets the 32-bit field at offset of the GPT header at lba and makes the
 // header's CRC good again; false when it cannot.
 bool PatchGptHeader(const std::string& file, uint64_t lba, size_t offset, uint32_t value);
+
+// The signatures below go to a file or a block device through a descriptor
+// of their own and are synced, so that a device's write count shows them at
+// once. Each writes nothing else; false when it cannot.
+
+// An md RAID member's version 1.2 superblock at 4 KiB (a member of a
+// two-disk mirror over the rest of the disk), with its checksum.
+bool WriteMdSuperblock(const std::string& path, uint64_t diskSectors);
+
+// An LVM2 physical volume's label at LBA 1 ("LABELONE", "LVM2 001"), with
+// its CRC.
+bool WriteLvm2Label(const std::string& path, uint64_t diskSectors);
+
+// A LUKS1 header's magic, version, cipher and UUID at LBA 0.
+bool WriteLuksHeader(const std::string& path);
