@@ -76,7 +76,8 @@ void ExpectRefusedUntouched(const std::string& drives, const std::string& medium
     const Outcome run = StartManager(drives, dataHome);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("KVRaidMgr: " + drives + " " + reason), std::string::npos) << run.errors;
-    EXPECT_EQ(Snapshot(medium), before);
+    // Not EXPECT_EQ: a failure would print the whole image twice.
+    EXPECT_TRUE(Snapshot(medium) == before) << medium << " changed";
 }
 
 // The disks that carry another block layer's signature: this size, and
