@@ -1,13 +1,16 @@
 // A removal started from an Uninstall folder removes that installation only
 // when it is the one registered: a copy, a renamed installation or a stray
-// Uninstall folder is refused before the wizard. Under sudo, a user's own
-// installation is removed whole by processes that have become that user.
+// Uninstall folder is refused before the wizard. The folder is the one the
+// registered path leads to at the removal, whatever path reached it. Under
+// sudo, a user's own installation is removed whole by processes that have
+// become that user.
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -29,6 +32,67 @@ protected:
     static void Copy(const QString& from, const QString& to)
     {
         ASSERT_EQ(RunToEnd("/bin/cp", {"-a", "--", from, to}, QProcessEnvironment::systemEnvironment()), 0);
+    }
+
+    // A symbolic link at path to target, in place of any there.
+    static void Link(const QString& target, const QString& path)
+    {
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(target, path)) << path.toStdString();
+    }
+
+    // The folder as setup's main finds its own when started from below it:
+    // /proc/self/exe, links resolved; a bind mount stays the path it is
+    // reached through.
+    static QString Resolved(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
+
+    // The session of a user whose home is named as given, changed as given.
+    QProcessEnvironment session(const QString& home, const std::map<QString, QString>& changes = {}) const
+    {
+        QProcessEnvironment env = homeEnvironment(home);
+        for (const auto& [name, value] : changes)
+            env.insert(name, value);
+        return env;
+    }
+
+    // "<folder>/Uninstall/setup delpkg" started by the user in that session,
+    // the wizard gone through; where folders are mounted over others first,
+    // in a mount namespace of its own. What it said goes into errors.
+    int removeFrom(const QString& folder, const QProcessEnvironment& env, const Binds& binds, QByteArray& errors) const
+    {
+        const QStringList arguments = {Resolved(folder) + "/Uninstall/setup", "delpkg"};
+        return binds.isEmpty() ? RunToEnd(QStringLiteral(KV_WIZARD_RUNNER), arguments, env, &errors)
+                               : runInNamespace(binds, QStringLiteral(KV_WIZARD_RUNNER), arguments, env, &errors);
+    }
+
+    // The folder the store's removal entry names, as it names it.
+    static QString RegisteredFolder(const QString& storePath)
+    {
+        platform::FileRegistryStore store(storePath);
+        const auto value = store.value(kBase + "Uninstall\\KVC69X", "UninstallString");
+        const QString program = value ? value->text.section('"', 1, 1) : QString();
+        const QString tail = "/Uninstall/setup";
+        return program.endsWith(tail) ? program.chopped(tail.size()) : program;
+    }
+
+    // The desktop entries below a home, and what of the programs and icons
+    // they name is missing.
+    static QStringList EntriesLeft(const QString& home)
+    {
+        QStringList out;
+        QDirIterator it(home, {"*.desktop"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out << path;
+            for (const QString& line : QString::fromUtf8(readFile(path)).split('\n')) {
+                const QString named = line.startsWith("Exec=\"") ? line.section('"', 1, 1)
+                                      : line.startsWith("Icon=") ? line.mid(5)
+                                                                 : QString();
+                if (!named.isEmpty() && !QFileInfo::exists(named))
+                    out << "  names the missing " + named;
+            }
+        }
+        return out;
     }
 };
 
@@ -86,6 +150,137 @@ TEST_F(RegisteredRemovalTest, AnythingButTheRegisteredInstallationIsRefusedBefor
     }
 }
 
+// The store names an installation as its session named it: through a link
+// where the home or the data folder is one. The removal knows its own folder
+// with links resolved, or as the bind mount it was started through. Either
+// way it is the registered folder, and it is removed whole.
+TEST_F(RegisteredRemovalTest, TheRegisteredInstallationReachedByAnotherPathIsRemovedWhole)
+{
+    const QString homeLink = base() + "/home-link";
+    const QString mounted = base() + "/mnt/KVC69X";
+    const QString linkD = homeLink + "/.local/share/KVC69X";
+    const struct {
+        const char* name;
+        QString home;                        // the session's, as it names it
+        std::map<QString, QString> changes;  // to the session
+        QString registered;                  // the installation, as the store names it
+        QString started;                     // the folder whose Uninstall/setup is started
+        Binds binds;
+        QString d;  // the installation, links resolved
+    } cases[] = {
+        {"a home that is a link", homeLink, {}, linkD, linkD, {}, d()},
+        {"a data folder through a link", home(), {{"XDG_DATA_HOME", home() + "/share"}}, home() + "/share/KVC69X",
+         home() + "/share/KVC69X", {}, home() + "/data/KVC69X"},
+        {"a bind mount of the installation", home(), {}, d(), mounted, {{d(), mounted}}, d()},
+    };
+    writeBuiltPackage(kIni);
+    const QString noNamespace = WhyNoScratchUsers();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.binds.isEmpty() && !noNamespace.isEmpty()) {
+            std::printf("Left out, %s: %s\n", c.name, qPrintable(noNamespace));
+            continue;
+        }
+        QDir(home()).removeRecursively();
+        for (const QString& folder : {home() + "/Desktop", home() + "/data", mounted})
+            QDir().mkpath(folder);
+        Link(home(), homeLink);
+        Link(home() + "/data", home() + "/share");
+        const QProcessEnvironment env = session(c.home, c.changes);
+        ASSERT_EQ(RunToEnd(package() + "setup", {"s"}, env), kSetupDone);
+        ASSERT_EQ(RegisteredFolder(store()), c.registered);
+        ASSERT_NE(Resolved(c.started), c.registered) << "the removal's folder is named otherwise";
+        ASSERT_EQ(EntriesLeft(home()).size(), 4);
+
+        QByteArray errors;
+        EXPECT_EQ(removeFrom(c.started, env, c.binds, errors), kSetupDone) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
+            << errors.toStdString();
+        EXPECT_FALSE(errors.contains("box:")) << errors.toStdString();
+        EXPECT_FALSE(readFile(store()).contains("KVC69X"));
+        EXPECT_EQ(EntriesLeft(home()), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(c.d + "/KVRaidMgr"));
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(c.d); }));
+    }
+}
+
+// Once another folder stands at the registered path, the installation that
+// stood there is no longer the registered one: a removal started from it is
+// refused before the wizard and changes nothing, though that folder bears
+// its name, its contents and its device, and whether it came by a move, by
+// a link on the path turned elsewhere or by a mount. (Comparing the paths'
+// text refuses these too; they hold a comparison that accepts too much.)
+TEST_F(RegisteredRemovalTest, AnInstallationNoLongerAtTheRegisteredPathIsRefused)
+{
+    const QString homeLink = base() + "/home-link";
+    const QString otherHome = base() + "/home2";
+    const QString moved = home() + "/moved/KVC69X";
+    const QString mounted = base() + "/mnt/KVC69X";
+    const QString other = base() + "/other/KVC69X";
+    const struct {
+        const char* name;
+        QString home;                // the session's, as it names it
+        std::function<void()> make;  // after the installation
+        QString started;             // the folder whose Uninstall/setup is started
+        Binds binds;
+        QString registered;  // as the store names it
+    } cases[] = {
+        {"the installation moved aside and a copy put in its place", home(),
+         [&] {
+             ASSERT_TRUE(QDir().rename(d(), moved));
+             Copy(moved, d());
+         },
+         moved, {}, d()},
+        {"the home's link turned to a copy of the home", homeLink,
+         [&] {
+             Copy(home(), otherHome);
+             Link(otherHome, homeLink);
+         },
+         d(), {}, homeLink + "/.local/share/KVC69X"},
+        {"a copy mounted over the installation, which is mounted elsewhere", home(), [&] { Copy(d(), other); },
+         mounted, {{d(), mounted}, {other, d()}}, d()},
+    };
+    // What the removal could change: the trees and the stores' bytes.
+    const auto snapshot = [&] {
+        QStringList out;
+        for (const QString& folder : {home(), otherHome, base() + "/other"})
+            for (const QString& entry : TreeWithModes(folder))
+                out << folder + "/" + entry;
+        for (const QString& folder : {home(), otherHome})
+            out << QString::fromLatin1(readFile(folder + "/.config/KVSetup/registry.json").toBase64());
+        return out;
+    };
+    writeBuiltPackage(kIni);
+    const QString noNamespace = WhyNoScratchUsers();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.binds.isEmpty() && !noNamespace.isEmpty()) {
+            std::printf("Left out, %s: %s\n", c.name, qPrintable(noNamespace));
+            continue;
+        }
+        for (const QString& folder : {home(), otherHome, base() + "/other"})
+            QDir(folder).removeRecursively();
+        for (const QString& folder : {home() + "/Desktop", home() + "/moved", base() + "/other", mounted})
+            QDir().mkpath(folder);
+        Link(home(), homeLink);
+        const QProcessEnvironment env = session(c.home);
+        ASSERT_EQ(RunToEnd(package() + "setup", {"s"}, env), kSetupDone);
+        c.make();
+        const QString storePath = c.home + "/.config/KVSetup/registry.json";
+        ASSERT_EQ(RegisteredFolder(storePath), c.registered);
+        const QStringList before = snapshot();
+
+        QByteArray errors;
+        EXPECT_EQ(removeFrom(c.started, env, c.binds, errors), kSetupFailed) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("wizard:")) << "refused before the wizard";
+        const QString says = "box: Nothing was removed: " + Resolved(c.started)
+                             + " is not a registered installation. The installation of " + kApp + " registered in "
+                             + storePath + " is " + c.registered + ".";
+        EXPECT_TRUE(errors.contains(says.toUtf8())) << errors.toStdString();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 // Under sudo ("sudo ~/.local/share/KVC69X/Uninstall/setup delpkg") the
 // removal of an installation the user made for themselves is made in their
 // scope by processes that have become them: the program, the store's
@@ -136,15 +331,16 @@ protected:
         ASSERT_TRUE(QFileInfo::exists((d.isEmpty() ? userD() : d) + "/KVRaidMgr"));
     }
 
-    // "sudo <D>/Uninstall/setup delpkg", the wizard gone through.
-    int removeThroughSudo(QByteArray& errors, const QString& d = QString())
+    // "sudo <D>/Uninstall/setup delpkg", the wizard gone through; where
+    // folders are mounted over others, in that namespace.
+    int removeThroughSudo(QByteArray& errors, const QString& d = QString(), const Binds& binds = {})
     {
         QProcessEnvironment env = homeEnvironment(home());
         env.insert("SUDO_USER", m_name);
         env.insert("SUDO_UID", QString::number(m_uid));
         env.insert("SUDO_GID", QString::number(m_uid));
         env.insert("TMPDIR", base() + "/tmp");
-        return runInNamespace({}, QStringLiteral(KV_WIZARD_RUNNER),
+        return runInNamespace(binds, QStringLiteral(KV_WIZARD_RUNNER),
                               {(d.isEmpty() ? userD() : d) + "/Uninstall/setup", "delpkg"}, env, &errors);
     }
 
@@ -160,23 +356,7 @@ protected:
 
     // The desktop entries below the user's home, and what of the programs
     // and icons they name is missing.
-    QStringList entriesLeft() const
-    {
-        QStringList out;
-        QDirIterator it(m_home, {"*.desktop"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            out << path;
-            for (const QString& line : QString::fromUtf8(readFile(path)).split('\n')) {
-                const QString named = line.startsWith("Exec=\"") ? line.section('"', 1, 1)
-                                      : line.startsWith("Icon=") ? line.mid(5)
-                                                                 : QString();
-                if (!named.isEmpty() && !QFileInfo::exists(named))
-                    out << "  names the missing " + named;
-            }
-        }
-        return out;
-    }
+    QStringList entriesLeft() const { return EntriesLeft(m_home); }
 
     // What below the user's home is not the user's.
     QStringList notTheUsers() const
@@ -339,6 +519,53 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
         EXPECT_EQ(entriesLeft(), QStringList());
         EXPECT_FALSE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
         EXPECT_FALSE(store.value(kBase + "Run", kApp).has_value());
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
+    }
+}
+
+// Through sudo too, the user's installation started by another path than
+// the one their store names is the registered one, and is removed whole as
+// that user.
+TEST_F(SudoRemovalTest, AUsersInstallationReachedByAnotherPathIsRemovedWholeThroughSudo)
+{
+    const QString homeLink = base() + "/user-link";
+    const QString mounted = base() + "/mnt/KVC69X";
+    const QString linkD = homeLink + "/.local/share/KVC69X";
+    const struct {
+        const char* name;
+        std::map<QString, QString> session;  // of the installation
+        QString registered;                  // as the store names it
+        QString started;                     // the folder whose Uninstall/setup is started
+        Binds binds;
+    } cases[] = {
+        {"a home named through a link",
+         {{"HOME", homeLink},
+          {"XDG_DATA_HOME", homeLink + "/.local/share"},
+          {"XDG_CONFIG_HOME", homeLink + "/.config"},
+          {"XDG_CACHE_HOME", homeLink + "/.cache"}},
+         linkD, linkD, {}},
+        {"a bind mount of the installation", {}, userD(), mounted, {{userD(), mounted}}},
+    };
+    writeBuiltPackage(kIni);
+    Link(m_home, homeLink);
+    QDir().mkpath(mounted);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_home).removeRecursively();
+        installAsUser(c.session);
+        ASSERT_EQ(RegisteredFolder(userStore()), c.registered);
+        ASSERT_NE(Resolved(c.started), c.registered) << "the removal's folder is named otherwise";
+        ASSERT_EQ(entriesLeft().size(), 4);
+
+        QByteArray errors;
+        EXPECT_EQ(removeThroughSudo(errors, Resolved(c.started), c.binds), kSetupDone) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
+            << errors.toStdString();
+        EXPECT_FALSE(errors.contains("box:")) << errors.toStdString();
+        EXPECT_FALSE(readFile(userStore()).contains("KVC69X"));
+        EXPECT_EQ(entriesLeft(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(userD() + "/KVRaidMgr"));
+        EXPECT_EQ(notTheUsers(), QStringList());
         EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
     }
 }
