@@ -14,7 +14,8 @@
 // The script, at RemovalScriptPath (setup/package_layout.h): a POSIX sh
 // script that waits in 1 s steps while process pid lives (it can be
 // signalled, or /proc shows it), then deletes D/Uninstall and itself, and
-// D/Images and D only when empty. Every path is single-quoted. A pid below 2 is not waited for.
+// D/Images and D only when empty. Every path is single-quoted. A pid below
+// 2 is not waited for.
 QByteArray RemovalScriptText(const SETUP_INFO& info, pid_t pid);
 
 // Writes the script (atomically, mode 0700) and starts it detached, in "/"
