@@ -23,13 +23,6 @@ uint64_t le(const std::string& bytes, size_t at, int width)
     return value;
 }
 
-bool writeAt(const std::string& file, uint64_t offset, const std::string& bytes)
-{
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(static_cast<std::streamoff>(offset));
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f.flush());
-}
 
 bool readAt(const std::string& file, uint64_t offset, std::string& bytes)
 {
@@ -39,8 +32,9 @@ bool readAt(const std::string& file, uint64_t offset, std::string& bytes)
     return static_cast<bool>(f);
 }
 
-// Writes bytes at offset of a file or a device and syncs them.
-bool writeSynced(const std::string& path, uint64_t offset, const std::string& bytes)
+// Writes bytes at offset of an image or a device and syncs them, so that a
+// device's write count shows them at once.
+bool writeAt(const std::string& path, uint64_t offset, const std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
@@ -191,7 +185,7 @@ bool WriteMdSuperblock(const std::string& path, uint64_t diskSectors)
     for (size_t i = 0; i + 4 <= sb.size(); i += 4)
         sum += le(sb, i, 4);
     putLe(sb, 216, (sum & 0xFFFFFFFF) + (sum >> 32), 4);
-    return writeSynced(path, kAt, sb);
+    return writeAt(path, kAt, sb);
 }
 
 bool WriteLvm2Label(const std::string& path, uint64_t diskSectors)
@@ -207,7 +201,7 @@ bool WriteLvm2Label(const std::string& path, uint64_t diskSectors)
     // over the sector from the header offset on.
     const uLong crc = ::crc32(~0xF597A6CFul & 0xFFFFFFFF, reinterpret_cast<const Bytef*>(label.data()) + 20, 512 - 20);
     putLe(label, 16, ~crc & 0xFFFFFFFF, 4);
-    return writeSynced(path, 512, label);
+    return writeAt(path, 512, label);
 }
 
 bool WriteLuksHeader(const std::string& path)
@@ -220,5 +214,5 @@ bool WriteLuksHeader(const std::string& path)
     header[104 + 2] = 0x10;   // payload at sector 4096 (big-endian)
     header[108 + 3] = 0x40;   // 64 key bytes
     header.replace(168, 36, "6b767072-6f62-6500-0000-000000000001");
-    return writeSynced(path, 0, header);
+    return writeAt(path, 0, header);
 }

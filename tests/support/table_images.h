@@ -34,9 +34,9 @@ bool WriteBytes(const std::string& file, uint64_t offset, const std::string& byt
 // header's CRC good again; false when it cannot.
 bool PatchGptHeader(const std::string& file, uint64_t lba, size_t offset, uint32_t value);
 
-// The signatures below go to a file or a block device through a descriptor
-// of their own and are synced, so that a device's write count shows them at
-// once. Each writes nothing else; false when it cannot.
+// Each writer here goes to an image or a block device and syncs what it
+// wrote, so that a device's write count shows it at once. The signatures
+// below write nothing else; false when they cannot.
 
 // An md RAID member's version 1.2 superblock at 4 KiB (a member of a
 // two-disk mirror over the rest of the disk), with its checksum.
