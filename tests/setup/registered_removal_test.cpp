@@ -94,6 +94,21 @@ protected:
         }
         return out;
     }
+
+    // A removal that went through: said so, the store and the entries below
+    // home rid of the product, its manager gone, and its folder too once the
+    // removal script has run.
+    static void ExpectRemovedWhole(int status, const QByteArray& errors, const QString& storePath,
+                                   const QString& home, const QString& d)
+    {
+        EXPECT_EQ(status, kSetupDone) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
+            << errors.toStdString();
+        EXPECT_FALSE(readFile(storePath).contains("KVC69X"));
+        EXPECT_EQ(EntriesLeft(home), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(d + "/KVRaidMgr"));
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(d); }));
+    }
 };
 
 TEST_F(RegisteredRemovalTest, AnythingButTheRegisteredInstallationIsRefusedBeforeTheWizard)
@@ -193,14 +208,9 @@ TEST_F(RegisteredRemovalTest, TheRegisteredInstallationReachedByAnotherPathIsRem
         ASSERT_EQ(EntriesLeft(home()).size(), 4);
 
         QByteArray errors;
-        EXPECT_EQ(removeFrom(c.started, env, c.binds, errors), kSetupDone) << errors.toStdString();
-        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
-            << errors.toStdString();
+        const int status = removeFrom(c.started, env, c.binds, errors);
         EXPECT_FALSE(errors.contains("box:")) << errors.toStdString();
-        EXPECT_FALSE(readFile(store()).contains("KVC69X"));
-        EXPECT_EQ(EntriesLeft(home()), QStringList());
-        EXPECT_FALSE(QFileInfo::exists(c.d + "/KVRaidMgr"));
-        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(c.d); }));
+        ExpectRemovedWhole(status, errors, store(), home(), c.d);
     }
 }
 
@@ -461,13 +471,8 @@ TEST_F(SudoRemovalTest, AnInstallationInFoldersOfItsOwnIsRemovedWholeThroughSudo
         ASSERT_EQ(made.size(), 4) << made.join('\n').toStdString();
 
         QByteArray errors;
-        EXPECT_EQ(removeThroughSudo(errors, c.d), kSetupDone) << errors.toStdString();
-        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
-            << errors.toStdString();
-        EXPECT_EQ(entriesLeft(), QStringList());
-        EXPECT_FALSE(readFile(userStore()).contains("KVC69X"));
-        EXPECT_FALSE(QFileInfo::exists(c.d + "/KVRaidMgr"));
-        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(c.d); }));
+        const int status = removeThroughSudo(errors, c.d);
+        ExpectRemovedWhole(status, errors, userStore(), m_home, c.d);
     }
 }
 
@@ -558,15 +563,10 @@ TEST_F(SudoRemovalTest, AUsersInstallationReachedByAnotherPathIsRemovedWholeThro
         ASSERT_EQ(entriesLeft().size(), 4);
 
         QByteArray errors;
-        EXPECT_EQ(removeThroughSudo(errors, Resolved(c.started), c.binds), kSetupDone) << errors.toStdString();
-        EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
-            << errors.toStdString();
+        const int status = removeThroughSudo(errors, Resolved(c.started), c.binds);
         EXPECT_FALSE(errors.contains("box:")) << errors.toStdString();
-        EXPECT_FALSE(readFile(userStore()).contains("KVC69X"));
-        EXPECT_EQ(entriesLeft(), QStringList());
-        EXPECT_FALSE(QFileInfo::exists(userD() + "/KVRaidMgr"));
         EXPECT_EQ(notTheUsers(), QStringList());
-        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
+        ExpectRemovedWhole(status, errors, userStore(), m_home, userD());
     }
 }
 
