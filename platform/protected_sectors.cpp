@@ -20,14 +20,25 @@ namespace {
 
 // A GPT header and its entry array reach at least this far.
 constexpr uint64_t kGptTableEnd = 33;
-// The largest GPT entry array the kernel reads (its largest allocation). A
-// header that names a larger one is beyond reason: the libraries would
-// allocate and read all of it.
-constexpr uint64_t kMaxEntryArray = 4u << 20;
+// The largest GPT entry array the kernel reads (its largest allocation).
+constexpr uint64_t kKernelEntryArray = 4u << 20;
+// What a GPT may hold within reason, before any library reads it: entries
+// of 128 bytes times a power of two, as UEFI requires, in an array of at most
+// 1024 such entries, eight times what partitioners make, at most 128 of them
+// in use. libblkid reads and allocates whatever array a header names and
+// works out its CRC and lists its partitions again for each of its probers
+// that asks for the partition table; tables past these bounds cost a reading
+// of the disk many times what an ordinary GPT disk's costs.
+constexpr uint32_t kGptEntrySize = 128;
+constexpr uint64_t kMaxEntryArray = 1024 * kGptEntrySize;
+constexpr uint64_t kMaxGptPartitions = 128;
 // The kernel lists partitions 1 to 255 of a disk.
 constexpr uint64_t kPartitionLimit = 256;
-// Extended boot records followed before a chain is taken as beyond reason.
-constexpr size_t kMaxChainLinks = 1024;
+// Extended boot records followed, in all chains of an MBR, before its chains
+// are taken as beyond reason: one for each partition the kernel lists.
+// libblkid follows a chain for as long as it names partitions, at a cost that
+// grows faster than its length.
+constexpr size_t kMaxChainLinks = 256;
 
 uint64_t le64(const uint8_t* p)
 {
@@ -223,6 +234,40 @@ bool readGptHeader(const Disk& disk, uint64_t lba, GptHeader& h)
     return true;
 }
 
+// Why a GPT header that a reader would take (its signature, size and CRC
+// hold) names a table beyond reason, at LBA 1, at the backup's LBA it names or
+// at the disk's last LBA; empty when none does. Besides the cost (above):
+// libfdisk walks 128-byte entries at the header's stride, past its buffer
+// when the stride is smaller.
+std::string gptBeyondReason(const Disk& disk)
+{
+    GptHeader primary;
+    const bool hasPrimary = readGptHeader(disk, 1, primary);
+    const uint64_t last = disk.blocks() - 1;
+    for (uint64_t lba : {uint64_t(1), hasPrimary && primary.alternate != last ? primary.alternate : 1, last}) {
+        GptHeader h;
+        if (!readGptHeader(disk, lba, h))
+            continue;
+        const uint32_t multiple = h.entrySize / kGptEntrySize;
+        const bool sizeAllowed = h.entrySize % kGptEntrySize == 0 && multiple != 0 && (multiple & (multiple - 1)) == 0;
+        if (!sizeAllowed || h.arrayBytes() > kMaxEntryArray)
+            return "its GPT header names " + std::to_string(h.entries) + " partition entries of "
+                   + std::to_string(h.entrySize) + (h.entrySize == 1 ? " byte" : " bytes");
+        // An entry is in use where its type is not zero; an array off the
+        // disk is read by no one.
+        std::vector<uint8_t> array(h.arrayBytes());
+        if (h.arrayLba > last || !disk.read(h.arrayLba * disk.blockSize, array.data(), array.size()))
+            continue;
+        static const uint8_t unused[16] = {};
+        uint64_t used = 0;
+        for (size_t at = 0; at < array.size(); at += h.entrySize)
+            used += std::memcmp(&array[at], unused, sizeof unused) != 0;
+        if (used > kMaxGptPartitions)
+            return "its GPT names more than " + std::to_string(kMaxGptPartitions) + " partitions";
+    }
+    return {};
+}
+
 // Whether the kernel takes the header read at lba, with its entry array:
 // usable LBAs on the disk, 128-byte entries in an array of at most 4 MiB on
 // the disk, and the array's CRC. The array is read in pieces; the entries
@@ -231,7 +276,7 @@ bool kernelTakesGpt(const Disk& disk, uint64_t lba, const GptHeader& h, std::vec
 {
     const uint64_t lastLba = disk.blocks() - 1;
     if (h.self != lba || h.firstUsable > lastLba || h.lastUsable > lastLba || h.lastUsable < h.firstUsable
-        || h.entrySize != 128 || h.arrayBytes() == 0 || h.arrayBytes() > kMaxEntryArray || h.arrayLba > lastLba
+        || h.entrySize != 128 || h.arrayBytes() == 0 || h.arrayBytes() > kKernelEntryArray || h.arrayLba > lastLba
         || h.arrayBytes() > (lastLba + 1 - h.arrayLba) * disk.blockSize)
         return false;
     const uint64_t keep = std::min<uint64_t>(h.entries, kPartitionLimit - 1) * 128;
@@ -325,30 +370,34 @@ bool readGptAsTheKernel(const Disk& disk, const uint8_t* s0, Reading& out)
 // The logical partitions of an extended partition from first, as the
 // kernel follows the chain of extended boot records: data entries relative
 // to their record, links relative to the extended partition's start, in
-// 64-bit sums. The records themselves are protected too. A chain that comes
-// back to a record, or that goes on past any reason, protects the whole disk.
-void followChain(const Disk& disk, uint64_t first, uint64_t firstSize, uint64_t& next, Reading& out)
+// 64-bit sums. The records themselves are protected too. Past the partitions
+// the kernel lists the chain is followed on, as libblkid follows it, without
+// listing more. A chain that comes back to a record, or chains whose records
+// (counted in records) go on past any reason, protect the whole disk.
+void followChain(const Disk& disk, uint64_t first, uint64_t firstSize, uint64_t& next, size_t& records,
+                 Reading& out)
 {
     const uint64_t scale = disk.scale();
     const uint64_t diskLast = disk.last();
     uint64_t here = first;
     uint64_t hereSize = firstSize;
-    int idle = 0;   // links followed without a data partition
+    int idle = 0;   // links followed without a data partition; every reader gives up after 100
     std::set<uint64_t> seen;
     for (;;) {
-        if (++idle > 100 || next >= kPartitionLimit)
+        if (++idle > 100)
             return;
-        if (!seen.insert(here).second || seen.size() > kMaxChainLinks) {
+        uint8_t ebr[512];
+        const bool loops = !seen.insert(here).second;
+        if (!loops && (!disk.read(here * 512, ebr, sizeof ebr) || !hasMbrSignature(ebr)))
+            return;
+        if (loops || ++records > kMaxChainLinks) {
             addWholeDisk(out.ranges, diskLast,
-                         seen.size() > kMaxChainLinks ? "the chain of its extended partitions goes on past "
-                                                            + std::to_string(kMaxChainLinks) + " links"
-                                                      : "the chain of its extended partitions loops");
+                         loops ? "the chain of its extended partitions loops"
+                               : "the chain of its extended partitions goes on past " + std::to_string(kMaxChainLinks)
+                                     + " links");
             out.beyondReason = true;
             return;
         }
-        uint8_t ebr[512];
-        if (!disk.read(here * 512, ebr, sizeof ebr) || !hasMbrSignature(ebr))
-            return;
         add(out.ranges, here, here + scale - 1, diskLast, "an extended boot record of its MBR");
         for (int i = 0; i < 4; ++i) {
             const MbrEntry e = mbrEntry(ebr, i);
@@ -360,10 +409,11 @@ void followChain(const Disk& disk, uint64_t first, uint64_t firstSize, uint64_t&
             // The third and fourth entries are often garbage: only inside.
             if (i >= 2 && (offset + size > hereSize || start < first || start + size > first + firstSize))
                 continue;
-            add(out.ranges, start, start + size - 1, diskLast, "partition " + std::to_string(next) + " of its MBR");
+            if (next < kPartitionLimit)
+                add(out.ranges, start, start + size - 1, diskLast,
+                    "partition " + std::to_string(next) + " of its MBR");
+            ++next;
             idle = 0;
-            if (++next >= kPartitionLimit)
-                return;
         }
         int link = 0;
         while (link < 4 && !(mbrEntry(ebr, link).size != 0 && isExtended(mbrEntry(ebr, link).type)))
@@ -403,6 +453,7 @@ void readMbrAsTheKernel(const Disk& disk, const uint8_t* s0, Reading& out)
     out.table = "dos";
     add(out.ranges, 0, 0, diskLast, "its MBR");
     uint64_t next = 5;
+    size_t records = 0;
     for (int i = 0; i < 4 && !out.beyondReason; ++i) {
         const MbrEntry e = mbrEntry(s0, i);
         const uint64_t start = uint64_t(e.start) * scale;
@@ -416,7 +467,7 @@ void readMbrAsTheKernel(const Disk& disk, const uint8_t* s0, Reading& out)
         }
         // The kernel lists an extended partition as its first sectors.
         add(out.ranges, start, start + std::min(size, std::max<uint64_t>(scale, 2)) - 1, diskLast, name);
-        followChain(disk, start, size, next, out);
+        followChain(disk, start, size, next, records, out);
     }
 }
 
@@ -433,21 +484,6 @@ Reading readAsTheKernel(const Disk& disk, bool& fatParameters)
         return out;
     }
     fatParameters = holdsFatParameters(s0);
-    // A header that names an entry array past any reason, the primary, the
-    // backup it names or the one at the disk's end: the libraries would
-    // allocate and read all of it.
-    GptHeader primary;
-    const bool hasPrimary = readGptHeader(disk, 1, primary);
-    for (uint64_t lba : {uint64_t(1), hasPrimary ? primary.alternate : uint64_t(1), disk.blocks() - 1}) {
-        GptHeader h;
-        if (readGptHeader(disk, lba, h) && h.arrayBytes() > kMaxEntryArray) {
-            addWholeDisk(out.ranges, disk.last(),
-                         "its GPT header names " + std::to_string(h.entries) + " partition entries of "
-                             + std::to_string(h.entrySize) + " bytes");
-            out.beyondReason = true;
-            return out;
-        }
-    }
     if (!readGptAsTheKernel(disk, s0, out))
         readMbrAsTheKernel(disk, s0, out);
     return out;
@@ -640,6 +676,21 @@ DiskContents ReadDiskContents(int fd, uint64_t sectors)
     if (disk.blockSize < 512 || disk.blockSize % 512 != 0 || disk.blockSize > 65536 || sectors < disk.scale())
         return unreadable();
 
+    // Tables beyond reason before any library reads the disk: GPT headers
+    // past their format's bounds, and chains of extended boot records, which
+    // the kernel's reading follows within bounds.
+    const std::string gpt = gptBeyondReason(disk);
+    if (!gpt.empty()) {
+        addWholeDisk(out.ranges, diskLast, gpt);
+        return out;
+    }
+    bool fatParameters = false;
+    const Reading kernel = readAsTheKernel(disk, fatParameters);
+    if (kernel.beyondReason) {
+        out.ranges = kernel.ranges;
+        return out;
+    }
+
     // Signatures on the whole device.
     blkid_probe_enable_partitions(probe.get(), 0);
     blkid_probe_enable_superblocks(probe.get(), 1);
@@ -652,14 +703,6 @@ DiskContents ReadDiskContents(int fd, uint64_t sectors)
     else if (rc == 0)
         out.wholeUse = useOf(valueOf(probe.get(), "TYPE"), valueOf(probe.get(), "USAGE"));
 
-    // The kernel's reading first: it reads within bounds, and finds the
-    // tables beyond reason before the libraries read them.
-    bool fatParameters = false;
-    const Reading kernel = readAsTheKernel(disk, fatParameters);
-    if (kernel.beyondReason) {
-        out.ranges = kernel.ranges;
-        return out;
-    }
     const Reading blkid = readWithBlkid(probe.get(), disk);
     if (blkid.beyondReason) {
         out.ranges = blkid.ranges;

@@ -13,7 +13,9 @@
 // GPT entries wherever they lie on the disk, chains of extended partitions in
 // 64-bit sums). A disk whose sector 0 two of them take for different things
 // (an aix label and a GPT, a FAT boot sector and an MBR) is kept from writes
-// whole. LBAs count 512-byte sectors, as sysfs does.
+// whole, and so is one whose tables are beyond reason (a GPT header past its
+// format's bounds, a chain too long), before any library reads it. LBAs count
+// 512-byte sectors, as sysfs does.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,8 @@
 // Disks whose tables the system's readers read differently, as loop devices
 // under the built manager: what libblkid leaves out and fdisk or the kernel
-// names gets no write, and a disk whose sector 0 they take for different
-// things ends the start untouched.
+// names gets no write, a GPT beyond its format's bounds keeps the whole disk
+// from writes, and a disk whose sector 0 they take for different things ends
+// the start untouched.
 
 #include <functional>
 
@@ -106,6 +107,18 @@ TEST_F(TableReadingsTest, WhatOnlyFdiskOrTheKernelNamesGetsNoWrite)
         if (HasFatalFailure() || IsSkipped())
             return;
     }
+}
+
+TEST_F(TableReadingsTest, AGptHeaderBeyondItsFormatsBoundsKeepsTheWholeDiskFromWrites)
+{
+    // fdisk would list partitions made of the bytes past the array it read.
+    run({"gpt-entries-of-1-byte", {},
+         [](const std::string& image, std::string&) {
+             return WriteGpt(image, {{2048, 8192}}) && WriteGptEntryArray(image, 1, 2, 4096, 1, {});
+         },
+         0,
+         "refused to write LOOP at LBA 39, inside the whole disk, as its GPT header names 4096 partition entries of 1 "
+         "byte (LBAs 0 to 32767)"});
 }
 
 TEST_F(TableReadingsTest, ADiskWhoseSectorZeroTheReadersTakeDifferentlyEndsTheStartUntouched)

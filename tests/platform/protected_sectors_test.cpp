@@ -2,13 +2,15 @@
 // the block-drive layer over image files (its test seam): what libblkid,
 // libfdisk or the kernel's rules name is never written, a disk whose sector 0
 // two of them take for different things is refused whole, and tables beyond
-// reason protect the whole disk, without a hang or a large allocation; a
+// reason protect the whole disk, without a hang or a large allocation (a GPT
+// header beyond its format's bounds before any library reads the disk); a
 // whole device that another block layer (md RAID, LVM2, LUKS) claims by its
 // signature is refused whole.
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 
 #include <QTemporaryDir>
@@ -268,7 +270,53 @@ TEST_F(ProtectedSectorsTest, TablesBeyondReasonProtectTheWholeDiskAndTruncatedOn
          {"39, inside the whole disk, as the chain of its extended partitions loops" + whole}},
         {"a chain of 1100 extended boot records", kDisk, longChain,
          {{39, false}},
-         {"39, inside the whole disk, as the chain of its extended partitions goes on past 1024 links" + whole}},
+         {"39, inside the whole disk, as the chain of its extended partitions goes on past 256 links" + whole}},
+        // The kernel lists partitions up to 255 and stops; libblkid goes on.
+        {"a chain of 300 extended boot records, each with a partition", kDisk,
+         [](const std::string& f) {
+             bool made = WriteMbr(f, {{2048, 8192, 1, 0x05}});
+             for (uint32_t i = 0; i < 300 && made; ++i)
+                 made = WriteBootRecord(f, 2048 + i, {{4000, 1, 1, 0x83}, {i + 1, 4096, 2, 0x05}});
+             return made;
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as the chain of its extended partitions goes on past 256 links" + whole}},
+        {"four extended partitions whose chains hold 100 records each", kDisk,
+         [](const std::string& f) {
+             bool made = WriteMbr(f, {{2048, 2048, 1, 0x05}, {4096, 2048, 2, 0x05}, {6144, 2048, 3, 0x05},
+                                      {8192, 2048, 4, 0x05}});
+             for (uint32_t chain = 0; chain < 4 && made; ++chain)
+                 for (uint32_t i = 0; i < 100 && made; ++i)
+                     made = WriteBootRecord(f, 2048 * (chain + 1) + i, {{200, 1, 1, 0x83}, {i + 1, 1024, 2, 0x05}});
+             return made;
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as the chain of its extended partitions goes on past 256 links" + whole}},
+        {"a GPT of 2048 entries", kDisk, [](const std::string& f) { return WriteGpt(f, {{4096, 2048}}, 2048); },
+         {{39, false}},
+         {"39, inside the whole disk, as its GPT header names 2048 partition entries of 128 bytes" + whole}},
+        {"a GPT naming 129 partitions", kDisk,
+         [](const std::string& f) {
+             std::vector<TablePartition> partitions;
+             for (uint64_t i = 0; i < 129; ++i)
+                 partitions.push_back({2048 + 8 * i, 8});
+             return WriteGpt(f, partitions, 256);
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as its GPT names more than 128 partitions" + whole}},
+        // fdisk would walk 128-byte entries at a stride of one byte, past the
+        // array it read.
+        {"a primary GPT header naming 4096 entries of 1 byte, a valid backup behind it", kDisk,
+         [](const std::string& f) { return WriteGpt(f, {{2048, 8192}}) && WriteGptEntryArray(f, 1, 2, 4096, 1, {}); },
+         {{39, false}},
+         {"39, inside the whole disk, as its GPT header names 4096 partition entries of 1 byte" + whole}},
+        {"a backup GPT header naming 128 entries of 192 bytes", kDisk,
+         [](const std::string& f) {
+             return WriteGpt(f, {{2048, 8192}})
+                    && WriteGptEntryArray(f, kDisk - 1, kDisk - 49, 128, 192, {{2048, 8192}});
+         },
+         {{39, false}},
+         {"39, inside the whole disk, as its GPT header names 128 partition entries of 192 bytes" + whole}},
         {"a GPT header naming 2^32 - 1 entries, with its CRC", kDisk,
          [](const std::string& f) { return WriteGpt(f, {{2048, 8192}}) && PatchGptHeader(f, 1, 80, 0xFFFFFFFF); },
          {{39, false}},
@@ -300,6 +348,73 @@ TEST_F(ProtectedSectorsTest, TablesBeyondReasonProtectTheWholeDiskAndTruncatedOn
     };
     for (const Layout& layout : layouts)
         expectWrites(layout);
+}
+
+// The bytes this process has read through read calls, as the kernel counts
+// them; 0 when it does not.
+uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+TEST_F(ProtectedSectorsTest, ATableBeyondReasonIsFoundBeforeAnyLibraryReadsIt)
+{
+    // Sparse: room for entry arrays of gibibytes.
+    constexpr uint64_t kHugeDisk = (5ull << 30) / 512;
+    if (BytesRead() == 0)
+        GTEST_SKIP() << "this kernel does not count the bytes a process reads";
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        std::string why;
+        uint64_t tableBytes;   // what the table names, which no reader gets to read whole
+    };
+    const Case cases[] = {
+        {"a primary GPT header naming 1 GiB of entries, with its CRCs",
+         [](const std::string& f) {
+             return WriteGpt(f, {{2048, 8192}}) && WriteGptEntryArray(f, 1, 2, 1u << 23, 128, {{2048, 8192}});
+         },
+         "its GPT header names 8388608 partition entries of 128 bytes", 1ull << 30},
+        {"a backup GPT header naming just under 4 GiB of entries, with its CRCs, behind a primary whose CRC fails",
+         [](const std::string& f) {
+             return WriteGpt(f, {{2048, 8192}})
+                    && WriteGptEntryArray(f, kHugeDisk - 1, 34, (1u << 25) - 1, 128, {{2048, 8192}})
+                    && WriteBytes(f, 512 + 16, "\x01\x02");
+         },
+         "its GPT header names 33554431 partition entries of 128 bytes", ((1ull << 25) - 1) * 128},
+        {"a primary GPT header naming 4 MiB of entries of 1 byte, with its CRCs, a valid backup behind it",
+         [](const std::string& f) { return WriteGpt(f, {{2048, 8192}}) && WriteGptEntryArray(f, 1, 2, 4u << 20, 1, {}); },
+         "its GPT header names 4194304 partition entries of 1 byte", 4u << 20},
+        {"a chain of 1100 extended boot records, each with a partition",
+         [](const std::string& f) {
+             bool made = WriteMbr(f, {{2048, 8192, 1, 0x05}});
+             for (uint32_t i = 0; i < 1100 && made; ++i)
+                 made = WriteBootRecord(f, 2048 + i, {{4000, 1, 1, 0x83}, {i + 1, 4096, 2, 0x05}});
+             return made;
+         },
+         "the chain of its extended partitions goes on past 256 links", 1100 * 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = image({c.name, kHugeDisk, c.make, {}, {}});
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const uint64_t before = BytesRead();
+        const platform::DiskContents contents = platform::ReadDiskContents(fd, kHugeDisk);
+        const uint64_t read = BytesRead() - before;
+        ::close(fd);
+        ASSERT_EQ(contents.ranges.size(), 1u);
+        EXPECT_EQ(contents.ranges[0].first, 0u);
+        EXPECT_EQ(contents.ranges[0].last, kHugeDisk - 1);
+        EXPECT_EQ(contents.ranges[0].what, "the whole disk, as " + c.why);
+        EXPECT_LT(read, c.tableBytes);
+    }
 }
 
 }  // namespace

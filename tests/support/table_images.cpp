@@ -1,9 +1,11 @@
 #include "tests/support/table_images.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -149,6 +151,61 @@ bool PatchGptHeader(const std::string& file, uint64_t lba, size_t offset, uint32
     if (size < 92 || size > 512)
         return false;
     putLe(header, 16, ::crc32(0L, reinterpret_cast<const Bytef*>(header.data()), static_cast<uInt>(size)), 4);
+    return writeAt(file, lba * 512, header);
+}
+
+bool WriteGptEntryArray(const std::string& file, uint64_t lba, uint64_t arrayLba, uint32_t entries,
+                        uint32_t entrySize, const std::vector<TablePartition>& partitions)
+{
+    std::string header(512, '\0');
+    struct stat st{};
+    if (!readAt(file, lba * 512, header) || ::stat(file.c_str(), &st) != 0)
+        return false;
+    const uint64_t bytes = uint64_t(entries) * entrySize;
+    if (!partitions.empty() && (entrySize < 128 || partitions.size() > entries))
+        return false;
+    std::string head(size_t(entrySize) * partitions.size(), '\0');
+    for (size_t i = 0; i < partitions.size(); ++i) {
+        const size_t at = size_t(entrySize) * i;
+        head.replace(at, 16, 16, char(0xA5));                  // a type
+        head.replace(at + 16, 16, 16, char(0x40 + i));         // its own identity
+        putLe(head, at + 32, partitions[i].first, 8);
+        putLe(head, at + 40, partitions[i].first + partitions[i].sectors - 1, 8);
+    }
+    // The CRC of the zeros after the entries, a mebibyte at a time.
+    const std::string mebibyte(1 << 20, '\0');
+    const auto zeros = [&](uint64_t n) {
+        return ::crc32(0L, reinterpret_cast<const Bytef*>(mebibyte.data()), static_cast<uInt>(n));
+    };
+    const uLong wholeMebibyte = zeros(mebibyte.size());
+    uLong crc = ::crc32(0L, reinterpret_cast<const Bytef*>(head.data()), static_cast<uInt>(head.size()));
+    uint64_t rest = bytes - head.size();
+    for (; rest >= mebibyte.size(); rest -= mebibyte.size())
+        crc = ::crc32_combine(crc, wholeMebibyte, static_cast<z_off_t>(mebibyte.size()));
+    crc = ::crc32_combine(crc, zeros(rest), static_cast<z_off_t>(rest));
+
+    // The array's bytes on the image: the entries, then a hole to its end.
+    const uint64_t from = arrayLba * 512 + head.size();
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (!writeAt(file, arrayLba * 512, head))
+        return false;
+    if (from < size) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool punched = fd >= 0
+                             && ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(from),
+                                            off_t(std::min(bytes - head.size(), size - from)))
+                                    == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!punched)
+            return false;
+    }
+    putLe(header, 72, arrayLba, 8);
+    putLe(header, 80, entries, 4);
+    putLe(header, 84, entrySize, 4);
+    putLe(header, 88, crc, 4);
+    putLe(header, 16, 0, 4);
+    putLe(header, 16, ::crc32(0L, reinterpret_cast<const Bytef*>(header.data()), 92), 4);
     return writeAt(file, lba * 512, header);
 }
 

@@ -3,7 +3,8 @@
 // an image file of the disk's size (with WriteMbr and WriteGpt of
 // file_drives.h for the common tables): a whole-disk BSD disklabel, a FAT32
 // boot sector's parameters over an MBR, extended boot records at any LBA,
-// and a GPT header's fields changed with its CRC made good again. Also the
+// and a GPT header's fields changed with its CRC made good again, or its
+// entry array made anew, of any size and entry size. Also the
 // signatures other block layers leave on a whole device (an md RAID member,
 // an LVM2 physical volume, a LUKS volume), written by hand as their tools
 // would, into an image or straight to a device.
@@ -26,6 +27,16 @@ bool WriteFat32Parameters(const std::string& file, uint32_t reservedSectors);
 // Writes a boot record at lba: the entries (their first LBAs as the record
 // holds them, relative or not) and the signature; false when it cannot.
 bool WriteBootRecord(const std::string& file, uint64_t lba, const std::vector<TablePartition>& entries);
+
+// Makes the GPT header at lba name an entry array of `entries` entries of
+// entrySize bytes from arrayLba, holding the partitions' entries one after
+// the other at its start (entries of less than 128 bytes hold none) and
+// zeros after them, and makes the
+// array's CRC and the header's good; false when it cannot. The zeros are a
+// hole punched in the image, so the array may be large (the CRC is worked out
+// without reading it) and may reach past the image's end.
+bool WriteGptEntryArray(const std::string& file, uint64_t lba, uint64_t arrayLba, uint32_t entries,
+                        uint32_t entrySize, const std::vector<TablePartition>& partitions);
 
 // Writes bytes at offset; false when it cannot.
 bool WriteBytes(const std::string& file, uint64_t offset, const std::string& bytes);
