@@ -425,16 +425,66 @@ void followChain(const Disk& disk, uint64_t first, uint64_t firstSize, uint64_t&
     }
 }
 
+// The slices of a Solaris x86 partition (type 0x82 or 0xBF) from offset, as
+// the kernel reads them from the VTOC in the partition's second sector:
+// relative to the partition, in 512-byte sectors, wherever they end. libblkid
+// drops a slice outside its partition; fdisk reads none.
+void addSolarisSlices(const Disk& disk, uint64_t offset, int parent, uint64_t& next, Reading& out)
+{
+    constexpr uint32_t kVtocSane = 0x600DDEEE;
+    uint8_t vtoc[512];
+    if (!disk.read((offset + 1) * 512, vtoc, sizeof vtoc) || le32(vtoc + 12) != kVtocSane || le32(vtoc + 16) != 1)
+        return;
+    const std::string partition = "its Solaris x86 partition " + std::to_string(parent);
+    add(out.ranges, offset + 1, offset + 1, disk.last(), "the VTOC of " + partition);
+    const int slices = le16(vtoc + 30) > 8 ? 16 : 8;
+    for (int i = 0; i < slices && next < kPartitionLimit; ++i) {
+        const uint8_t* slice = vtoc + 72 + 12 * i;
+        const uint64_t start = offset + le32(slice + 4);
+        const uint64_t size = le32(slice + 8);
+        if (size == 0)
+            continue;
+        add(out.ranges, start, start + size - 1, disk.last(), "slice " + std::to_string(i) + " of " + partition);
+        ++next;
+    }
+}
+
+// The subpartitions of a Minix partition (type 0x81) from offset, as the
+// kernel reads them where the partition's first sector is a table whose first
+// entry is Minix's too: every entry of type 0x81, from the disk's start, in
+// 512-byte sectors, wherever it lies. Neither libblkid nor fdisk lists one
+// outside its partition.
+void addMinixSubpartitions(const Disk& disk, uint64_t offset, int parent, uint64_t& next, Reading& out)
+{
+    uint8_t table[512];
+    if (!disk.read(offset * 512, table, sizeof table) || !hasMbrSignature(table) || mbrEntry(table, 0).type != 0x81)
+        return;
+    for (int i = 0; i < 4 && next < kPartitionLimit; ++i) {
+        const MbrEntry e = mbrEntry(table, i);
+        if (e.type != 0x81)
+            continue;
+        ++next;
+        if (e.size != 0)
+            add(out.ranges, e.start, uint64_t(e.start) + e.size - 1, disk.last(),
+                "subpartition " + std::to_string(i + 1) + " of its Minix partition " + std::to_string(parent));
+    }
+}
+
 // The MBR the kernel reads where it found no GPT: not behind an aix label's
 // magic, only with its signature, only with boot flags 0 or 0x80 (else a FAT
 // boot sector or nothing), never beside an entry of type 0xEE; every entry
-// with a size, whatever its type, and the chains of extended partitions.
+// with a size, whatever its type, the chains of extended partitions, and
+// then the subpartitions of Solaris x86 and Minix partitions.
 void readMbrAsTheKernel(const Disk& disk, const uint8_t* s0, Reading& out)
 {
     if (s0[0] == 0xC9 && s0[1] == 0xC2 && s0[2] == 0xD4 && s0[3] == 0xC1) {
+        // The MBR holds where an entry is Linux's or an extended one: swap
+        // (or Solaris x86), data, LVM, RAID.
         bool linux = false;
-        for (int i = 0; i < 4; ++i)
-            linux = linux || mbrEntry(s0, i).type == 0x82 || mbrEntry(s0, i).type == 0x83;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t type = mbrEntry(s0, i).type;
+            linux = linux || type == 0x82 || type == 0x83 || type == 0x8E || type == 0xFD || isExtended(type);
+        }
         uint8_t lvm[512];
         if (!linux && disk.read(7 * 512, lvm, sizeof lvm) && std::memcmp(lvm, "_LVM", 4) == 0) {
             out.table = "aix";
@@ -468,6 +518,16 @@ void readMbrAsTheKernel(const Disk& disk, const uint8_t* s0, Reading& out)
         // The kernel lists an extended partition as its first sectors.
         add(out.ranges, start, start + std::min(size, std::max<uint64_t>(scale, 2)) - 1, diskLast, name);
         followChain(disk, start, size, next, records, out);
+    }
+    // A second pass, numbered on from the logical partitions.
+    for (int i = 0; i < 4 && !out.beyondReason; ++i) {
+        const MbrEntry e = mbrEntry(s0, i);
+        if (e.size == 0)
+            continue;
+        if (e.type == 0x82 || e.type == 0xBF)
+            addSolarisSlices(disk, uint64_t(e.start) * scale, i + 1, next, out);
+        else if (e.type == 0x81)
+            addMinixSubpartitions(disk, uint64_t(e.start) * scale, i + 1, next, out);
     }
 }
 

@@ -101,6 +101,16 @@ TEST_F(TableReadingsTest, WhatOnlyFdiskOrTheKernelNamesGetsNoWrite)
         {"gpt-before-first-usable", {},
          [](const std::string& image, std::string&) { return WriteGpt(image, {{10, 2991}}); },
          0, "refused to write LOOP at LBA 39, inside partition 1 of its GPT (LBAs 10 to 3000)"},
+        {"solaris-slice", {},
+         [](const std::string& image, std::string&) {
+             return WriteMbr(image, {{2, 30, 1, 0x82}}) && WriteSolarisVtoc(image, 2, {{34, 100}});
+         },
+         0, "refused to write LOOP at LBA 39, inside slice 0 of its Solaris x86 partition 1 (LBAs 36 to 135)"},
+        {"minix-subpartition", {},
+         [](const std::string& image, std::string&) {
+             return WriteMbr(image, {{2048, 2048, 1, 0x81}}) && WriteBootRecord(image, 2048, {{36, 100, 1, 0x81}});
+         },
+         0, "refused to write LOOP at LBA 39, inside subpartition 1 of its Minix partition 1 (LBAs 36 to 135)"},
     };
     for (const Disk& disk : disks) {
         run(disk);
@@ -136,6 +146,13 @@ TEST_F(TableReadingsTest, ADiskWhoseSectorZeroTheReadersTakeDifferentlyEndsTheSt
          2,
          "LOOP is read differently by the system's tools at sector 0 (libblkid: a FAT boot sector; fdisk: dos; the "
          "kernel: dos)"},
+        // The kernel reads the MBR behind the magic where an entry is LVM's.
+        {"aix-magic-and-lvm-entry", {},
+         [](const std::string& image, std::string&) {
+             return WriteMbr(image, {{36, 100, 1, 0x8E}}) && WriteBytes(image, 0, "\xC9\xC2\xD4\xC1")
+                    && WriteBytes(image, 7 * 512, "_LVM");
+         },
+         2, "LOOP is read differently by the system's tools at sector 0 (libblkid: aix; fdisk: nothing; the kernel: dos)"},
     };
     for (const Disk& disk : disks) {
         run(disk);

@@ -131,6 +131,18 @@ TEST_F(ProtectedSectorsTest, WhatAnyReaderNamesIsNeverWritten)
               + std::to_string(kLogicalPast32Bits) + " to " + std::to_string(kLogicalPast32Bits + 0xFFF) + ")",
           std::to_string(kExtendedPast32Bits) + ", inside partition 1 of its MBR (LBAs "
               + std::to_string(kExtendedPast32Bits) + " to " + std::to_string(kExtendedPast32Bits + 0xFFF) + ")"}},
+        // The kernel lists subpartitions wherever they lie; libblkid drops
+        // those outside their partition, fdisk reads none.
+        {"a Solaris x86 partition at LBAs 2 to 31 whose slice 0 lies at LBAs 36 to 135", kDisk,
+         [](const std::string& f) { return WriteMbr(f, {{2, 30, 1, 0x82}}) && WriteSolarisVtoc(f, 2, {{34, 100}}); },
+         {{39, false}, {135, false}, {136, true}, {35, true}},
+         {"39, inside slice 0 of its Solaris x86 partition 1 (LBAs 36 to 135)"}},
+        {"a Minix partition from LBA 2048 whose subpartition lies at LBAs 36 to 135", kDisk,
+         [](const std::string& f) {
+             return WriteMbr(f, {{2048, 2048, 1, 0x81}}) && WriteBootRecord(f, 2048, {{36, 100, 1, 0x81}});
+         },
+         {{39, false}, {135, false}, {136, true}, {35, true}},
+         {"39, inside subpartition 1 of its Minix partition 1 (LBAs 36 to 135)"}},
         // The MBR's own sector read as the kernel reads it: entries whose
         // boot flag is 0 or 0x80, whatever their type.
         {"an ordinary GPT, first partition at 2048", kDisk,
@@ -153,7 +165,21 @@ TEST_F(ProtectedSectorsTest, ADiskWhoseSectorZeroTheReadersTakeDifferentlyIsRefu
         Layout layout;
         std::string takes;
     };
+    // An aix label's magic, with its LVM record at LBA 7, over an MBR whose
+    // entry the kernel takes for Linux's: then it reads the MBR.
+    const auto aixOver = [](uint8_t type) {
+        return [type](const std::string& f) {
+            return WriteMbr(f, {{36, 100, 1, type}}) && WriteBytes(f, 0, "\xC9\xC2\xD4\xC1")
+                   && WriteBytes(f, 7 * 512, "_LVM");
+        };
+    };
+    const std::string aixAndMbr = "(libblkid: aix; fdisk: nothing; the kernel: dos)";
     const Case cases[] = {
+        {{"an aix label's magic over an MBR whose entry is of type 0x8E (LVM)", kDisk, aixOver(0x8E), {}, {}},
+         aixAndMbr},
+        {{"an aix label's magic over an MBR whose entry is of type 0xFD (RAID)", kDisk, aixOver(0xFD), {}, {}},
+         aixAndMbr},
+        {{"an aix label's magic over an MBR whose entry is extended", kDisk, aixOver(0x05), {}, {}}, aixAndMbr},
         // Sector 0's first bytes are boot code that partitioners keep.
         {{"a GPT, first partition at 34, behind an aix label's magic", kDisk,
           [](const std::string& f) { return WriteGpt(f, {{34, 8192}}) && WriteBytes(f, 0, "\xC9\xC2\xD4\xC1"); },

@@ -209,6 +209,25 @@ bool WriteGptEntryArray(const std::string& file, uint64_t lba, uint64_t arrayLba
     return writeAt(file, lba * 512, header);
 }
 
+bool WriteSolarisVtoc(const std::string& file, uint64_t lba, const std::vector<TablePartition>& slices)
+{
+    if (slices.size() > 16)
+        return false;
+    std::string vtoc(512, '\0');
+    putLe(vtoc, 12, 0x600DDEEE, 4);   // sane
+    putLe(vtoc, 16, 1, 4);            // version
+    vtoc.replace(20, 8, "kvprobe0");
+    putLe(vtoc, 28, 512, 2);          // sector size
+    putLe(vtoc, 30, slices.size() > 8 ? 16 : 8, 2);
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const size_t at = 72 + 12 * i;
+        putLe(vtoc, at, 2, 2);        // root
+        putLe(vtoc, at + 4, slices[i].first, 4);
+        putLe(vtoc, at + 8, slices[i].sectors, 4);
+    }
+    return writeAt(file, (lba + 1) * 512, vtoc);
+}
+
 bool WriteMdSuperblock(const std::string& path, uint64_t diskSectors)
 {
     constexpr uint64_t kAt = 4096;

@@ -2,9 +2,9 @@
 // Tables that the system's readers of a disk read differently, written into
 // an image file of the disk's size (with WriteMbr and WriteGpt of
 // file_drives.h for the common tables): a whole-disk BSD disklabel, a FAT32
-// boot sector's parameters over an MBR, extended boot records at any LBA,
-// and a GPT header's fields changed with its CRC made good again, or its
-// entry array made anew, of any size and entry size. Also the
+// boot sector's parameters over an MBR, extended boot records at any LBA, a
+// Solaris x86 VTOC, and a GPT header's fields changed with its CRC made good
+// again, or its entry array made anew, of any size and entry size. Also the
 // signatures other block layers leave on a whole device (an md RAID member,
 // an LVM2 physical volume, a LUKS volume), written by hand as their tools
 // would, into an image or straight to a device.
@@ -37,6 +37,11 @@ bool WriteBootRecord(const std::string& file, uint64_t lba, const std::vector<Ta
 // without reading it) and may reach past the image's end.
 bool WriteGptEntryArray(const std::string& file, uint64_t lba, uint64_t arrayLba, uint32_t entries,
                         uint32_t entrySize, const std::vector<TablePartition>& partitions);
+
+// A Solaris x86 VTOC in the sector after the partition at lba (of type 0x82
+// or 0xBF), naming the slices relative to that partition; false when it
+// cannot.
+bool WriteSolarisVtoc(const std::string& file, uint64_t lba, const std::vector<TablePartition>& slices);
 
 // Writes bytes at offset; false when it cannot.
 bool WriteBytes(const std::string& file, uint64_t offset, const std::string& bytes);
