@@ -594,6 +594,46 @@ bool addFdiskPartitions(fdisk_context* cxt, const std::string& table, uint64_t s
     return true;
 }
 
+// The name of an area of a libfdisk label, as fdisk_locate_disklabel names
+// it, for the label whose partitions go by table.
+std::string labelAreaName(const std::string& area, const std::string& table)
+{
+    if (area == "MBR")
+        return table;
+    if (area == "EBR")
+        return "an extended boot record of " + table;
+    if (area == "PMBR")
+        return "its protective MBR";
+    if (area == "GPT Header")
+        return "its GPT header";
+    if (area == "GPT Entries")
+        return "its GPT partition-entry array";
+    if (area == "GPT Backup Header")
+        return "its backup GPT header";
+    if (area == "GPT Backup Entries")
+        return "its backup GPT partition-entry array";
+    return table;
+}
+
+// The sectors of a libfdisk label as libfdisk locates them itself, from its
+// area first on: the MBR and the extended boot records it followed (also
+// behind an extended entry of size 0), a GPT's headers and entry arrays
+// where the headers it took place them, a disklabel's sectors.
+void addFdiskLabelSectors(fdisk_context* cxt, const std::string& table, int first, uint64_t diskLast,
+                          std::vector<ProtectedRange>& out)
+{
+    for (int n = first; n < int(kPartitionLimit); ++n) {
+        const char* area = nullptr;
+        uint64_t offset = 0;
+        size_t size = 0;
+        if (fdisk_locate_disklabel(cxt, n, &area, &offset, &size) != 0)
+            return;
+        if (size != 0)
+            add(out, offset / 512, offset / 512 + (offset % 512 + size - 1) / 512, diskLast,
+                labelAreaName(area ? area : "", table));
+    }
+}
+
 // What libfdisk reads, read-only through the descriptor: the label fdisk
 // and sfdisk show, its partitions and its own sectors, and beside a GPT the
 // MBR's own entries (a hybrid MBR).
@@ -633,15 +673,20 @@ Reading readWithFdisk(const Disk& disk)
         h.lastUsable = fdisk_get_last_lba(cxt.get());
         addGptTable(h, scale, diskLast, out.ranges);
         FdiskContext mbr(fdisk_new_nested_context(cxt.get(), "dos"));
-        if (mbr && fdisk_has_label(mbr.get()) && addFdiskPartitions(mbr.get(), "its hybrid MBR", scale, diskLast,
-                                                                     out.ranges, loops) && loops) {
-            addWholeDisk(out.ranges, diskLast, "the chain of its extended partitions loops");
-            out.beyondReason = true;
+        if (mbr && fdisk_has_label(mbr.get())) {
+            if (addFdiskPartitions(mbr.get(), "its hybrid MBR", scale, diskLast, out.ranges, loops) && loops) {
+                addWholeDisk(out.ranges, diskLast, "the chain of its extended partitions loops");
+                out.beyondReason = true;
+                return out;
+            }
+            // Its sector 0 is the GPT's protective MBR.
+            addFdiskLabelSectors(mbr.get(), "its hybrid MBR", 1, diskLast, out.ranges);
         }
     } else {
         // A BSD disklabel lies in the sector after the boot sector.
         add(out.ranges, 0, (out.table == "bsd" ? 2 : 1) * scale - 1, diskLast, tableName(out.table));
     }
+    addFdiskLabelSectors(cxt.get(), tableName(out.table), 0, diskLast, out.ranges);
     return out;
 }
 

@@ -8,15 +8,15 @@
 // Where the system's readers of a disk differ, what any of them names is
 // protected: util-linux's libblkid (the library behind blkid and partx: its
 // signature probe and its partition list), util-linux's libfdisk (behind
-// fdisk and sfdisk, with the MBR of a hybrid GPT disk read beside the GPT),
-// and the kernel's own rules for when it scans the disk (GPT before MBR, GPT
-// entries wherever they lie on the disk, chains of extended partitions in
-// 64-bit sums, Solaris x86 and Minix subpartitions wherever they lie). A disk
-// whose sector 0 two of them take for different things (an aix label and a
-// GPT, a FAT boot sector and an MBR) is kept from writes whole, and so is one
-// whose tables are beyond reason (a GPT header past its format's bounds, a
-// chain too long), before any library reads it. LBAs count 512-byte sectors,
-// as sysfs does.
+// fdisk and sfdisk, with the MBR of a hybrid GPT disk read beside the GPT,
+// and the table sectors it locates itself), and the kernel's own rules for
+// when it scans the disk (GPT before MBR, GPT entries wherever they lie on
+// the disk, chains of extended partitions in 64-bit sums, Solaris x86 and
+// Minix subpartitions wherever they lie). A disk whose sector 0 two of them
+// take for different things (an aix label and a GPT, a FAT boot sector and an
+// MBR) is kept from writes whole, and so is one whose tables are beyond reason
+// (a GPT header past its format's bounds, a chain too long), before any
+// library reads it. LBAs count 512-byte sectors, as sysfs does.
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // Disks whose tables the system's readers read differently, as loop devices
 // under the built manager: what libblkid leaves out and fdisk or the kernel
-// names gets no write, a GPT beyond its format's bounds keeps the whole disk
-// from writes, and a disk whose sector 0 they take for different things ends
-// the start untouched.
+// names (fdisk's own table sectors among it) gets no write, a GPT beyond its
+// format's bounds keeps the whole disk from writes, and a disk whose sector 0
+// they take for different things ends the start untouched.
 
 #include <functional>
 
@@ -101,6 +101,16 @@ TEST_F(TableReadingsTest, WhatOnlyFdiskOrTheKernelNamesGetsNoWrite)
         {"gpt-before-first-usable", {},
          [](const std::string& image, std::string&) { return WriteGpt(image, {{10, 2991}}); },
          0, "refused to write LOOP at LBA 39, inside partition 1 of its GPT (LBAs 10 to 3000)"},
+        {"empty-extended-entry", {},
+         [](const std::string& image, std::string&) {
+             return WriteMbr(image, {{39, 0, 2, 0x05}}) && WriteBootRecord(image, 39, {{1, 100, 1, 0x83}});
+         },
+         0, "refused to write LOOP at LBA 39, inside an extended boot record of its MBR (LBA 39)"},
+        {"gpt-entries-of-256-bytes", {},
+         [](const std::string& image, std::string&) {
+             return WriteGpt(image, {{2048, 2048}}) && WriteGptEntryArray(image, 1, 39, 128, 256, {{2048, 2048}});
+         },
+         0, "refused to write LOOP at LBA 39, inside its GPT partition-entry array (LBAs 39 to 102)"},
         {"solaris-slice", {},
          [](const std::string& image, std::string&) {
              return WriteMbr(image, {{2, 30, 1, 0x82}}) && WriteSolarisVtoc(image, 2, {{34, 100}});

@@ -131,6 +131,23 @@ TEST_F(ProtectedSectorsTest, WhatAnyReaderNamesIsNeverWritten)
               + std::to_string(kLogicalPast32Bits) + " to " + std::to_string(kLogicalPast32Bits + 0xFFF) + ")",
           std::to_string(kExtendedPast32Bits) + ", inside partition 1 of its MBR (LBAs "
               + std::to_string(kExtendedPast32Bits) + " to " + std::to_string(kExtendedPast32Bits + 0xFFF) + ")"}},
+        // fdisk follows an extended entry of size 0, which libblkid and the
+        // kernel skip, to the record at its first LBA.
+        {"an extended entry of size 0 at LBA 39 whose record names LBAs 40 to 139", kDisk,
+         [](const std::string& f) {
+             return WriteMbr(f, {{39, 0, 2, 0x05}}) && WriteBootRecord(f, 39, {{1, 100, 1, 0x83}});
+         },
+         {{39, false}, {40, false}, {38, true}, {140, true}},
+         {"39, inside an extended boot record of its MBR (LBA 39)",
+          "40, inside partition 5 of its MBR (LBAs 40 to 139)"}},
+        // libblkid and the kernel take the backup or nothing; fdisk takes the
+        // primary, with its array where its header places it.
+        {"a primary GPT of 256-byte entries at LBA 39, a valid backup of 128-byte ones", kDisk,
+         [](const std::string& f) {
+             return WriteGpt(f, {{2048, 2048}}) && WriteGptEntryArray(f, 1, 39, 128, 256, {{2048, 2048}});
+         },
+         {{39, false}, {102, false}, {103, true}, {34, true}},
+         {"39, inside its GPT partition-entry array (LBAs 39 to 102)"}},
         // The kernel lists subpartitions wherever they lie; libblkid drops
         // those outside their partition, fdisk reads none.
         {"a Solaris x86 partition at LBAs 2 to 31 whose slice 0 lies at LBAs 36 to 135", kDisk,
