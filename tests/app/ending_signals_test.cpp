@@ -10,7 +10,7 @@
 // a core although one was allowed. A stop (Ctrl-Z) during a probe comes only
 // once the image is what it was. Skipped with a message where loop devices
 // cannot be made. Over the simulated enclosure: the signal ends it through
-// the Quit path.
+// the Quit path, and its own write to a closed pipe fails without ending it.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -98,9 +98,10 @@ public:
 
     // Started in folder, in a process group of its own (whose stops a shell
     // would see), with every signal at its default and none blocked, and
-    // allowed to write a core there.
+    // allowed to write a core there; its standard error goes to errorFile,
+    // or to errorFd when one is given.
     bool start(const std::vector<std::string>& args, const std::vector<std::string>& changes,
-               const std::string& errorFile, const std::string& folder)
+               const std::string& errorFile, const std::string& folder, int errorFd = -1)
     {
         std::vector<std::string> env;
         for (char** e = environ; e && *e; ++e) {
@@ -125,7 +126,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errorFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
@@ -504,6 +508,50 @@ TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
         EXPECT_FALSE(WCOREDUMP(program.status()));
         EXPECT_FALSE(QFileInfo::exists(socket));
     }
+}
+
+// Standard error is a pipe no one reads: the notice the manager writes there
+// at its start (its enclosure's state folder cannot be made) fails with
+// EPIPE, and the SIGPIPE the kernel sends the writing thread ends nothing.
+// The manager runs on, and a SIGTERM then ends it.
+TEST(EndingSignals, TheManagersOwnWriteToAClosedPipeEndsNothing)
+{
+    QTemporaryDir data;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(data.isValid() && runtime.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+    QFile scenario(data.filePath(QStringLiteral("enclosure.json")));
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(R"({"controllers":[{"featureWord":29364337,
+        "disks":[{"port":0,"model":"A","serial":"1","capacity":500}]}],"drives":[{"controller":0}]})");
+    scenario.close();
+    const QString binary = data.filePath(QStringLiteral("KVRaidMgr"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary));
+    // The data home's folder of the manager is a file.
+    const QString dataHome = data.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(dataHome));
+    QFile blocking(dataHome + QStringLiteral("/KVRaidMgr"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    Program program;
+    const bool started = program.start({binary.toStdString()},
+                                       {"QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8",
+                                        "KVRAID_DRIVES=sim:" + scenario.fileName().toStdString(),
+                                        "XDG_DATA_HOME=" + dataHome.toStdString(),
+                                        "XDG_RUNTIME_DIR=" + runtime.path().toStdString()},
+                                       {}, data.path().toStdString(), ends[1]);
+    ::close(ends[1]);
+    ASSERT_TRUE(started);
+    const QString socket = ListeningSocket(program, runtime.path());
+    ASSERT_FALSE(socket.isEmpty()) << "status " << program.status();
+    program.send(SIGTERM);
+    ASSERT_TRUE(program.ended(60000));
+    ASSERT_TRUE(WIFSIGNALED(program.status())) << "exit status " << WEXITSTATUS(program.status());
+    EXPECT_EQ(WTERMSIG(program.status()), SIGTERM) << strsignal(WTERMSIG(program.status()));
 }
 
 }  // namespace
