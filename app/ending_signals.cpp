@@ -1,11 +1,11 @@
 #include "app/ending_signals.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,9 +37,8 @@ bool IsStop(int signal)
     return false;
 }
 
-// Those whose default action ends the program. SIGTRAP and SIGSYS a fault
-// raises are forced through the mask by the kernel, and abort() unblocks
-// SIGABRT itself, so only those sent from outside wait for the thread.
+// Those whose default action ends the program. SIGTRAP, SIGSYS and SIGABRT
+// that a fault of the program's own raises meet that action all the same.
 bool Ends(int signal)
 {
     switch (signal) {
@@ -50,6 +49,20 @@ bool Ends(int signal)
     default:
         return signal >= SIGRTMIN && signal <= SIGRTMAX;
     }
+}
+
+// Those a fault of the program's own raises: a trap or a refused system call
+// the kernel makes from its instruction, abort().
+bool IsFault(int signal)
+{
+    return signal == SIGTRAP || signal == SIGSYS || signal == SIGABRT;
+}
+
+// Those the kernel sends a thread whose own write fails; the write then
+// fails with EPIPE or EFBIG.
+bool IsWriteFailure(int signal)
+{
+    return signal == SIGPIPE || signal == SIGXFSZ;
 }
 
 bool AtDefault(int signal)
@@ -66,6 +79,71 @@ sigset_t TakenSet()
         if ((Ends(s) || IsStop(s) || s == SIGCONT) && AtDefault(s))
             sigaddset(&set, s);
     return set;
+}
+
+// What the handler reads, all set before it is installed.
+struct Catcher {
+    sigset_t taken{};
+    int notes[2] = {-1, -1};   // a byte for each signal, in the order they came
+    pid_t pid = 0;             // the manager's own; a forked child has another
+    bool installed = false;
+    std::string failure;
+};
+
+Catcher g_catcher;
+
+void ToDefault(int signal)
+{
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+}
+
+// Runs in whichever thread the signal came to, so async-signal-safe only: it
+// notes the signal for the receiver and returns.
+void Note(int signal, siginfo_t* info, void*)
+{
+    const int saved = errno;
+    // Sent by this process to itself, or made by the kernel from what it did.
+    const bool own = info && (info->si_code > 0 || info->si_pid == ::getpid());
+    if (IsWriteFailure(signal) && own) {
+        // The write fails as it would with the signal ignored.
+    } else if ((IsFault(signal) && own) || ::getpid() != g_catcher.pid) {
+        // A fault, and a child forked and not yet on its own program, meet
+        // the default action: raised again, the signal waits until the
+        // handler returns.
+        ToDefault(signal);
+        ::raise(signal);
+    } else {
+        const unsigned char note = static_cast<unsigned char>(signal);
+        // Full only after 64 KiB of signals left unread: the first has long
+        // been taken then.
+        [[maybe_unused]] const ssize_t n = ::write(g_catcher.notes[1], &note, 1);
+    }
+    errno = saved;
+}
+
+void Install()
+{
+    Catcher& c = g_catcher;
+    c.taken = TakenSet();
+    c.pid = ::getpid();
+    if (::pipe2(c.notes, O_NONBLOCK | O_CLOEXEC) == 0) {
+        struct sigaction note {};
+        note.sa_sigaction = Note;
+        note.sa_flags = SA_SIGINFO | SA_RESTART;
+        note.sa_mask = c.taken;
+        for (int s = 1; s <= SIGRTMAX; ++s)
+            if (sigismember(&c.taken, s))
+                ::sigaction(s, &note, nullptr);
+        c.installed = true;
+    } else {
+        c.failure = std::strerror(errno);
+    }
+    // Caught, or else at their default where they end the manager at once;
+    // never held by a mask that the manager was started with.
+    pthread_sigmask(SIG_UNBLOCK, &c.taken, nullptr);
 }
 
 // An eventfd, closed with its last user.
@@ -94,8 +172,6 @@ struct Event {
 }  // namespace
 
 struct EndingSignals::Receiver {
-    sigset_t set{};
-    int signalFd = -1;
     Event quit;
     Event wake;   // to the thread that made it
     // Written by whichever thread ends the last sector change; it may
@@ -106,17 +182,11 @@ struct EndingSignals::Receiver {
     std::thread thread;
     pthread_t id{};
 
-    ~Receiver()
-    {
-        if (signalFd >= 0)
-            ::close(signalFd);
-    }
-
-    bool ready() const { return signalFd >= 0 && quit.fd >= 0 && wake.fd >= 0 && noneOpen->fd >= 0; }
+    bool ready() const { return quit.fd >= 0 && wake.fd >= 0 && noneOpen->fd >= 0; }
 
     void run()
     {
-        pollfd fds[3] = {{signalFd, POLLIN, 0}, {noneOpen->fd, POLLIN, 0}, {quit.fd, POLLIN, 0}};
+        pollfd fds[3] = {{g_catcher.notes[0], POLLIN, 0}, {noneOpen->fd, POLLIN, 0}, {quit.fd, POLLIN, 0}};
         for (;;) {
             if (::poll(fds, 3, -1) < 0) {
                 if (errno == EINTR)
@@ -141,22 +211,28 @@ struct EndingSignals::Receiver {
 
     void takeAll()
     {
-        signalfd_siginfo info;
-        while (::read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-            const int s = static_cast<int>(info.ssi_signo);
-            if (IsStop(s)) {
-                if (!stopping)
-                    stopping = s;
-            } else if (s == SIGCONT) {
-                // As the kernel drops a stop that waits when SIGCONT comes.
-                cancelStop();
-            } else {
-                int none = 0;
-                first.compare_exchange_strong(none, s);
-                // Ending comes before stopping.
-                cancelStop();
-                wake.post();
-            }
+        unsigned char notes[64];
+        ssize_t n;
+        while ((n = ::read(g_catcher.notes[0], notes, sizeof notes)) > 0) {
+            for (ssize_t i = 0; i < n; ++i)
+                take(notes[i]);
+        }
+    }
+
+    void take(int s)
+    {
+        if (IsStop(s)) {
+            if (!stopping)
+                stopping = s;
+        } else if (s == SIGCONT) {
+            // As the kernel drops a stop that waits when SIGCONT comes.
+            cancelStop();
+        } else {
+            int none = 0;
+            first.compare_exchange_strong(none, s);
+            // Ending comes before stopping.
+            cancelStop();
+            wake.post();
         }
     }
 
@@ -168,36 +244,43 @@ struct EndingSignals::Receiver {
 
     // No sector is changed and none can be until the process goes on: it
     // stops as by the signal's default action (which the kernel drops in a
-    // process group no shell controls).
+    // process group no shell controls). Raised while blocked, the signal
+    // waits for this thread alone, and the handler is back once it goes on.
     void stop()
     {
         const int s = std::exchange(stopping, 0);
         sigset_t one;
         sigemptyset(&one);
         sigaddset(&one, s);
-        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-        ::raise(s);
         pthread_sigmask(SIG_BLOCK, &one, nullptr);
+        struct sigaction caught {};
+        ::sigaction(s, nullptr, &caught);
+        ToDefault(s);
+        ::raise(s);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        ::sigaction(s, &caught, nullptr);
         platform::ReleaseSectorChanges();
     }
 };
 
-void BlockEndingSignals()
+void CatchEndingSignals()
 {
-    const sigset_t set = TakenSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    static const bool installed = (Install(), true);
+    (void)installed;
 }
 
 EndingSignals::EndingSignals(QObject* parent) : QObject(parent), m_receiver(std::make_unique<Receiver>())
 {
+    CatchEndingSignals();
     Receiver& r = *m_receiver;
-    r.set = TakenSet();
-    r.signalFd = ::signalfd(-1, &r.set, SFD_NONBLOCK | SFD_CLOEXEC);
-    std::string failure;
-    if (r.ready()) {
-        // Blocked from its first instruction, whatever this thread blocks.
+    std::string failure = g_catcher.failure;
+    if (!g_catcher.installed) {
+        if (failure.empty())
+            failure = "already given up";
+    } else if (r.ready()) {
+        // Able to take one sent to it alone, whatever this thread blocks.
         sigset_t previous;
-        pthread_sigmask(SIG_BLOCK, &r.set, &previous);
+        pthread_sigmask(SIG_UNBLOCK, &g_catcher.taken, &previous);
         try {
             r.thread = std::thread(&Receiver::run, &r);
             r.id = r.thread.native_handle();
@@ -209,11 +292,14 @@ EndingSignals::EndingSignals(QObject* parent) : QObject(parent), m_receiver(std:
         failure = std::strerror(errno);
     }
     if (!failure.empty()) {
-        // Left blocked, the signals could never end the manager: they end it
-        // at once, as they would any program.
+        // Noted and never taken, the signals could never end the manager:
+        // they end it at once, as they would any program.
         std::fprintf(stderr, "KVRaidMgr: cannot receive ending signals (%s); they end the manager at once.\n",
                      failure.c_str());
-        pthread_sigmask(SIG_UNBLOCK, &r.set, nullptr);
+        for (int s = 1; s <= SIGRTMAX; ++s)
+            if (sigismember(&g_catcher.taken, s))
+                ToDefault(s);
+        g_catcher.installed = false;
         m_receiver.reset();
         return;
     }
@@ -257,16 +343,14 @@ void EndBySignal(int signal)
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::prctl(PR_SET_DUMPABLE, 0);
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
-    // Raised while still blocked, it waits for this thread alone; unblocked,
-    // it ends the process.
-    ::raise(signal);
+    // Raised while blocked, it waits for this thread alone; unblocked at its
+    // default, it ends the process.
     sigset_t one;
     sigemptyset(&one);
     sigaddset(&one, signal);
+    pthread_sigmask(SIG_BLOCK, &one, nullptr);
+    ToDefault(signal);
+    ::raise(signal);
     pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
     std::_Exit(128 + signal);
 }

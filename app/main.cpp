@@ -21,9 +21,10 @@ int main(int argc, char** argv)
 {
     // Before any open: a closed stream's number would go to a file.
     platform::OpenClosedStandardStreams();
-    // Before any thread starts: the threads inherit the mask, and the signals
-    // that end or stop the manager reach it only through EndingSignals.
-    app::BlockEndingSignals();
+    // Before any thread starts: the threads inherit the mask that lets each
+    // take one, and the signals that end or stop the manager reach it only
+    // through EndingSignals.
+    app::CatchEndingSignals();
 
     // Without a display, or with one that does not open, the toolkit would
     // abort: say what is wrong.

@@ -8,14 +8,19 @@
 // would end it comes during a probe. After each the image is byte for byte
 // what it was, and the program ended by the first signal that came, without
 // a core although one was allowed. A stop (Ctrl-Z) during a probe comes only
-// once the image is what it was. Skipped with a message where loop devices
+// once the image is what it was. A signal sent to one of its threads alone
+// (tgkill), the main thread or the monitoring thread, does all this as one
+// sent to the process does. Skipped with a message where loop devices
 // cannot be made. Over the simulated enclosure: the signal ends it through
-// the Quit path.
+// the Quit path, and its own write to a closed pipe fails without ending it.
+// Its own faults meet their default action.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -23,17 +28,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "app/ending_signals.h"
 #include "tests/support/file_drives.h"
 #include "tests/support/loop_device.h"
 
@@ -47,6 +56,9 @@ constexpr uint64_t kWritesPerProbe = 16;
 // The gap before the first partition, where the protocol's sector lies.
 constexpr int kGapSectors = 2048;
 
+// Where a signal is sent: to the process, or to one of its threads alone.
+enum class Aim { Process, MainThread, MonitoringThread };
+
 // When a run's signal comes: once the disk has seen afterWrites sectors
 // written (0: as soon as the program is started), delayMs later.
 struct Moment {
@@ -56,6 +68,7 @@ struct Moment {
     int delayMs;
     bool hidden;      // started with "min"
     int second = 0;   // another signal 100 ms later, while it ends
+    Aim to = Aim::Process;   // where each signal of the run is sent
 };
 
 struct Ending {
@@ -77,9 +90,25 @@ bool IsStop(int signal)
 
 std::string Describe(const Moment& m)
 {
+    static const char* const kTo[] = {"", " to the main thread", " to the monitoring thread"};
     return std::string(m.phase) + ": " + strsignal(m.signal) + " after " + std::to_string(m.afterWrites)
            + " sectors written and " + std::to_string(m.delayMs) + " ms" + (m.hidden ? ", hidden" : "")
-           + (m.second ? std::string(", then ") + strsignal(m.second) : "");
+           + (m.second ? std::string(", then ") + strsignal(m.second) : "") + kTo[static_cast<int>(m.to)];
+}
+
+// The thread of the process named so (as the kernel keeps it, cut to 15
+// bytes); 0 when there is none.
+pid_t ThreadNamed(pid_t pid, const std::string& name)
+{
+    QDirIterator tasks(QStringLiteral("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (tasks.hasNext()) {
+        const QString task = tasks.next();
+        std::ifstream comm(QFile::encodeName(task + QStringLiteral("/comm")).toStdString());
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            return static_cast<pid_t>(tasks.fileName().toInt());
+    }
+    return 0;
 }
 
 // The program's process, watched through a pidfd so that waiting for it
@@ -98,9 +127,10 @@ public:
 
     // Started in folder, in a process group of its own (whose stops a shell
     // would see), with every signal at its default and none blocked, and
-    // allowed to write a core there.
+    // allowed to write a core there; its standard error goes to errorFile,
+    // or to errorFd when one is given.
     bool start(const std::vector<std::string>& args, const std::vector<std::string>& changes,
-               const std::string& errorFile, const std::string& folder)
+               const std::string& errorFile, const std::string& folder, int errorFd = -1)
     {
         std::vector<std::string> env;
         for (char** e = environ; e && *e; ++e) {
@@ -125,7 +155,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errorFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
@@ -179,7 +212,18 @@ public:
         return 0;
     }
 
-    void send(int signal) { ::kill(m_pid, signal); }
+    // Whether the signal could be sent where it is aimed. The monitoring
+    // thread starts with the window and names itself as it runs: it is
+    // waited for while the program runs.
+    bool send(int signal, Aim to = Aim::Process)
+    {
+        if (to == Aim::Process)
+            return ::kill(m_pid, signal) == 0;
+        pid_t thread = to == Aim::MainThread ? m_pid : 0;
+        for (int waited = 0; thread == 0 && waited < 60000 && !ended(2); waited += 2)
+            thread = ThreadNamed(m_pid, "StateMonitorThr");
+        return thread > 0 && ::tgkill(m_pid, thread, signal) == 0;
+    }
     int status() const { return m_status; }
 
 private:
@@ -264,19 +308,19 @@ public:
             early = early || (m.delayMs > 0 && program.ended(m.delayMs));
             if (early) {
                 out.problem = "the program ended or stalled before the moment came";
+            } else if (!program.send(m.signal, m.to)) {
+                out.problem = "no thread to send the signal to";
             } else if (IsStop(m.signal)) {
                 // Stopped, then on again, then ended.
-                program.send(m.signal);
                 out.stoppedBy = program.stopped(60000);
                 out.imageAsBeforeWhileStopped = FileBytes(image) == before;
-                program.send(SIGCONT);
-                program.send(SIGTERM);
+                program.send(SIGCONT, m.to);
+                program.send(SIGTERM, m.to);
                 if (!program.ended(60000))
                     out.problem = "the program did not end within a minute of the signal";
             } else {
-                program.send(m.signal);
                 if (m.second && !program.ended(100))
-                    program.send(m.second);
+                    program.send(m.second, m.to);
                 if (!program.ended(60000))
                     out.problem = "the program did not end within a minute of the signal";
             }
@@ -401,6 +445,23 @@ TEST(EndingSignals, EveryOtherSignalThatWouldEndTheProgramLeavesTheDiskAsItWas)
     ExpectEndedByTheFirstSignal(moments, endings);
 }
 
+// The program stopped by the signal only once the image was what it was, and
+// continued, it ended by SIGTERM with the image as before.
+void ExpectStoppedOnceTheSectorWasBack(const std::vector<Moment>& moments, const std::vector<Ending>& endings)
+{
+    for (size_t i = 0; i < moments.size(); ++i) {
+        const Moment& m = moments[i];
+        const Ending& e = endings[i];
+        SCOPED_TRACE(Describe(m));
+        EXPECT_TRUE(e.problem.empty()) << e.problem << "\n" << e.errors;
+        EXPECT_EQ(e.stoppedBy, m.signal) << (e.stoppedBy ? strsignal(e.stoppedBy) : "it never stopped");
+        EXPECT_TRUE(e.imageAsBeforeWhileStopped) << e.errors;
+        // Continued, it was still the manager that ends as asked.
+        EXPECT_TRUE(e.imageAsBefore) << e.written << " sectors written\n" << e.errors;
+        EXPECT_TRUE(WIFSIGNALED(e.status) && WTERMSIG(e.status) == SIGTERM) << "status " << e.status;
+    }
+}
+
 // Ctrl-Z (and the terminal's other stops) during a pass: the program stops,
 // by that signal, only once the sector is back, and goes on when continued.
 TEST(EndingSignals, AStopComesOnlyOnceTheSectorIsBack)
@@ -417,17 +478,60 @@ TEST(EndingSignals, AStopComesOnlyOnceTheSectorIsBack)
     std::string why;
     if (Skipped(endings, why))
         GTEST_SKIP() << why;
-    for (size_t i = 0; i < moments.size(); ++i) {
-        const Moment& m = moments[i];
-        const Ending& e = endings[i];
-        SCOPED_TRACE(Describe(m));
-        EXPECT_TRUE(e.problem.empty()) << e.problem << "\n" << e.errors;
-        EXPECT_EQ(e.stoppedBy, m.signal) << (e.stoppedBy ? strsignal(e.stoppedBy) : "it never stopped");
-        EXPECT_TRUE(e.imageAsBeforeWhileStopped) << e.errors;
-        // Continued, it was still the manager that ends as asked.
-        EXPECT_TRUE(e.imageAsBefore) << e.written << " sectors written\n" << e.errors;
-        EXPECT_TRUE(WIFSIGNALED(e.status) && WTERMSIG(e.status) == SIGTERM) << "status " << e.status;
+    ExpectStoppedOnceTheSectorWasBack(moments, endings);
+}
+
+// Sent to one thread alone, not to the process: to the main thread (which
+// runs the first discovery and then the window) or to the monitoring thread
+// (during its probe and while it waits between probes). Every kind of signal
+// that ends the program does as it does sent to the process, a second one
+// included.
+TEST(EndingSignals, ASignalSentToOneOfItsThreadsEndsItAsOneSentToTheProcess)
+{
+    constexpr Aim kMain = Aim::MainThread;
+    constexpr Aim kMonitor = Aim::MonitoringThread;
+    std::vector<Moment> moments = {
+        {"first discovery", SIGTERM, 1, 100, false, 0, kMain},
+        {"first discovery", SIGINT, 1, 400, false, 0, kMain},
+        {"window idle", SIGHUP, kWritesPerProbe, 1000, false, 0, kMain},
+        {"window hidden", SIGTERM, kWritesPerProbe, 1000, true, 0, kMonitor},
+        {"monitoring probe", SIGTERM, kWritesPerProbe + 1, 100, false, 0, kMonitor},
+        {"monitoring probe", SIGINT, kWritesPerProbe + 1, 400, false, 0, kMain},
+        {"first discovery", SIGTERM, 1, 100, false, SIGINT, kMain},
+        {"monitoring probe", SIGHUP, kWritesPerProbe + 1, 300, false, SIGTERM, kMonitor},
+    };
+    const int others[] = {SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM, SIGPIPE,  SIGXCPU,  SIGXFSZ,  SIGVTALRM, SIGPROF,
+                          SIGIO,   SIGPWR,   SIGSYS,  SIGTRAP, SIGABRT, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+    int turn = 0;
+    for (int s : others) {
+        const int ms = 100 + 100 * (turn % 4);
+        if (turn++ % 2 == 0)
+            moments.push_back({"first discovery", s, 1, ms, false, 0, kMain});
+        else
+            moments.push_back({"monitoring probe", s, kWritesPerProbe + 1, ms, false, 0, kMonitor});
     }
+    const std::vector<Ending> endings = RunAll(moments);
+    std::string why;
+    if (Skipped(endings, why))
+        GTEST_SKIP() << why;
+    ExpectEndedByTheFirstSignal(moments, endings);
+}
+
+// The stops sent to one thread alone, and SIGCONT and SIGTERM after them
+// too: as sent to the process.
+TEST(EndingSignals, AStopSentToOneOfItsThreadsComesOnlyOnceTheSectorIsBack)
+{
+    const std::vector<Moment> moments = {
+        {"first discovery", SIGTSTP, 1, 100, false, 0, Aim::MainThread},
+        {"first discovery", SIGTTIN, 1, 400, false, 0, Aim::MainThread},
+        {"monitoring probe", SIGTSTP, kWritesPerProbe + 1, 200, false, 0, Aim::MonitoringThread},
+        {"monitoring probe", SIGTTOU, kWritesPerProbe + 1, 300, false, 0, Aim::MainThread},
+    };
+    const std::vector<Ending> endings = RunAll(moments);
+    std::string why;
+    if (Skipped(endings, why))
+        GTEST_SKIP() << why;
+    ExpectStoppedOnceTheSectorWasBack(moments, endings);
 }
 
 // The socket the manager listens on for close requests, once it is there
@@ -450,7 +554,7 @@ QString ListeningSocket(Program& program, const QString& runtime)
 // away, which the signal's default action would leave behind), and the status
 // tells the signal, with no core for those whose default would write one. A
 // signal the program was started with ignored (nohup, a shell's trap) stays
-// ignored.
+// ignored. Sent to one of its threads alone, each does the same.
 TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
 {
     QTemporaryDir data;
@@ -470,6 +574,7 @@ TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
         std::vector<int> sent;
         int told;
         std::vector<std::string> startedBy;
+        Aim to = Aim::Process;
     } cases[] = {
         {"SIGTERM", {SIGTERM}, SIGTERM, {}},
         {"SIGINT", {SIGINT}, SIGINT, {}},
@@ -479,6 +584,12 @@ TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
         // Taken together, SIGHUP would come first.
         {"SIGHUP under nohup, then SIGTERM", {SIGHUP, SIGTERM}, SIGTERM, nohup},
         {"SIGQUIT and SIGUSR2 under a trap, then SIGUSR1", {SIGQUIT, SIGUSR2, SIGUSR1}, SIGUSR1, trap},
+        {"SIGTERM to the main thread", {SIGTERM}, SIGTERM, {}, Aim::MainThread},
+        {"SIGQUIT to the monitoring thread", {SIGQUIT}, SIGQUIT, {}, Aim::MonitoringThread},
+        {"SIGHUP under nohup, then SIGTERM, to the monitoring thread", {SIGHUP, SIGTERM}, SIGTERM, nohup,
+         Aim::MonitoringThread},
+        {"SIGQUIT and SIGUSR2 under a trap, then SIGUSR1, to the main thread", {SIGQUIT, SIGUSR2, SIGUSR1}, SIGUSR1,
+         trap, Aim::MainThread},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,13 +608,80 @@ TEST(EndingSignals, TheProgramOverTheSimulatedEnclosureEndsAsThroughQuit)
         const QString socket = ListeningSocket(program, runtime.path());
         ASSERT_FALSE(socket.isEmpty()) << FileBytes(data.filePath(QStringLiteral("errors")).toStdString());
         for (int signal : c.sent)
-            program.send(signal);
+            ASSERT_TRUE(program.send(signal, c.to)) << strsignal(signal);
         ASSERT_TRUE(program.ended(60000));
         ASSERT_TRUE(WIFSIGNALED(program.status())) << "exit status " << WEXITSTATUS(program.status());
         EXPECT_EQ(WTERMSIG(program.status()), c.told) << strsignal(WTERMSIG(program.status()));
         EXPECT_FALSE(WCOREDUMP(program.status()));
         EXPECT_FALSE(QFileInfo::exists(socket));
     }
+}
+
+// Standard error is a pipe no one reads: the notice the manager writes there
+// at its start (its enclosure's state folder cannot be made) fails with
+// EPIPE, and the SIGPIPE the kernel sends the writing thread ends nothing.
+// The manager runs on, and a SIGTERM then ends it.
+TEST(EndingSignals, TheManagersOwnWriteToAClosedPipeEndsNothing)
+{
+    QTemporaryDir data;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(data.isValid() && runtime.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+    QFile scenario(data.filePath(QStringLiteral("enclosure.json")));
+    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+    scenario.write(R"({"controllers":[{"featureWord":29364337,
+        "disks":[{"port":0,"model":"A","serial":"1","capacity":500}]}],"drives":[{"controller":0}]})");
+    scenario.close();
+    const QString binary = data.filePath(QStringLiteral("KVRaidMgr"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_MANAGER_BINARY), binary));
+    // The data home's folder of the manager is a file.
+    const QString dataHome = data.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(dataHome));
+    QFile blocking(dataHome + QStringLiteral("/KVRaidMgr"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    Program program;
+    const bool started = program.start({binary.toStdString()},
+                                       {"QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8",
+                                        "KVRAID_DRIVES=sim:" + scenario.fileName().toStdString(),
+                                        "XDG_DATA_HOME=" + dataHome.toStdString(),
+                                        "XDG_RUNTIME_DIR=" + runtime.path().toStdString()},
+                                       {}, data.path().toStdString(), ends[1]);
+    ::close(ends[1]);
+    ASSERT_TRUE(started);
+    const QString socket = ListeningSocket(program, runtime.path());
+    ASSERT_FALSE(socket.isEmpty()) << "status " << program.status();
+    ASSERT_TRUE(program.send(SIGTERM));
+    ASSERT_TRUE(program.ended(60000));
+    ASSERT_TRUE(WIFSIGNALED(program.status())) << "exit status " << WEXITSTATUS(program.status());
+    EXPECT_EQ(WTERMSIG(program.status()), SIGTERM) << strsignal(WTERMSIG(program.status()));
+}
+
+// The signals caught as main catches them, a fault of the program's own
+// meets its default action all the same: a trap its instruction raises,
+// abort(). Each in a child of its own, without a core.
+TEST(EndingSignals, TheProgramsOwnFaultsMeetTheirDefaultAction)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto faultWhileCaught = [](void (*fault)()) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::prctl(PR_SET_DUMPABLE, 0);
+        app::CatchEndingSignals();
+        fault();
+        // The fault was taken for a signal sent from outside.
+        std::_Exit(0);
+    };
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_EXIT(faultWhileCaught([] { __asm__ volatile("int3"); }), testing::KilledBySignal(SIGTRAP), "");
+#elif defined(__aarch64__)
+    EXPECT_EXIT(faultWhileCaught([] { __asm__ volatile("brk #0"); }), testing::KilledBySignal(SIGTRAP), "");
+#endif
+    EXPECT_EXIT(faultWhileCaught([] { std::abort(); }), testing::KilledBySignal(SIGABRT), "");
 }
 
 }  // namespace

@@ -198,50 +198,50 @@ TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)
     EXPECT_FALSE(g_api.IsStartVisible());
 }
 
-// The signals that end the manager, blocked in this thread as main blocks
-// them, and sent to the thread of EndingSignals alone: they reach the
-// manager only through it, never by their default action.
+// The signals that end the manager, caught as main catches them (the first
+// EndingSignals does so here), and sent to one thread of the manager alone:
+// the thread of EndingSignals, the window's own thread (this one) or the
+// monitoring thread. They reach the manager only through EndingSignals,
+// never by their default action.
 class SignalledManagerTest : public ManagerRunTest {
-protected:
-    static sigset_t endingSet()
-    {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : {SIGTERM, SIGINT, SIGHUP})
-            sigaddset(&set, s);
-        return set;
-    }
-    void SetUp() override
-    {
-        const sigset_t set = endingSet();
-        pthread_sigmask(SIG_BLOCK, &set, &m_previousMask);
-        ManagerRunTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ManagerRunTest::TearDown();
-        // Nothing may be left waiting when the mask goes back.
-        const sigset_t set = endingSet();
-        const timespec none{};
-        while (sigtimedwait(&set, nullptr, &none) > 0) {
-        }
-        pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
-    }
 public:
+    enum class To { Receiver, WindowThread, MonitoringThread };
+
     // To the EndingSignals of the run to come, made here when none is; back
     // once its thread has taken the signal, as a signal that has come.
-    void send(int signal)
+    void send(int signal, To to = To::Receiver)
     {
         if (!endings)
             endings = std::make_unique<app::EndingSignals>();
-        pthread_kill(endings->receiver(), signal);
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // The window starts its monitoring thread, which names itself as it
+        // runs.
+        while (to == To::MonitoringThread && MonitoringThread() == 0 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::yield();
+        if (to == To::Receiver)
+            pthread_kill(endings->receiver(), signal);
+        else if (to == To::WindowThread)
+            pthread_kill(m_windowThread, signal);
+        else
+            ASSERT_EQ(::tgkill(::getpid(), MonitoringThread(), signal), 0);
         while (endings->received() == 0 && std::chrono::steady_clock::now() < bound)
             std::this_thread::yield();
     }
     std::unique_ptr<app::EndingSignals> endings;
 
 protected:
+    // The running window's monitoring thread, by the name Qt gives it.
+    static pid_t MonitoringThread()
+    {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "StateMonitorThr")
+                return static_cast<pid_t>(task.toInt());
+        }
+        return 0;
+    }
+
     // whileRunning runs once the event loop runs, if it does. The run ends
     // with the signals sent before it or in it.
     int runEnding(const QStringList& args, const std::function<void()>& whileRunning)
@@ -267,7 +267,7 @@ protected:
     }
 
 private:
-    sigset_t m_previousMask{};
+    const pthread_t m_windowThread = pthread_self();
 };
 
 // A window that refuses to close, as a message box without an escape
@@ -288,6 +288,11 @@ TEST_F(SignalledManagerTest, ASignalEndsTheManagerAsQuitDoesWhateverIsOpen)
     const Case cases[] = {
         {"the window shown", SIGTERM, false, [](SignalledManagerTest& t, bool&) { t.send(SIGTERM); }},
         {"hidden in the tray", SIGHUP, true, [](SignalledManagerTest& t, bool&) { t.send(SIGHUP); }},
+        // Sent to one of the manager's other threads alone.
+        {"the window shown, to the window's own thread", SIGTERM, false,
+         [](SignalledManagerTest& t, bool&) { t.send(SIGTERM, To::WindowThread); }},
+        {"hidden in the tray, to the monitoring thread", SIGHUP, true,
+         [](SignalledManagerTest& t, bool&) { t.send(SIGHUP, To::MonitoringThread); }},
         {"a question box open", SIGINT, false,
          [](SignalledManagerTest& t, bool& held) {
              QTimer::singleShot(0, [&t] { t.send(SIGINT); });
@@ -348,7 +353,10 @@ TEST_F(SignalledManagerTest, ASignalBeforeTheWindowEndsTheStartWithTheDisksAsThe
     const struct {
         const char* name;
         bool inTheFirstPause;   // else the signal waits before the start
-    } cases[] = {{"before the start", false}, {"in the first discovery", true}};
+        To to;
+    } cases[] = {{"before the start", false, To::Receiver},
+                 {"in the first discovery", true, To::Receiver},
+                 {"in the first discovery, to the thread that runs it", true, To::WindowThread}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         endings.reset();
@@ -358,7 +366,7 @@ TEST_F(SignalledManagerTest, ASignalBeforeTheWindowEndsTheStartWithTheDisksAsThe
         if (c.inTheFirstPause) {
             clock.setOnPause([&](int64_t) {
                 if (!std::exchange(signalled, true))
-                    send(SIGTERM);
+                    send(SIGTERM, c.to);
             });
         } else {
             send(SIGTERM);
