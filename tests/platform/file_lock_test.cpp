@@ -1,9 +1,11 @@
 // The lock that serialises changes to a store across processes: nested
-// within one process, waited for on the clock while another process holds
-// it, and gone from the folder once its last holder lets go.
+// within one process, exclusive between processes, waited for on the clock
+// while another process holds it, and gone from the folder once its last
+// holder lets go.
 
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_lock.h"
+#include "tests/support/process_guard.h"
 
 namespace {
 
@@ -61,6 +64,46 @@ TEST_F(FileLockTest, WaitsOnTheClockWhileAnotherHoldsIt)
     ::close(other);
     EXPECT_EQ(lock.acquire(path(), 350), FileLock::Result::Held);
     EXPECT_EQ(m_clock.steadyMs(), 350);
+}
+
+// Two processes each taking the lock of one path: the second is told it is
+// busy while the first holds it, and takes it once the first has let go.
+TEST_F(FileLockTest, ASecondProcessIsToldItIsBusyWhileTheFirstHoldsIt)
+{
+    int held[2];
+    int letGo[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(letGo), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Lets go when told, or when this test has gone.
+        ::close(held[0]);
+        ::close(letGo[1]);
+        FileLock lock;
+        const char said = lock.acquire(path(), 0) == FileLock::Result::Held ? 'H' : '-';
+        char go = 0;
+        if (::write(held[1], &said, 1) != 1 || ::read(letGo[0], &go, 1) != 1)
+            ::_exit(2);
+        lock.release();
+        ::_exit(0);
+    }
+    ProcessGuard first(child);
+    ::close(held[1]);
+    ::close(letGo[0]);
+    char said = 0;
+    ASSERT_EQ(::read(held[0], &said, 1), 1);
+    ASSERT_EQ(said, 'H');
+
+    FileLock second;
+    EXPECT_EQ(second.acquire(path(), 350), FileLock::Result::Busy);
+    EXPECT_FALSE(second.held());
+    ASSERT_EQ(::write(letGo[1], "x", 1), 1);
+    const int status = first.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(second.acquire(path(), 350), FileLock::Result::Held);
+    ::close(held[0]);
+    ::close(letGo[1]);
 }
 
 TEST_F(FileLockTest, WhatIsNoRegularFileIsRefusedWithItsReason)

@@ -2,13 +2,13 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "controller/system_ops.h"
 #include "platform/instance_lock.h"
+#include "tests/support/process_guard.h"
 
 namespace {
 
@@ -45,13 +45,13 @@ TEST(InstanceLock, IsFreedWhenTheHoldingProcessDies)
         for (;;)
             pause();
     }
+    ProcessGuard holder(child);
     char ok = 0;
     ASSERT_EQ(read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, '1');
     EXPECT_FALSE(kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"));
     kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    holder.wait();
     EXPECT_TRUE(kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"));
     kvc::CloseSingleInstanceMutex();
     close(ready[0]);

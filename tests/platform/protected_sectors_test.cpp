@@ -208,6 +208,15 @@ TEST_F(ProtectedSectorsTest, ADiskWhoseSectorZeroTheReadersTakeDifferentlyIsRefu
           {},
           {}},
          "(libblkid: a FAT boot sector; fdisk: dos; the kernel: dos)"},
+        // libblkid and fdisk go by the magic alone; the kernel takes a Linux
+        // partition's type as an MBR in its place.
+        {{"an MBR with a Linux partition at 2048, behind an aix label's magic", kDisk,
+          [](const std::string& f) {
+              return WriteMbr(f, {{2048, 8192, 1, 0x83}}) && WriteBytes(f, 0, "\xC9\xC2\xD4\xC1");
+          },
+          {},
+          {}},
+         "(libblkid: aix; fdisk: nothing; the kernel: dos)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout.name);
@@ -300,6 +309,15 @@ TEST_F(ProtectedSectorsTest, TablesBeyondReasonProtectTheWholeDiskAndTruncatedOn
          [](const std::string& f) {
              return WriteMbr(f, {{2048, 8192, 1, 0x05}})
                     && WriteBootRecord(f, 2048, {{1, 100, 1, 0x83}, {0, 8192, 2, 0x05}});
+         },
+         {{39, false}, {12000, false}},
+         {"39, inside the whole disk, as the chain of its extended partitions loops" + whole}},
+        // Its second record links to itself, and no record holds a data
+        // partition: the libraries list nothing, only the kernel follows it.
+        {"a chain of extended boot records that comes back to a later one", kDisk,
+         [](const std::string& f) {
+             return WriteMbr(f, {{2048, 8192, 1, 0x05}}) && WriteBootRecord(f, 2048, {{1, 8191, 2, 0x05}})
+                    && WriteBootRecord(f, 2049, {{1, 8191, 2, 0x05}});
          },
          {{39, false}, {12000, false}},
          {"39, inside the whole disk, as the chain of its extended partitions loops" + whole}},

@@ -177,4 +177,38 @@ TEST_F(ApplicationFolderTest, TheConfigHomeFollowsXdgConfigHome)
     }
 }
 
+// A runtime folder holds the sockets and locks of the user's programs: only
+// a folder of the user's own, not a link to one, that no one else may enter.
+TEST_F(ApplicationFolderTest, APrivateFolderIsTheUsersOwnFolderThatNoOneElseMayEnter)
+{
+    const struct {
+        const char* name;
+        const char* path;
+        bool isPrivate;
+    } cases[] = {
+        {"the user's own folder, mode 0700", "own", true},
+        {"a link to it", "link", false},
+        {"the user's own folder, mode 0750", "group", false},
+        {"another user's folder, mode 0700", "other", false},
+        {"a file of the user's, mode 0700", "file", false},
+    };
+    for (const char* folder : {"own", "group", "other"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path(folder))));
+    QFile file(QString::fromStdString(path("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const char* entry : {"own", "other", "file"})
+        ASSERT_EQ(::chmod(path(entry).c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(path("group").c_str(), 0750), 0);
+    ASSERT_EQ(::symlink(path("own").c_str(), path("link").c_str()), 0);
+    const bool othersOwn = ::geteuid() == 0 && ::chown(path("other").c_str(), 65534, 65534) == 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.path) == "other" && !othersOwn) {
+            std::printf("skipped \"%s\": only root can give a folder to another user\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(platform::IsPrivateFolderOf(path(c.path), ::getuid()), c.isPrivate);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/registry_store.h"
 #include "setup/engine_flags.h"
@@ -112,6 +113,31 @@ TEST_F(DeleteFilesTest, AManagerOrSettingsFileThatRemainsKeepsTheRemovalEntry)
         EXPECT_EQ(runValueNames(), QStringList({"Other product"}));
         EXPECT_TRUE(QFileInfo(info.installFolder + "/" + stuck + "/inside").isDir());
     }
+}
+
+// The Run value goes only with its autostart entry. An autostart folder that
+// is a link to itself cannot be looked into, whoever removes (root ignores a
+// folder's mode): the removal stops there and says so, and the Run value,
+// the manager and the removal entry stay.
+TEST_F(DeleteFilesTest, AnAutostartEntryThatCannotBeDeletedKeepsItsRunValue)
+{
+    const SETUP_INFO info = installWithNeighbours();
+    const QString folder = m_query->m_autostart;
+    ASSERT_TRUE(QFileInfo::exists(folder + "/" + kApp + ".desktop"));
+    const auto runData = [this] {
+        const std::optional<RegValue> run = m_store->value(RunKey(), kApp);
+        return run ? run->text : QString("(no Run value)");
+    };
+    ASSERT_EQ(runData(), RunValueData(info));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(folder, folder));
+
+    EXPECT_FALSE(DeleteFilesAndUnregister(info));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].second.contains(folder + "/" + kApp + ".desktop")) << m_messages[0].second.toStdString();
+    EXPECT_EQ(runData(), RunValueData(info));
+    EXPECT_TRUE(QFileInfo::exists(ManagerPath(info)));
+    EXPECT_EQ(m_store->openKey(RemovalEntryKey(info)), RegStatus::Ok);
 }
 
 TEST_F(DeleteFilesTest, NoInstallationLeftOnlyTheEntriesGo)

@@ -23,6 +23,7 @@
 #include "setup/manager_close.h"
 #include "setup/package_layout.h"
 #include "setup/setup_engine.h"
+#include "tests/support/process_guard.h"
 #include "texts/setup_ini.h"
 #include "setup_fixture.h"
 
@@ -110,7 +111,8 @@ TEST_P(ManagerTest, AManagerStartedFromTheInstallationIsClosedByTheNextInstallat
 // A stopped manager (SIGSTOP) keeps its channel but takes no connection: it
 // is refused with the message within the 10 s of the close, on the clock,
 // and no look at its channel waits in real time (each used to block, 63 s
-// in all).
+// in all). The stopped manager is killed on every path, before the
+// installation is waited for: a close that blocks on it then ends too.
 TEST_P(ManagerTest, AStoppedManagerIsRefusedWithinTheBoundOfTheClose)
 {
     const SETUP_INFO info = readInfo();
@@ -118,12 +120,14 @@ TEST_P(ManagerTest, AStoppedManagerIsRefusedWithinTheBoundOfTheClose)
     ASSERT_EQ(m_started.pids.size(), 1u);
     const pid_t manager = m_started.pids[0];
     ASSERT_TRUE(managerListening(info, manager));
+    std::future<bool> installed;  // goes after the guard: waited for once the manager has gone
+    const ProcessGuard stopped(manager);
     ASSERT_EQ(::kill(manager, SIGSTOP), 0);
     m_clock.setOnPause({});
     m_messages.clear();
 
     const int64_t start = m_clock.steadyMs();
-    auto installed = std::async(std::launch::async, [&] { return InstallProduct(package(), info); });
+    installed = std::async(std::launch::async, [&] { return InstallProduct(package(), info); });
     // Only a close that blocks ever waits here.
     ASSERT_EQ(installed.wait_for(std::chrono::seconds(20)), std::future_status::ready)
         << "the close waited in real time";
@@ -133,7 +137,6 @@ TEST_P(ManagerTest, AStoppedManagerIsRefusedWithinTheBoundOfTheClose)
     EXPECT_EQ(m_messages[0].second, "The manager " + ManagerPath(info)
                                          + " is still running and could not be closed. Close it, then try again.");
     EXPECT_FALSE(Ended(manager));
-    ::kill(manager, SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, ManagerTest,

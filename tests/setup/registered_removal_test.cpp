@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <QDir>
 #include <QDirIterator>
@@ -478,11 +479,14 @@ TEST_F(SudoRemovalTest, AnInstallationInFoldersOfItsOwnIsRemovedWholeThroughSudo
 
 // A removal that cannot delete an entry that starts the manager (its folder
 // is not the user's to write) stops there: the manager, its registration and
-// the removal entry stay, the message names the entry, status 1. Once the
-// folder can be written again, the next removal leaves nothing.
+// the removal entry stay, and the Run value stays as long as its autostart
+// entry does; the message names the entry, status 1. Once the folder can be
+// written again, the next removal leaves nothing.
 TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
 {
     const QString entry = kApp + ".desktop";
+    const QString autostart = m_home + "/.config/autostart/" + entry;
+    const auto runValue = [this] { return platform::FileRegistryStore(userStore()).value(kBase + "Run", kApp); };
     const struct {
         const char* name;
         QString folder;  // made unwritable
@@ -502,6 +506,8 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
         QDir(m_home).removeRecursively();
         installAsUser();
         ASSERT_TRUE(QFileInfo::exists(c.path));
+        const std::optional<platform::RegValue> run = runValue();
+        ASSERT_TRUE(run.has_value());
         ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0555), 0);
 
         QByteArray errors;
@@ -516,6 +522,11 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
         EXPECT_TRUE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
         for (const QString& line : entriesLeft())
             EXPECT_FALSE(line.contains("names the missing")) << line.toStdString();
+        const std::optional<platform::RegValue> runLeft = runValue();
+        EXPECT_EQ(runLeft.has_value(), QFileInfo::exists(autostart));
+        if (runLeft) {
+            EXPECT_EQ(runLeft->text, run->text);
+        }
 
         ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0755), 0);
         EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupDone) << errors.toStdString();

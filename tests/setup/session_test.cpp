@@ -175,6 +175,43 @@ TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
     EXPECT_NE(second.st_ino, first.st_ino) << "the manager was replaced";
 }
 
+// A link at /run/user/<uid>, even to a folder of the user's, is no runtime
+// folder of theirs: the installer's child that becomes the user is given
+// none through it, so it never reaches the manager listening behind it. The
+// installer says the manager still runs, ends with 1 and leaves the
+// installation as it was; the manager runs on.
+TEST_F(SudoSessionTest, ALinkAtTheLoginRuntimeFolderLeadsTheInstallerNowhere)
+{
+    CopyBuiltPackage(package(), kIni.toUtf8());
+    const QString setup = package() + "setup";
+    QByteArray errors;
+    ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
+        << errors.toStdString();
+    const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
+    struct stat first {};
+    ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &first), 0);
+    const QString linked = base() + "/linked-runtime";
+    ASSERT_TRUE(QDir().rename(m_loginRuntime, linked));
+    ASSERT_TRUE(QFile::link(linked, m_loginRuntime));
+
+    QProcess& manager = newProcess();
+    startInNamespace(manager, m_binds, "/usr/bin/setpriv", AsUser(m_user, "/opt/KVC69X/KVRaidMgr", {"min"}),
+                     sessionEnvironment());
+    ASSERT_TRUE(manager.waitForStarted());
+    const QString socket = QFile::decodeName(QByteArray::fromStdString(
+        platform::InstanceChannelNameFor(m_user.name.toStdString(), linked.toStdString(), kApp.toStdString())));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket) || manager.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
+
+    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupFailed);
+    EXPECT_EQ(errors.toStdString(), "Fail: The manager /opt/KVC69X/KVRaidMgr is still running and could not be "
+                                    "closed. Close it, then try again.\n");
+    EXPECT_FALSE(Ended(pid_t(manager.processId())));
+    struct stat second {};
+    ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &second), 0);
+    EXPECT_EQ(second.st_ino, first.st_ino) << "the manager was left as it was";
+}
+
 // Two products installed by one user at the same moment from two sessions,
 // each with a runtime folder of its own (so the single-copy lock keeps
 // neither back), then removed at the same moment, round after round: every

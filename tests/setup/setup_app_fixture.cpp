@@ -159,7 +159,10 @@ SetupAppTest::ScratchUser SetupAppTest::addScratchUser(const QString& home)
     const auto taken = [&users](uid_t id) {
         return ::getpwuid(id) || ::getgrgid(id) || users.contains(":" + QByteArray::number(id) + ":");
     };
-    for (user.uid = 61000; taken(user.uid); ++user.uid) {
+    // From a place of this run's own: runs of the tests side by side, each
+    // with a password file of its own, would otherwise take the same id, and
+    // one would find the other's programs among its user's processes.
+    for (user.uid = 61000 + uid_t(::getpid() % 2000); taken(user.uid); ++user.uid) {
     }
     user.name = QStringLiteral("kvscratch%1").arg(user.uid);
     users += QStringLiteral("%1:x:%2:%2::%3:/bin/sh\n").arg(user.name).arg(user.uid).arg(home).toUtf8();
