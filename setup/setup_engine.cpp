@@ -81,7 +81,14 @@ bool LockStore(platform::FileLock& lock)
 // files were copied or deleted.
 bool ReadyToChange(const SETUP_INFO& info, platform::FileLock& lock)
 {
-    if (!AcceptSetupInfo(info) || !LockStore(lock))
+    if (!AcceptSetupInfo(info))
+        return false;
+    // Refused before its lock is taken: the lock file lies in that folder.
+    if (const QString refusal = StoreFolderRefusal(); !refusal.isEmpty()) {
+        ShowFailMessage(refusal);
+        return false;
+    }
+    if (!LockStore(lock))
         return false;
     platform::RegistryStore& store = platform::registryStore();
     if (!store.check()) {

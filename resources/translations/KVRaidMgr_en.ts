@@ -1493,6 +1493,10 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</translation>
     </message>
+    <message>
+        <source>The settings store %1 is not used: other users may write the folder %2. Nothing was changed.</source>
+        <translation>The settings store %1 is not used: other users may write the folder %2. Nothing was changed.</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

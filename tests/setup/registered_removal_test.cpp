@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <QDir>
 #include <QDirIterator>
@@ -65,11 +66,24 @@ protected:
                                : runInNamespace(binds, QStringLiteral(KV_WIZARD_RUNNER), arguments, env, &errors);
     }
 
-    // The folder the store's removal entry names, as it names it.
-    static QString RegisteredFolder(const QString& storePath)
+    // A value of the store at storePath, read from a copy in a folder of
+    // the test's own: root takes no store in a folder of another user's.
+    std::optional<platform::RegValue> StoredValue(const QString& storePath, const QString& key,
+                                                  const QString& name) const
     {
-        platform::FileRegistryStore store(storePath);
-        const auto value = store.value(kBase + "Uninstall\\KVC69X", "UninstallString");
+        const QString copy = base() + "/store-read/registry.json";
+        QDir(base() + "/store-read").removeRecursively();
+        QDir().mkpath(base() + "/store-read");
+        if (QFileInfo::exists(storePath)) {
+            EXPECT_TRUE(QFile::copy(storePath, copy));
+        }
+        return platform::FileRegistryStore(copy).value(key, name);
+    }
+
+    // The folder the store's removal entry names, as it names it.
+    QString RegisteredFolder(const QString& storePath) const
+    {
+        const auto value = StoredValue(storePath, kBase + "Uninstall\\KVC69X", "UninstallString");
         const QString program = value ? value->text.section('"', 1, 1) : QString();
         const QString tail = "/Uninstall/setup";
         return program.endsWith(tail) ? program.chopped(tail.size()) : program;
@@ -512,8 +526,7 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
         EXPECT_TRUE(QFileInfo::exists(c.path));
         for (const QString& stays : {userD() + "/KVRaidMgr", userD() + "/setup.ini", userD() + "/Uninstall/setup"})
             EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
-        platform::FileRegistryStore store(userStore());
-        EXPECT_TRUE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        EXPECT_TRUE(StoredValue(userStore(), kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
         for (const QString& line : entriesLeft())
             EXPECT_FALSE(line.contains("names the missing")) << line.toStdString();
 
@@ -522,8 +535,8 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
         EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
             << errors.toStdString();
         EXPECT_EQ(entriesLeft(), QStringList());
-        EXPECT_FALSE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
-        EXPECT_FALSE(store.value(kBase + "Run", kApp).has_value());
+        EXPECT_FALSE(StoredValue(userStore(), kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        EXPECT_FALSE(StoredValue(userStore(), kBase + "Run", kApp).has_value());
         EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
     }
 }

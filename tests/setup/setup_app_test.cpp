@@ -274,6 +274,50 @@ TEST_F(SetupAppTest, ARemovalStartedFromAnInstallationRemovesThatInstallation)
     EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(made.installFolder); }));
 }
 
+// A settings store whose folder, or the folder holding it, other users may
+// write (one of them could replace it) is refused, whether installing or
+// removing: said with the folder, nothing changed, not even a lock made.
+TEST_F(SetupAppTest, AStoreInAFolderOthersMayWriteIsRefused)
+{
+    const QString config = home() + "/.config";
+    const QString store = config + "/KVSetup/registry.json";
+    const struct {
+        const char* name;
+        QString folder;
+        mode_t mode;
+    } cases[] = {
+        {"its folder open to all", config + "/KVSetup", 0777},
+        {"the configuration folder open to all", config, 01777},
+    };
+    writePackage(kIni);
+    writeLanguage("ENU");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home()).removeRecursively();
+        ASSERT_EQ(runSetup({"s"}, {}), kSetupDone);
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
+        const QStringList before = TreeWithModes(home());
+        const QByteArray registered = readFile(store);
+        const QString refusal = "The settings store " + store + " is not used: other users may write the folder "
+                                + c.folder + ". Nothing was changed.";
+
+        m_messages.clear();
+        EXPECT_EQ(runSetup({"s"}, {}), kSetupFailed);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].second, refusal);
+        m_boxes.clear();
+        bool wizard = false;
+        EXPECT_EQ(runSetup({"delpkg"}, [&](CSetupDlg&) { return wizard = true, int(CSetupDlg::IDCANCEL); },
+                           installFolder() + "/Uninstall/setup"),
+                  kSetupFailed);
+        EXPECT_FALSE(wizard);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].second, refusal);
+        EXPECT_EQ(TreeWithModes(home()), before);
+        EXPECT_EQ(readFile(store), registered);
+    }
+}
+
 // A user who may not change the installation that their store registers
 // (its folder, or the store itself, is not theirs to write) is told so
 // before the wizard starts, and nothing is touched. Run as a scratch user,
