@@ -491,24 +491,38 @@ TEST_F(SudoRemovalTest, AnInstallationInFoldersOfItsOwnIsRemovedWholeThroughSudo
 }
 
 // A removal that cannot delete an entry that starts the manager (its folder
-// is not the user's to write) stops there: the manager, its registration and
-// the removal entry stay, the message names the entry, status 1. Once the
-// folder can be written again, the next removal leaves nothing.
-TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
+// is not the user's to write, or the entry is one the user cannot read, so
+// it may be the installation's) stops there: the manager, its registration
+// and the removal entry stay, the message names the entry, status 1. So
+// does one that cannot delete the menu's Uninstall entry: that entry, what
+// it runs and the registration stay. Once the cause is gone, the next
+// removal leaves nothing.
+TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteItsEntriesStopsThere)
 {
     const QString entry = kApp + ".desktop";
+    const QString menu = m_home + "/.local/share/applications/" + kApp;
     const struct {
         const char* name;
-        QString folder;  // made unwritable
-        QString path;    // the entry that stays
+        QString blocked;  // given the mode below for the first removal
+        int mode;
+        QString path;  // the entry that stays
         bool sudo;
+        bool managerStays;
     } cases[] = {
-        {"a desktop the user cannot write", m_home + "/Desktop", m_home + "/Desktop/" + entry, false},
-        {"an autostart folder the user cannot write", m_home + "/.config/autostart",
-         m_home + "/.config/autostart/" + entry, false},
-        {"a menu folder the user cannot write", m_home + "/.local/share/applications/" + kApp,
-         m_home + "/.local/share/applications/" + kApp + "/" + entry, false},
-        {"a desktop the user cannot write, through sudo", m_home + "/Desktop", m_home + "/Desktop/" + entry, true},
+        {"a desktop the user cannot write", m_home + "/Desktop", 0555, m_home + "/Desktop/" + entry, false, true},
+        {"an autostart folder the user cannot write", m_home + "/.config/autostart", 0555,
+         m_home + "/.config/autostart/" + entry, false, true},
+        {"a menu folder the user cannot write", menu, 0555, menu + "/" + entry, false, true},
+        {"a desktop the user cannot write, through sudo", m_home + "/Desktop", 0555, m_home + "/Desktop/" + entry, true,
+         true},
+        {"a desktop entry the user cannot read", m_home + "/Desktop/" + entry, 0, m_home + "/Desktop/" + entry, false,
+         true},
+        {"a desktop entry the user cannot read, through sudo", m_home + "/Desktop/" + entry, 0,
+         m_home + "/Desktop/" + entry, true, true},
+        {"an autostart entry the user cannot read", m_home + "/.config/autostart/" + entry, 0,
+         m_home + "/.config/autostart/" + entry, false, true},
+        {"a menu Uninstall entry the user cannot read", menu + "/Uninstall.desktop", 0, menu + "/Uninstall.desktop",
+         false, false},
     };
     writeBuiltPackage(kIni);
     for (const auto& c : cases) {
@@ -516,21 +530,24 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
         QDir(m_home).removeRecursively();
         installAsUser();
         ASSERT_TRUE(QFileInfo::exists(c.path));
-        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0555), 0);
+        const int mode = modeOf(c.blocked);
+        ASSERT_EQ(::chmod(QFile::encodeName(c.blocked).constData(), mode_t(c.mode)), 0);
 
         QByteArray errors;
         EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupFailed);
-        EXPECT_TRUE(errors.contains("box: Fail to remove ")) << errors.toStdString();
-        EXPECT_TRUE(errors.contains(c.path.toUtf8() + "!") || errors.contains("\n" + c.path.toUtf8() + "\n"))
-            << errors.toStdString();
+        EXPECT_TRUE(errors.contains("box: Fail to remove " + c.path.toUtf8() + "!\n")) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("wizard: The wizard has completed the removal successfully."));
         EXPECT_TRUE(QFileInfo::exists(c.path));
-        for (const QString& stays : {userD() + "/KVRaidMgr", userD() + "/setup.ini", userD() + "/Uninstall/setup"})
-            EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
+        QStringList stays = {userD() + "/Uninstall/setup", userD() + "/Images/Raidlogo.png"};
+        if (c.managerStays)
+            stays << userD() + "/KVRaidMgr" << userD() + "/setup.ini";
+        for (const QString& path : stays)
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
         EXPECT_TRUE(StoredValue(userStore(), kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
         for (const QString& line : entriesLeft())
             EXPECT_FALSE(line.contains("names the missing")) << line.toStdString();
 
-        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(c.blocked).constData(), mode_t(mode)), 0);
         EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupDone) << errors.toStdString();
         EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
             << errors.toStdString();
