@@ -356,10 +356,14 @@ protected:
     }
 
     // "sudo <D>/Uninstall/setup delpkg", the wizard gone through; where
-    // folders are mounted over others, in that namespace.
-    int removeThroughSudo(QByteArray& errors, const QString& d = QString(), const Binds& binds = {})
+    // folders are mounted over others, in that namespace. The environment
+    // is sudo's, changed as given.
+    int removeThroughSudo(QByteArray& errors, const QString& d = QString(), const Binds& binds = {},
+                          const std::map<QString, QString>& changes = {})
     {
         QProcessEnvironment env = homeEnvironment(home());
+        for (const auto& [name, value] : changes)
+            env.insert(name, value);
         env.insert("SUDO_USER", m_name);
         env.insert("SUDO_UID", QString::number(m_uid));
         env.insert("SUDO_GID", QString::number(m_uid));
@@ -556,6 +560,40 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteItsEntriesStopsThere)
         EXPECT_FALSE(StoredValue(userStore(), kBase + "Run", kApp).has_value());
         EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
     }
+}
+
+// Through sudo, the wizard of a removal left on its last page while the
+// user installs the product again, then finished: that installation stays
+// whole, its program, entries and registration, and no removal script is
+// put in its folder.
+TEST_F(SudoRemovalTest, ARemovalFinishedAfterTheUserInstalledAgainLeavesThatInstallationWhole)
+{
+    writeBuiltPackage(kIni);
+    installAsUser();
+    // The user's "setup s" in their session, run while the wizard waits.
+    QByteArray again = "#!/bin/sh\nexec /usr/bin/setpriv --reuid " + QByteArray::number(m_uid) + " --regid "
+                       + QByteArray::number(m_uid) + " --clear-groups -- /usr/bin/env -i";
+    const QProcessEnvironment session = userEnvironment();
+    for (const char* name : {"PATH", "LANG", "QT_QPA_PLATFORM", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                             "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "KVSETUP_SCOPE"})
+        again += " '" + QFile::encodeName(QString(name) + "=" + session.value(name)) + "'";
+    again += " '" + QFile::encodeName(package()) + "setup' s\n";
+    const QString program = base() + "/install-again";
+    writeFile(program, again);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+
+    QByteArray errors;
+    const int status = removeThroughSudo(errors, QString(), {}, {{"KV_WIZARD_BEFORE_FINISH", program}});
+    EXPECT_EQ(status, kSetupDone) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully.\nmeanwhile: 0\n"))
+        << errors.toStdString();
+    EXPECT_EQ(TreeWithModes(userD()), InstalledTree()) << "no removal script either";
+    const QStringList entries = entriesLeft();
+    EXPECT_EQ(entries.size(), 4) << entries.join('\n').toStdString();
+    for (const QString& line : entries)
+        EXPECT_FALSE(line.contains("names the missing")) << line.toStdString();
+    EXPECT_EQ(RegisteredFolder(userStore()), userD());
+    EXPECT_EQ(notTheUsers(), QStringList());
 }
 
 // Through sudo too, the user's installation started by another path than

@@ -318,6 +318,43 @@ TEST_F(SetupAppTest, AStoreInAFolderOthersMayWriteIsRefused)
     }
 }
 
+// The wizard of a removal left on its last page while the product is
+// installed again, then finished: the new installation stays whole, and no
+// removal script is put in its folder.
+TEST_F(SetupAppTest, ARemovalFinishedAfterAReinstallLeavesTheNewInstallationWhole)
+{
+    writePackage(kIni);
+    writeLanguage("ENU");
+    QDir().mkpath(home() + "/Desktop");
+    ASSERT_EQ(runSetup({"s"}, {}), kSetupDone);
+    const QString d = installFolder();
+    const QString menu = home() + "/.local/share/applications/" + kApp;
+
+    QProcess standIn;  // the installer's process, for a removal script to wait for
+    standIn.start("/bin/sleep", {"60"});
+    ASSERT_TRUE(standIn.waitForStarted());
+    const int status = runSetup(
+        {"delpkg"},
+        [&](CSetupDlg& dlg) {
+            RunTheWork(dlg);
+            EXPECT_FALSE(QFileInfo::exists(d + "/KVRaidMgr"));
+            EXPECT_TRUE(InstallProduct(package(), readInfo()));
+            return clickAndEnd(dlg, CSetupDlg::IDOK);
+        },
+        d + "/Uninstall/setup", pid_t(standIn.processId()));
+    standIn.kill();
+    ASSERT_TRUE(standIn.waitForFinished());
+    EXPECT_EQ(status, kSetupDone);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(TreeWithModes(d), InstalledTree()) << "no removal script either";
+    for (const QString& entry : {home() + "/Desktop/" + kApp + ".desktop", menu + "/" + kApp + ".desktop",
+                                 menu + "/Uninstall.desktop", home() + "/.config/autostart/" + kApp + ".desktop"})
+        EXPECT_TRUE(QFileInfo::exists(entry)) << entry.toStdString();
+    platform::FileRegistryStore store(home() + "/.config/KVSetup/registry.json");
+    EXPECT_EQ(store.value(kBase + "Uninstall\\KVC69X", "UninstallString")->text,
+              "\"" + d + "/Uninstall/setup\" delpkg");
+}
+
 // A user who may not change the installation that their store registers
 // (its folder, or the store itself, is not theirs to write) is told so
 // before the wizard starts, and nothing is touched. Run as a scratch user,
