@@ -52,6 +52,18 @@ int TryLock(const QString& path, bool& busy, QString* reason)
         const int fd = OpenRegularDescriptor(path, O_RDWR | O_CREAT, reason);
         if (fd < 0)
             return -1;
+        // A second name of another file (a hard link put there) is no lock
+        // of ours: its mode is that file's.
+        struct stat st {};
+        const bool examined = ::fstat(fd, &st) == 0;
+        if (!examined || st.st_nlink > 1) {
+            if (reason && !examined)
+                *reason = QStringLiteral("cannot examine %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            else if (reason)
+                *reason = QStringLiteral("%1 has more than one name (a hard link); it was left as it is").arg(path);
+            ::close(fd);
+            return -1;
+        }
         ::fchmod(fd, 0600);
         int locked = -1;
         do {

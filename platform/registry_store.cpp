@@ -358,12 +358,68 @@ QString SystemError(int error)
 
 }  // namespace
 
+namespace {
+
+// Whether someone other than this user and root may write the folder: it
+// belongs to another user, or its group or others may write it. One that
+// cannot be looked at is left to the reads and writes to report.
+bool OpenToOthers(const QString& folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    return (st.st_uid != ::geteuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool Missing(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+}  // namespace
+
+QString FileRegistryStore::folderOpenToOthers() const
+{
+    if (m_path.isEmpty())
+        return QString();
+    QString folder = QFileInfo(m_path).absolutePath();
+    QStringList looked = {folder, QFileInfo(folder).absolutePath()};
+    if (Missing(folder)) {
+        while (folder.size() > 1 && Missing(folder))
+            folder = QFileInfo(folder).absolutePath();
+        looked = {folder};
+    }
+    for (const QString& f : looked)
+        if (OpenToOthers(f))
+            return f;
+    return QString();
+}
+
+namespace {
+
+// Another user could have put the store there, or could replace it.
+bool RefuseOpenFolder(const FileRegistryStore& store, QString& error)
+{
+    const QString folder = store.folderOpenToOthers();
+    if (folder.isEmpty())
+        return false;
+    error = Tr("The settings store %1 is refused: other users may write the folder %2.").arg(store.path(), folder);
+    return true;
+}
+
+}  // namespace
+
 // Read without following a link and without blocking: a pipe or a device at
 // the store's name is refused at once, never waited on.
 bool FileRegistryStore::loadTree(RegTree& tree)
 {
     if (m_path.isEmpty()) {
         setError(Tr("No settings store is set."));
+        return false;
+    }
+    if (QString error; RefuseOpenFolder(*this, error)) {
+        setError(error);
         return false;
     }
     int error = 0;
@@ -414,6 +470,10 @@ QString FileRegistryStore::lockPath() const
 
 bool FileRegistryStore::saveTree(const RegTree& tree)
 {
+    if (QString error; RefuseOpenFolder(*this, error)) {
+        setError(error);
+        return false;
+    }
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         QDir().mkpath(QFileInfo(folder).absolutePath());

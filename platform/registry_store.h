@@ -69,6 +69,11 @@ public:
     bool check();
     // Whether this user may write the store (it need not exist yet).
     virtual bool writable() { return true; }
+    // The store's folder or the one holding it (for a folder still to be
+    // made, the first one above that exists) when someone other than this
+    // user and root may write it, and so replace the store; empty when no
+    // one may, and for a store no other process can reach.
+    virtual QString folderOpenToOthers() const { return QString(); }
     // The lock file that serialises changes to the store across processes
     // (platform/file_lock.h), beside the store; empty for a store that no
     // other process can reach.
@@ -90,13 +95,15 @@ private:
 
 // The JSON file of one scope: mode 0600 in a folder of mode 0700. A missing
 // file is a new store; a damaged one, or anything at its name that is not a
-// regular file (a link, a pipe, a folder), is refused and left as it is.
+// regular file (a link, a pipe, a folder), is refused and left as it is, as
+// is a store in a folder open to others (folderOpenToOthers).
 class FileRegistryStore : public RegistryStore {
 public:
     explicit FileRegistryStore(const QString& path = QString()) : m_path(path) {}
     void setPath(const QString& path) { m_path = path; }
     QString path() const { return m_path; }
     bool writable() override;
+    QString folderOpenToOthers() const override;
     // "<path>.lock".
     QString lockPath() const override;
 

@@ -1,9 +1,12 @@
 // The installer: "setup" installs the manager with its wizard, "setup s"
 // installs without a window, "setup delpkg" removes an installation.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,9 +14,22 @@
 
 #include "platform/display.h"
 #include "platform/standard_streams.h"
+#include "platform/user_paths.h"
 #include "setup/setup_app.h"
 
 namespace {
+
+// The toolkit keeps its runtime files in XDG_RUNTIME_DIR, and complains on
+// standard error when that is unset (as sudo leaves it) or not this user's
+// (as sudo -E leaves it): it is given this user's own folder, as their
+// session has it.
+void UseOwnRuntimeFolder()
+{
+    const std::string own = platform::RuntimeFolder();
+    const char* set = std::getenv("XDG_RUNTIME_DIR");
+    if ((!set || own != set) && platform::IsPrivateFolderOf(own, ::getuid()))
+        ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+}
 
 // The program's own full path, links resolved, as the system started it.
 QString ModulePath(const char* argv0)
@@ -48,6 +64,7 @@ int main(int argc, char** argv)
             failure.unopened =
                 platform::UnopenedDisplay(arguments, environment, platform::SystemDisplayOpener(environment));
             if (failure.unopened.isEmpty()) {
+                UseOwnRuntimeFolder();
                 platform::FatalMessagesExit fatalExits("setup");
                 app = std::make_unique<QApplication>(argc, argv);
                 fatalExits.end();

@@ -50,6 +50,9 @@ Registration LookUp(const SETUP_INFO& info)
     Registration r;
     platform::RegistryStore& store = platform::registryStore();
     r.storePath = platform::setupQuery().storePath();
+    r.error = StoreFolderRefusal();
+    if (!r.error.isEmpty())
+        return r;
     const RegStatus status = store.openKey(RemovalEntryKey(info));
     if (status == RegStatus::Failed) {
         r.error = store.lastError();

@@ -150,8 +150,17 @@ bool CSetupApp::InitInstance()
     UseLocaleTranslation(tries);
     if (!windows) {
         m_status = kSetupFailed;
+        // "s" installs without a display; a removal has no such road.
         QString text;
-        if (!failure.screenless.isEmpty())
+        if (cmdInfo.m_bRemove && !failure.screenless.isEmpty())
+            text = SetupEngine::tr("The removal wizard cannot start the display platform %1: it has no screen.")
+                       .arg(failure.screenless);
+        else if (cmdInfo.m_bRemove && !failure.unopened.isEmpty())
+            text = SetupEngine::tr("The removal wizard cannot open the display %1.")
+                       .arg(QString::fromLocal8Bit(failure.unopened));
+        else if (cmdInfo.m_bRemove)
+            text = SetupEngine::tr("The removal wizard needs a display.");
+        else if (!failure.screenless.isEmpty())
             text = SetupEngine::tr("The wizard cannot start the display platform %1: it has no screen; \"%2 s\" "
                                    "installs without one.")
                        .arg(failure.screenless, m_modulePath);

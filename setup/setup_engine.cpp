@@ -81,7 +81,14 @@ bool LockStore(platform::FileLock& lock)
 // files were copied or deleted.
 bool ReadyToChange(const SETUP_INFO& info, platform::FileLock& lock)
 {
-    if (!AcceptSetupInfo(info) || !LockStore(lock))
+    if (!AcceptSetupInfo(info))
+        return false;
+    // Refused before its lock is taken: the lock file lies in that folder.
+    if (const QString refusal = StoreFolderRefusal(); !refusal.isEmpty()) {
+        ShowFailMessage(refusal);
+        return false;
+    }
+    if (!LockStore(lock))
         return false;
     platform::RegistryStore& store = platform::registryStore();
     if (!store.check()) {
@@ -307,8 +314,7 @@ bool DeleteStartEntries(const SETUP_INFO& info, const EntryFolders& folders)
     if (NT6Flag())
         return ok;
     if (!DeleteAutostartEntry(info, folders)) {
-        ShowFailMessage(
-            SetupEngine::tr("Fail to remove the Run registry key!\n%1").arg(AutostartEntryPath(info, folders)));
+        ShowFailMessage(SetupEngine::tr("Fail to remove %1!").arg(AutostartEntryPath(info, folders)));
         return false;
     }
     platform::RegistryStore& store = platform::registryStore();
@@ -382,10 +388,12 @@ bool DeleteFilesAndUnregister(const SETUP_INFO& info)
     // Temporaries of interrupted entry writes first: the menu's subfolder
     // goes only when nothing is left in it.
     ok = DeleteEntryLeftovers(info, folders) && ok;
+    // An Uninstall entry that stays keeps what it shows and the removal
+    // entry it runs the removal again with.
     if (!DeleteProgramsShortcut(info.appName, QStringLiteral("Uninstall"), true, info.installFolder, folders)) {
         ShowFailMessage(SetupEngine::tr("Fail to remove %1!")
                             .arg(ProgramsShortcutPath(info.appName, QStringLiteral("Uninstall"), folders)));
-        ok = false;
+        return false;
     }
     // The images go after the last entry that shows one.
     for (const char* image : kImageList)

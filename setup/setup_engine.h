@@ -47,13 +47,14 @@ bool CopyFilesAndRegister(const QString& sourceFolder, const SETUP_INFO& info);
 // where this environment puts them. Nothing else goes: not the Uninstall
 // folder, which a removal runs from, nor the Images folder, nor what the
 // manager wrote itself. When an entry that starts the manager cannot be
-// deleted (or what stands at its name cannot be looked at), the removal
-// stops there: the manager, its registration and the removal entry stay.
-// When the manager or D/setup.ini remains the result is false and the
-// removal entry stays too. Either way the removal can be run again. An
-// entry that names another installation folder stays. True only when
-// everything the installation registered is gone. Refuses what
-// CopyFilesAndRegister refuses for the record and store.
+// deleted (or what stands at its name cannot be looked at or read), the
+// removal stops there: the manager, its registration and the removal entry
+// stay. A menu's Uninstall entry that cannot be deleted stops it too: the
+// images and the removal entry stay. When the manager or D/setup.ini
+// remains the result is false and the removal entry stays too. Either way
+// the removal can be run again. An entry that names another installation
+// folder stays. True only when everything the installation registered is
+// gone. Refuses what CopyFilesAndRegister refuses for the record and store.
 bool DeleteFilesAndUnregister(const SETUP_INFO& info);
 
 // The installation, after the checks of CopyFilesAndRegister and before

@@ -1,7 +1,9 @@
 #include "setup/setup_registry.h"
 
 #include "platform/registry_store.h"
+#include "platform/setup_query.h"
 #include "setup/engine_flags.h"
+#include "setup/setup_message.h"
 
 QString RegistryBase()
 {
@@ -28,6 +30,16 @@ QString CompatibilityPersistedKey()
     return QStringLiteral(
         "HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\"
         "Compatibility Assistant\\Persisted");
+}
+
+QString StoreFolderRefusal()
+{
+    const QString folder = platform::registryStore().folderOpenToOthers();
+    if (folder.isEmpty())
+        return QString();
+    return SetupEngine::tr("The settings store %1 is not used: other users may write the folder %2. Nothing was "
+                           "changed.")
+        .arg(platform::setupQuery().storePath(), folder);
 }
 
 void MarkCompatibilityPersisted(const QString& programPath)

@@ -14,6 +14,11 @@ QString UninstallKey();
 QString RemovalEntryKey(const SETUP_INFO& info);
 QString CompatibilityPersistedKey();
 
+// Why the settings store of this scope is not used when someone other than
+// this user and root may write its folder or the one holding it (another
+// user could replace it); empty otherwise.
+QString StoreFolderRefusal();
+
 // Writes REG_DWORD 1 named by the program's path, as given, below the
 // compatibility store's key, creating it when missing; failures are ignored.
 void MarkCompatibilityPersisted(const QString& programPath);

@@ -1,17 +1,18 @@
 #include "setup/shortcuts.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
 
 #include "platform/atomic_file.h"
 #include "platform/process_start.h"
+#include "platform/regular_file.h"
 #include "platform/setup_query.h"
 #include "platform/user_paths.h"
 #include "setup/leftovers.h"
@@ -40,28 +41,20 @@ bool IsFolder(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-enum class Existing { None, Ours, Foreign };
+enum class Existing { None, Ours, Foreign, Unreadable };
 
 // Whether the file at path is an entry of this installation. Anything that
-// is not a plain file, or cannot be read, belongs to someone else.
+// is not a plain file of an entry's size belongs to someone else; a plain
+// file that cannot be read may be one of ours.
 Existing Inspect(const QString& path, const QString& installation)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0)
-        return errno == ENOENT ? Existing::None : Existing::Foreign;
-    if (!S_ISREG(st.st_mode) || st.st_size > kMaxEntrySize)
-        return Existing::Foreign;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Existing::Foreign;
-    QFile file;
-    QByteArray text;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        text = file.read(kMaxEntrySize);
-    else
-        ::close(fd);
-    return DesktopEntryInstallation(text) == installation ? Existing::Ours : Existing::Foreign;
+    int error = 0;
+    const std::optional<QByteArray> text = platform::ReadRegularFile(path, kMaxEntrySize, nullptr, &error);
+    if (text)
+        return DesktopEntryInstallation(*text) == installation ? Existing::Ours : Existing::Foreign;
+    if (error == ENOENT || error == ENOTDIR)
+        return Existing::None;
+    return error == 0 ? Existing::Foreign : Existing::Unreadable;
 }
 
 bool PlaceEntry(const QString& folder, const QString& fileName, const DesktopEntry& entry, mode_t mode)
@@ -69,24 +62,23 @@ bool PlaceEntry(const QString& folder, const QString& fileName, const DesktopEnt
     if (!PlainName(fileName) || entry.installation.isEmpty())
         return false;
     const QString path = EntryPath(folder, fileName);
-    if (Inspect(path, entry.installation) == Existing::Foreign)
+    const Existing existing = Inspect(path, entry.installation);
+    if (existing == Existing::Foreign || existing == Existing::Unreadable)
         return false;
     return platform::WriteFileAtomically(path, DesktopEntryText(entry), nullptr, platform::PermissionsOfMode(mode));
 }
 
 // False when an entry of ours could not be deleted, or when what stands at
-// its name cannot be looked at (a folder this user may not search): it may
-// be an entry of ours that starts the manager.
+// its name cannot be looked at (a folder this user may not search) or read
+// (a file of mode 000): it may be an entry of ours that starts the manager.
 bool RemoveEntry(const QString& folder, const QString& fileName, const QString& installation)
 {
     if (!PlainName(fileName) || installation.isEmpty())
         return true;
     const QString path = EntryPath(folder, fileName);
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
-        return false;
-    if (Inspect(path, installation) != Existing::Ours)
-        return true;
+    const Existing existing = Inspect(path, installation);
+    if (existing != Existing::Ours)
+        return existing != Existing::Unreadable;
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 

@@ -31,8 +31,8 @@ EntryFolders EntryFoldersHere();
 // user cannot write it or when it is the menu's or the autostart folder.
 bool CreateDesktopShortcut(const DesktopEntry& entry, const QString& fileName);
 // Deletes that entry when it is the installation's, as the user who would
-// have made it; a missing one is no error, one that cannot be looked at or
-// deleted is.
+// have made it; a missing one is no error, one that cannot be looked at,
+// read or deleted is.
 bool DeleteDesktopShortcut(const QString& fileName, const QString& installation,
                            const EntryFolders& folders = EntryFoldersHere());
 

@@ -1493,6 +1493,22 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</translation>
     </message>
+    <message>
+        <source>The settings store %1 is not used: other users may write the folder %2. Nothing was changed.</source>
+        <translation>The settings store %1 is not used: other users may write the folder %2. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>The removal wizard cannot start the display platform %1: it has no screen.</source>
+        <translation>The removal wizard cannot start the display platform %1: it has no screen.</translation>
+    </message>
+    <message>
+        <source>The removal wizard cannot open the display %1.</source>
+        <translation>The removal wizard cannot open the display %1.</translation>
+    </message>
+    <message>
+        <source>The removal wizard needs a display.</source>
+        <translation>The removal wizard needs a display.</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1493,6 +1493,22 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>ウィザードはディスプレイ プラットフォーム %1 を開始できません。画面がありません。ディスプレイなしでインストールするには &quot;%2 s&quot; を使用してください。</translation>
     </message>
+    <message>
+        <source>The settings store %1 is not used: other users may write the folder %2. Nothing was changed.</source>
+        <translation>設定ストア %1 は使用しません。フォルダー %2 には他のユーザーが書き込めます。何も変更されていません。</translation>
+    </message>
+    <message>
+        <source>The removal wizard cannot start the display platform %1: it has no screen.</source>
+        <translation>アンインストール ウィザードはディスプレイ プラットフォーム %1 を開始できません。画面がありません。</translation>
+    </message>
+    <message>
+        <source>The removal wizard cannot open the display %1.</source>
+        <translation>アンインストール ウィザードはディスプレイ %1 を開けません。</translation>
+    </message>
+    <message>
+        <source>The removal wizard needs a display.</source>
+        <translation>アンインストール ウィザードにはディスプレイが必要です。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

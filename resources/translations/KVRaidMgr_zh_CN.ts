@@ -1493,6 +1493,22 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>向导无法启动显示平台 %1：它没有屏幕；“%2 s”可在没有显示器的情况下安装。</translation>
     </message>
+    <message>
+        <source>The settings store %1 is not used: other users may write the folder %2. Nothing was changed.</source>
+        <translation>未使用设置存储 %1：其他用户可以写入文件夹 %2。未更改任何内容。</translation>
+    </message>
+    <message>
+        <source>The removal wizard cannot start the display platform %1: it has no screen.</source>
+        <translation>卸载向导无法启动显示平台 %1：它没有屏幕。</translation>
+    </message>
+    <message>
+        <source>The removal wizard cannot open the display %1.</source>
+        <translation>卸载向导无法打开显示器 %1。</translation>
+    </message>
+    <message>
+        <source>The removal wizard needs a display.</source>
+        <translation>卸载向导需要显示器。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

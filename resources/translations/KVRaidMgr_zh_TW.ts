@@ -1493,6 +1493,22 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>精靈無法啟動顯示平台 %1：它沒有螢幕；「%2 s」可在沒有顯示器的情況下安裝。</translation>
     </message>
+    <message>
+        <source>The settings store %1 is not used: other users may write the folder %2. Nothing was changed.</source>
+        <translation>未使用設定存放區 %1：其他使用者可以寫入資料夾 %2。未變更任何內容。</translation>
+    </message>
+    <message>
+        <source>The removal wizard cannot start the display platform %1: it has no screen.</source>
+        <translation>解除安裝精靈無法啟動顯示平台 %1：它沒有螢幕。</translation>
+    </message>
+    <message>
+        <source>The removal wizard cannot open the display %1.</source>
+        <translation>解除安裝精靈無法開啟顯示器 %1。</translation>
+    </message>
+    <message>
+        <source>The removal wizard needs a display.</source>
+        <translation>解除安裝精靈需要顯示器。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

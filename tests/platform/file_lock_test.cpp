@@ -116,4 +116,27 @@ TEST_F(FileLockTest, WhatIsNoRegularFileIsRefusedWithItsReason)
     EXPECT_TRUE(m_clock.pauses().empty()) << "not waited on";
 }
 
+// A hard link at the lock's name to another file of the user's is no lock:
+// refused with its reason, and the file keeps its mode and its names.
+TEST_F(FileLockTest, ALockFileOfMoreThanOneNameIsRefusedAndLeftAsItIs)
+{
+    QDir().mkpath(m_dir.path() + "/store");
+    const QString other = m_dir.path() + "/notes.txt";
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0644), 0);
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(path()).constData()), 0);
+
+    FileLock lock;
+    QString reason;
+    EXPECT_EQ(lock.acquire(path(), 1000, &reason), FileLock::Result::Failed);
+    EXPECT_TRUE(reason.contains(path()) && reason.contains("hard link")) << reason.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_TRUE(m_clock.pauses().empty()) << "not waited on";
+}
+
 }  // namespace

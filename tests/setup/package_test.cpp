@@ -520,6 +520,8 @@ TEST_F(PackageTest, UnderSudoALinkAtTheCloseSocketReachesNothing)
 // The wizard without a display, with one set that does not open, or on a
 // platform that starts without a screen (linuxfb without a frame buffer),
 // says which and ends with status 1, before anything is read or changed.
+// The installation's points to "s", which needs none; a removal has no
+// such road.
 TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
 {
     const QString noServer = DisplayWithoutServer();
@@ -536,12 +538,14 @@ TEST_F(PackageTest, TheWizardWithoutADisplayOrWithOneThatDoesNotOpenSaysSo)
         {{}, none, none, "xcb", "The wizard needs a display; \"" + setup + " s\" installs without one."},
         {{}, noServer, none, none,
          "The wizard cannot open the display " + noServer + "; \"" + setup + " s\" installs without one."},
-        {{"delpkg"}, noServer, none, none, "The wizard cannot open the display " + noServer + ";"},
+        {{"delpkg"}, none, none, none, "The removal wizard needs a display.\n"},
+        {{"delpkg"}, noServer, none, none, "The removal wizard cannot open the display " + noServer + ".\n"},
         {{}, none, "wayland-stale", none, "The wizard cannot open the display wayland-stale;"},
         {{}, none, none, "linuxfb:fb=/dev/null",
          "The wizard cannot start the display platform linuxfb: it has no screen; \"" + setup
              + " s\" installs without one."},
-        {{"delpkg"}, none, none, "linuxfb:fb=/dev/null", "The wizard cannot start the display platform linuxfb:"},
+        {{"delpkg"}, none, none, "linuxfb:fb=/dev/null",
+         "The removal wizard cannot start the display platform linuxfb: it has no screen.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said.toStdString());

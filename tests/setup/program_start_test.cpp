@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/file_lock.h"
 #include "platform/process_start.h"
 #include "setup/package_layout.h"
 #include "setup/program_start.h"
@@ -208,22 +210,17 @@ protected:
     }
 };
 
-TEST_F(RemovalScriptTest, TextWaitsForTheInstallerThenRemovesWhatIsItsOwn)
+TEST_F(RemovalScriptTest, TextQuotesEveryPathAndWaitsOnlyForAProcess)
 {
     SETUP_INFO info;
     info.installFolder = "/o/it's \"x\"/KVC69X";
-    EXPECT_EQ(RemovalScriptText(info, 4321), QByteArray("#!/bin/sh\n"
-                                                        "# Finishes the removal once the installer has ended.\n"
-                                                        "PATH=/usr/bin:/bin\n"
-                                                        "export PATH\n"
-                                                        "while kill -0 4321 2>/dev/null || [ -d /proc/4321 ]; do\n"
-                                                        "    sleep 1\n"
-                                                        "done\n"
-                                                        "rm -rf -- '/o/it'\\''s \"x\"/KVC69X/Uninstall'\n"
-                                                        "rm -f -- '/o/it'\\''s \"x\"/KVC69X/KvUninst.sh'\n"
-                                                        "rmdir -- '/o/it'\\''s \"x\"/KVC69X/Images' 2>/dev/null\n"
-                                                        "rmdir -- '/o/it'\\''s \"x\"/KVC69X' 2>/dev/null\n"
-                                                        "exit 0\n"));
+    info.appFileName = "KVRaidMgr";
+    const QByteArray text = RemovalScriptText(info, 4321);
+    for (const char* line : {"d='/o/it'\\''s \"x\"/KVC69X'\n",
+                             "while kill -0 4321 2>/dev/null || [ -d /proc/4321 ]; do\n",
+                             "    rm -rf -- '/o/it'\\''s \"x\"/KVC69X/Uninstall'\n",
+                             "    absent '/o/it'\\''s \"x\"/KVC69X/KVRaidMgr' &&\n"})
+        EXPECT_TRUE(text.contains(line)) << line;
     for (const pid_t none : {0, 1, -5})
         EXPECT_FALSE(RemovalScriptText(info, none).contains("kill")) << none;
 }
@@ -256,6 +253,83 @@ TEST_F(RemovalScriptTest, RemovesTheFolderAfterTheInstallerUnlessTheManagerLeftD
         EXPECT_EQ(readFile(GetFolderOfPath(d) + "beside.txt"), "not ours");
         EXPECT_TRUE(m_messages.empty());
         QDir(d).removeRecursively();
+    }
+}
+
+// A process other than this one that holds path open; 0 when none does.
+pid_t OpenerOf(const QString& path)
+{
+    for (const QString& process : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const pid_t pid = process.toInt();
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        const QString fds = "/proc/" + process + "/fd";
+        for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(fds + "/" + fd).constData(), target, sizeof target);
+            if (n > 0 && QFile::decodeName(QByteArray(target, int(n))) == path)
+                return pid;
+        }
+    }
+    return 0;
+}
+
+// The script acts only on the folder the removal emptied. What was made in
+// it while the script waited for the store's lock (held here as an
+// installer holds it) is left whole: the script takes the lock before it
+// looks, and then deletes nothing but itself.
+TEST_F(RemovalScriptTest, WhatWasMadeInTheFolderMeanwhileIsLeftWhole)
+{
+    const QString store = home() + "/.config/KVSetup/registry.json";
+    const struct {
+        const char* name;
+        std::function<void(const SETUP_INFO&, const QByteArray& registered)> make;
+    } cases[] = {
+        {"installed again", [&](const SETUP_INFO& info, const QByteArray&) {
+             EXPECT_TRUE(InstallProduct(package(), info));
+         }},
+        {"a new folder at its name", [&](const SETUP_INFO& info, const QByteArray&) {
+             QDir(info.installFolder).removeRecursively();
+             writeFile(info.installFolder + "/Uninstall/notes.txt", "mine");
+         }},
+        {"registered again", [&](const SETUP_INFO&, const QByteArray& registered) { writeFile(store, registered); }},
+        {"another setup put in its Uninstall folder", [&](const SETUP_INFO& info, const QByteArray&) {
+             writeFile(InstalledSetupPath(info) + ".new", "a later setup");
+             ASSERT_EQ(::rename(QFile::encodeName(InstalledSetupPath(info) + ".new").constData(),
+                                QFile::encodeName(InstalledSetupPath(info)).constData()),
+                       0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home()).removeRecursively();
+        writePackage(kIni);
+        ASSERT_TRUE(InstallProduct(package(), readInfo()));
+        const QByteArray registered = readFile(store);
+        const SETUP_INFO info = readInfo();
+        ASSERT_TRUE(UninstallProduct(info));
+
+        QProcess installer;  // stands in for the installer that is ending
+        installer.start("/bin/sleep", {"60"});
+        ASSERT_TRUE(installer.waitForStarted());
+        platform::FileLock other;
+        ASSERT_EQ(other.acquire(store + ".lock", 0), platform::FileLock::Result::Held);
+        ASSERT_TRUE(WriteRemovalBatch(info, pid_t(installer.processId())));
+        installer.kill();
+        ASSERT_TRUE(installer.waitForFinished());
+        pid_t script = 0;
+        EXPECT_TRUE(WaitFor([&] { return (script = OpenerOf(store + ".lock")) > 0; })) << "waits for the lock";
+
+        c.make(info, registered);
+        QStringList made = listTree(info.installFolder);
+        made.removeAll("KvUninst.sh");
+        const QByteArray storeMade = readFile(store);
+        other.release();
+        ASSERT_TRUE(script > 0 && WaitFor([&] { return Ended(script); }));
+        EXPECT_EQ(listTree(info.installFolder), made);
+        EXPECT_EQ(readFile(store), storeMade);
+        EXPECT_FALSE(QFileInfo::exists(store + ".lock")) << "the script let the lock go";
+        EXPECT_TRUE(m_messages.empty());
     }
 }
 

@@ -66,11 +66,24 @@ protected:
                                : runInNamespace(binds, QStringLiteral(KV_WIZARD_RUNNER), arguments, env, &errors);
     }
 
-    // The folder the store's removal entry names, as it names it.
-    static QString RegisteredFolder(const QString& storePath)
+    // A value of the store at storePath, read from a copy in a folder of
+    // the test's own: root takes no store in a folder of another user's.
+    std::optional<platform::RegValue> StoredValue(const QString& storePath, const QString& key,
+                                                  const QString& name) const
     {
-        platform::FileRegistryStore store(storePath);
-        const auto value = store.value(kBase + "Uninstall\\KVC69X", "UninstallString");
+        const QString copy = base() + "/store-read/registry.json";
+        QDir(base() + "/store-read").removeRecursively();
+        QDir().mkpath(base() + "/store-read");
+        if (QFileInfo::exists(storePath)) {
+            EXPECT_TRUE(QFile::copy(storePath, copy));
+        }
+        return platform::FileRegistryStore(copy).value(key, name);
+    }
+
+    // The folder the store's removal entry names, as it names it.
+    QString RegisteredFolder(const QString& storePath) const
+    {
+        const auto value = StoredValue(storePath, kBase + "Uninstall\\KVC69X", "UninstallString");
         const QString program = value ? value->text.section('"', 1, 1) : QString();
         const QString tail = "/Uninstall/setup";
         return program.endsWith(tail) ? program.chopped(tail.size()) : program;
@@ -343,10 +356,14 @@ protected:
     }
 
     // "sudo <D>/Uninstall/setup delpkg", the wizard gone through; where
-    // folders are mounted over others, in that namespace.
-    int removeThroughSudo(QByteArray& errors, const QString& d = QString(), const Binds& binds = {})
+    // folders are mounted over others, in that namespace. The environment
+    // is sudo's, changed as given.
+    int removeThroughSudo(QByteArray& errors, const QString& d = QString(), const Binds& binds = {},
+                          const std::map<QString, QString>& changes = {})
     {
         QProcessEnvironment env = homeEnvironment(home());
+        for (const auto& [name, value] : changes)
+            env.insert(name, value);
         env.insert("SUDO_USER", m_name);
         env.insert("SUDO_UID", QString::number(m_uid));
         env.insert("SUDO_GID", QString::number(m_uid));
@@ -478,27 +495,41 @@ TEST_F(SudoRemovalTest, AnInstallationInFoldersOfItsOwnIsRemovedWholeThroughSudo
 }
 
 // A removal that cannot delete an entry that starts the manager (its folder
-// is not the user's to write) stops there: the manager, its registration and
-// the removal entry stay, and the Run value stays as long as its autostart
-// entry does; the message names the entry, status 1. Once the folder can be
-// written again, the next removal leaves nothing.
-TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
+// is not the user's to write, or the entry is one the user cannot read, so
+// it may be the installation's) stops there: the manager, its registration
+// and the removal entry stay, the message names the entry, status 1. So
+// does one that cannot delete the menu's Uninstall entry: that entry, what
+// it runs and the registration stay. Once the cause is gone, the next
+// removal leaves nothing. The Run value stays as long as its autostart entry
+// does.
+TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteItsEntriesStopsThere)
 {
     const QString entry = kApp + ".desktop";
+    const QString menu = m_home + "/.local/share/applications/" + kApp;
     const QString autostart = m_home + "/.config/autostart/" + entry;
-    const auto runValue = [this] { return platform::FileRegistryStore(userStore()).value(kBase + "Run", kApp); };
+    const auto runValue = [this] { return StoredValue(userStore(), kBase + "Run", kApp); };
     const struct {
         const char* name;
-        QString folder;  // made unwritable
-        QString path;    // the entry that stays
+        QString blocked;  // given the mode below for the first removal
+        int mode;
+        QString path;  // the entry that stays
         bool sudo;
+        bool managerStays;
     } cases[] = {
-        {"a desktop the user cannot write", m_home + "/Desktop", m_home + "/Desktop/" + entry, false},
-        {"an autostart folder the user cannot write", m_home + "/.config/autostart",
-         m_home + "/.config/autostart/" + entry, false},
-        {"a menu folder the user cannot write", m_home + "/.local/share/applications/" + kApp,
-         m_home + "/.local/share/applications/" + kApp + "/" + entry, false},
-        {"a desktop the user cannot write, through sudo", m_home + "/Desktop", m_home + "/Desktop/" + entry, true},
+        {"a desktop the user cannot write", m_home + "/Desktop", 0555, m_home + "/Desktop/" + entry, false, true},
+        {"an autostart folder the user cannot write", m_home + "/.config/autostart", 0555,
+         m_home + "/.config/autostart/" + entry, false, true},
+        {"a menu folder the user cannot write", menu, 0555, menu + "/" + entry, false, true},
+        {"a desktop the user cannot write, through sudo", m_home + "/Desktop", 0555, m_home + "/Desktop/" + entry, true,
+         true},
+        {"a desktop entry the user cannot read", m_home + "/Desktop/" + entry, 0, m_home + "/Desktop/" + entry, false,
+         true},
+        {"a desktop entry the user cannot read, through sudo", m_home + "/Desktop/" + entry, 0,
+         m_home + "/Desktop/" + entry, true, true},
+        {"an autostart entry the user cannot read", m_home + "/.config/autostart/" + entry, 0,
+         m_home + "/.config/autostart/" + entry, false, true},
+        {"a menu Uninstall entry the user cannot read", menu + "/Uninstall.desktop", 0, menu + "/Uninstall.desktop",
+         false, false},
     };
     writeBuiltPackage(kIni);
     for (const auto& c : cases) {
@@ -508,18 +539,20 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
         ASSERT_TRUE(QFileInfo::exists(c.path));
         const std::optional<platform::RegValue> run = runValue();
         ASSERT_TRUE(run.has_value());
-        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0555), 0);
+        const int mode = modeOf(c.blocked);
+        ASSERT_EQ(::chmod(QFile::encodeName(c.blocked).constData(), mode_t(c.mode)), 0);
 
         QByteArray errors;
         EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupFailed);
-        EXPECT_TRUE(errors.contains("box: Fail to remove ")) << errors.toStdString();
-        EXPECT_TRUE(errors.contains(c.path.toUtf8() + "!") || errors.contains("\n" + c.path.toUtf8() + "\n"))
-            << errors.toStdString();
+        EXPECT_TRUE(errors.contains("box: Fail to remove " + c.path.toUtf8() + "!\n")) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("wizard: The wizard has completed the removal successfully."));
         EXPECT_TRUE(QFileInfo::exists(c.path));
-        for (const QString& stays : {userD() + "/KVRaidMgr", userD() + "/setup.ini", userD() + "/Uninstall/setup"})
-            EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
-        platform::FileRegistryStore store(userStore());
-        EXPECT_TRUE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        QStringList stays = {userD() + "/Uninstall/setup", userD() + "/Images/Raidlogo.png"};
+        if (c.managerStays)
+            stays << userD() + "/KVRaidMgr" << userD() + "/setup.ini";
+        for (const QString& path : stays)
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_TRUE(StoredValue(userStore(), kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
         for (const QString& line : entriesLeft())
             EXPECT_FALSE(line.contains("names the missing")) << line.toStdString();
         const std::optional<platform::RegValue> runLeft = runValue();
@@ -528,15 +561,49 @@ TEST_F(SudoRemovalTest, ARemovalThatCannotDeleteWhatStartsTheManagerStopsThere)
             EXPECT_EQ(runLeft->text, run->text);
         }
 
-        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(c.blocked).constData(), mode_t(mode)), 0);
         EXPECT_EQ(c.sudo ? removeThroughSudo(errors) : removeAsUser(errors), kSetupDone) << errors.toStdString();
         EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully."))
             << errors.toStdString();
         EXPECT_EQ(entriesLeft(), QStringList());
-        EXPECT_FALSE(store.value(kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
-        EXPECT_FALSE(store.value(kBase + "Run", kApp).has_value());
+        EXPECT_FALSE(StoredValue(userStore(), kBase + "Uninstall\\KVC69X", "UninstallString").has_value());
+        EXPECT_FALSE(StoredValue(userStore(), kBase + "Run", kApp).has_value());
         EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(userD()); }));
     }
+}
+
+// Through sudo, the wizard of a removal left on its last page while the
+// user installs the product again, then finished: that installation stays
+// whole, its program, entries and registration, and no removal script is
+// put in its folder.
+TEST_F(SudoRemovalTest, ARemovalFinishedAfterTheUserInstalledAgainLeavesThatInstallationWhole)
+{
+    writeBuiltPackage(kIni);
+    installAsUser();
+    // The user's "setup s" in their session, run while the wizard waits.
+    QByteArray again = "#!/bin/sh\nexec /usr/bin/setpriv --reuid " + QByteArray::number(m_uid) + " --regid "
+                       + QByteArray::number(m_uid) + " --clear-groups -- /usr/bin/env -i";
+    const QProcessEnvironment session = userEnvironment();
+    for (const char* name : {"PATH", "LANG", "QT_QPA_PLATFORM", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                             "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "KVSETUP_SCOPE"})
+        again += " '" + QFile::encodeName(QString(name) + "=" + session.value(name)) + "'";
+    again += " '" + QFile::encodeName(package()) + "setup' s\n";
+    const QString program = base() + "/install-again";
+    writeFile(program, again);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+
+    QByteArray errors;
+    const int status = removeThroughSudo(errors, QString(), {}, {{"KV_WIZARD_BEFORE_FINISH", program}});
+    EXPECT_EQ(status, kSetupDone) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("wizard: The wizard has completed the removal successfully.\nmeanwhile: 0\n"))
+        << errors.toStdString();
+    EXPECT_EQ(TreeWithModes(userD()), InstalledTree()) << "no removal script either";
+    const QStringList entries = entriesLeft();
+    EXPECT_EQ(entries.size(), 4) << entries.join('\n').toStdString();
+    for (const QString& line : entries)
+        EXPECT_FALSE(line.contains("names the missing")) << line.toStdString();
+    EXPECT_EQ(RegisteredFolder(userStore()), userD());
+    EXPECT_EQ(notTheUsers(), QStringList());
 }
 
 // Through sudo too, the user's installation started by another path than

@@ -1,5 +1,10 @@
 // The settings store: one JSON file per scope standing in for the registry.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 
@@ -107,6 +112,63 @@ TEST_F(RegistryStoreTest, AStoreThatCannotBeWrittenSaysWhy)
     FileRegistryStore store(base() + "/blocker/registry.json");
     EXPECT_EQ(store.createKey(kBase + "Uninstall\\KVC69X"), RegStatus::Failed);
     EXPECT_TRUE(store.lastError().contains("cannot be written")) << store.lastError().toStdString();
+}
+
+// Someone else who may write the store's folder, or the folder holding it,
+// could replace the store: such a store is neither read nor written, and
+// what is there stays as it is. For a folder still to be made, the folder
+// it would be made in counts.
+TEST_F(RegistryStoreTest, AStoreInAFolderOthersMayWriteIsRefused)
+{
+    const QString config = base() + "/config";
+    const QString folder = config + "/KVSetup";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        QString open;  // the folder named
+        bool asRoot = false;  // giving a folder away takes root
+    } cases[] = {
+        {"its folder open to all", [&] { ::chmod(QFile::encodeName(folder).constData(), 0777); }, folder},
+        {"its folder open to its group", [&] { ::chmod(QFile::encodeName(folder).constData(), 0770); }, folder},
+        {"its folder another user's", [&] { ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0); },
+         folder, true},
+        {"the folder holding it open to all, sticky", [&] { ::chmod(QFile::encodeName(config).constData(), 01777); },
+         config},
+        {"no folder yet, in a folder open to all",
+         [&] {
+             QDir(folder).removeRecursively();
+             ::chmod(QFile::encodeName(config).constData(), 01777);
+         },
+         config},
+        {"no folders yet, below a folder open to all",
+         [&] {
+             QDir(config).removeRecursively();
+             QDir().mkpath(base());
+             ::chmod(QFile::encodeName(base()).constData(), 01777);
+         },
+         base()},
+    };
+    const QByteArray bytes = "{\"keys\": []}";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asRoot && ::geteuid() != 0)
+            continue;
+        QDir(config).removeRecursively();
+        ::chmod(QFile::encodeName(base()).constData(), 0700);
+        writeFile(folder + "/registry.json", bytes);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        FileRegistryStore store(folder + "/registry.json");
+        EXPECT_EQ(store.folderOpenToOthers(), QString());
+        c.make();
+        const QStringList before = listTree(base());
+
+        EXPECT_EQ(store.folderOpenToOthers(), c.open);
+        EXPECT_EQ(store.openKey(kBase + "Run"), RegStatus::Failed);
+        EXPECT_TRUE(store.lastError().contains(c.open)) << store.lastError().toStdString();
+        EXPECT_EQ(store.createKey(kBase + "Uninstall\\KVC69X"), RegStatus::Failed);
+        EXPECT_EQ(listTree(base()), before);
+    }
+    ::chmod(QFile::encodeName(base()).constData(), 0700);
 }
 
 TEST_F(RegistryStoreTest, TheFakeFailsChosenWrites)

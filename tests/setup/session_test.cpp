@@ -212,6 +212,28 @@ TEST_F(SudoSessionTest, ALinkAtTheLoginRuntimeFolderLeadsTheInstallerNowhere)
     EXPECT_EQ(second.st_ino, first.st_ino) << "the manager was left as it was";
 }
 
+// The wizard through sudo, which keeps no XDG_RUNTIME_DIR, or sudo -E, which
+// keeps the user's, gives the toolkit root's own runtime folder: nothing is
+// said of one. Without a language file beside it, the wizard ends at once,
+// its toolkit started, saying only that.
+TEST_F(SudoSessionTest, TheWizardThroughSudoSaysNothingOfARuntimeFolder)
+{
+    CopyBuiltPackage(package(), kIni.toUtf8());
+    for (const char* language : {"ENU", "CHT", "CHS", "JPN", "DEU"})
+        ASSERT_TRUE(QFile::remove(package() + "setup" + language + ".dll"));
+    const QString setup = package() + "setup";
+    for (const bool keepsUsers : {false, true}) {
+        SCOPED_TRACE(keepsUsers ? "sudo -E" : "sudo");
+        QProcessEnvironment env = sudoEnvironment(setup);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (keepsUsers)
+            env.insert("XDG_RUNTIME_DIR", "/run/user/" + QString::number(m_user.uid));
+        QByteArray errors;
+        EXPECT_EQ(runInNamespace(m_binds, setup, {}, env, &errors), kSetupFailed);
+        EXPECT_EQ(errors, "No language file of the setup program can be read beside " + setup.toUtf8() + ".\n");
+    }
+}
+
 // Two products installed by one user at the same moment from two sessions,
 // each with a runtime folder of its own (so the single-copy lock keeps
 // neither back), then removed at the same moment, round after round: every

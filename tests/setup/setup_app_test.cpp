@@ -274,6 +274,87 @@ TEST_F(SetupAppTest, ARemovalStartedFromAnInstallationRemovesThatInstallation)
     EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(made.installFolder); }));
 }
 
+// A settings store whose folder, or the folder holding it, other users may
+// write (one of them could replace it) is refused, whether installing or
+// removing: said with the folder, nothing changed, not even a lock made.
+TEST_F(SetupAppTest, AStoreInAFolderOthersMayWriteIsRefused)
+{
+    const QString config = home() + "/.config";
+    const QString store = config + "/KVSetup/registry.json";
+    const struct {
+        const char* name;
+        QString folder;
+        mode_t mode;
+    } cases[] = {
+        {"its folder open to all", config + "/KVSetup", 0777},
+        {"the configuration folder open to all", config, 01777},
+    };
+    writePackage(kIni);
+    writeLanguage("ENU");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home()).removeRecursively();
+        ASSERT_EQ(runSetup({"s"}, {}), kSetupDone);
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
+        const QStringList before = TreeWithModes(home());
+        const QByteArray registered = readFile(store);
+        const QString refusal = "The settings store " + store + " is not used: other users may write the folder "
+                                + c.folder + ". Nothing was changed.";
+
+        m_messages.clear();
+        EXPECT_EQ(runSetup({"s"}, {}), kSetupFailed);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].second, refusal);
+        m_boxes.clear();
+        bool wizard = false;
+        EXPECT_EQ(runSetup({"delpkg"}, [&](CSetupDlg&) { return wizard = true, int(CSetupDlg::IDCANCEL); },
+                           installFolder() + "/Uninstall/setup"),
+                  kSetupFailed);
+        EXPECT_FALSE(wizard);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].second, refusal);
+        EXPECT_EQ(TreeWithModes(home()), before);
+        EXPECT_EQ(readFile(store), registered);
+    }
+}
+
+// The wizard of a removal left on its last page while the product is
+// installed again, then finished: the new installation stays whole, and no
+// removal script is put in its folder.
+TEST_F(SetupAppTest, ARemovalFinishedAfterAReinstallLeavesTheNewInstallationWhole)
+{
+    writePackage(kIni);
+    writeLanguage("ENU");
+    QDir().mkpath(home() + "/Desktop");
+    ASSERT_EQ(runSetup({"s"}, {}), kSetupDone);
+    const QString d = installFolder();
+    const QString menu = home() + "/.local/share/applications/" + kApp;
+
+    QProcess standIn;  // the installer's process, for a removal script to wait for
+    standIn.start("/bin/sleep", {"60"});
+    ASSERT_TRUE(standIn.waitForStarted());
+    const int status = runSetup(
+        {"delpkg"},
+        [&](CSetupDlg& dlg) {
+            RunTheWork(dlg);
+            EXPECT_FALSE(QFileInfo::exists(d + "/KVRaidMgr"));
+            EXPECT_TRUE(InstallProduct(package(), readInfo()));
+            return clickAndEnd(dlg, CSetupDlg::IDOK);
+        },
+        d + "/Uninstall/setup", pid_t(standIn.processId()));
+    standIn.kill();
+    ASSERT_TRUE(standIn.waitForFinished());
+    EXPECT_EQ(status, kSetupDone);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(TreeWithModes(d), InstalledTree()) << "no removal script either";
+    for (const QString& entry : {home() + "/Desktop/" + kApp + ".desktop", menu + "/" + kApp + ".desktop",
+                                 menu + "/Uninstall.desktop", home() + "/.config/autostart/" + kApp + ".desktop"})
+        EXPECT_TRUE(QFileInfo::exists(entry)) << entry.toStdString();
+    platform::FileRegistryStore store(home() + "/.config/KVSetup/registry.json");
+    EXPECT_EQ(store.value(kBase + "Uninstall\\KVC69X", "UninstallString")->text,
+              "\"" + d + "/Uninstall/setup\" delpkg");
+}
+
 // A user who may not change the installation that their store registers
 // (its folder, or the store itself, is not theirs to write) is told so
 // before the wizard starts, and nothing is touched. Run as a scratch user,

@@ -8,7 +8,9 @@
 // path, then shows the wizard, clicks its start button, waits for the end,
 // unticks the launch box and clicks Finish. Each message box is answered at
 // once and printed on standard error as "box: <text>"; the wizard's last
-// message as "wizard: <text>". The exit status is the program's. Started
+// message as "wizard: <text>". With KV_WIZARD_BEFORE_FINISH naming a
+// program, that program is run to its end while the wizard waits on its
+// last page, before Finish. The exit status is the program's. Started
 // with setup's own parameter for work in a user's scope (setup/user_scope.h),
 // it does that work as setup would.
 
@@ -19,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 #include "setup/label_ctrl.h"
@@ -51,6 +54,8 @@ int GoThrough(CSetupDlg& dlg)
         QThread::yieldCurrentThread();
     }
     Print("wizard", static_cast<CLabelCtrl*>(dlg.GetDlgItem(CSetupDlg::IDC_MESSAGE))->GetCaption());
+    if (const QString meanwhile = qEnvironmentVariable("KV_WIZARD_BEFORE_FINISH"); !meanwhile.isEmpty())
+        Print("meanwhile", QString::number(QProcess::execute(meanwhile, {})));
     auto* launch = static_cast<CBmpBtnCtrl*>(dlg.GetDlgItem(CSetupDlg::IDC_LAUNCH));
     if (launch->isVisibleTo(&dlg) && launch->GetChecked())
         launch->click();
