@@ -689,17 +689,19 @@ TEST_F(RunningManagerTest, AUsersWriteToTheProbesSectorDuringAProbeStays)
                 EXPECT_TRUE(monitor.pollOnce());
             clock.setOnPause(nullptr);
             ASSERT_TRUE(wrote);
-            // The probe's next write found the sector taken and was its last;
-            // the probes after it started from the user's sector and put it
-            // back.
+            // The probe's next write found the sector taken: nothing more
+            // went through in that probe, its second pass included; the
+            // probes after it started from the user's sector and put it back.
             ASSERT_LT(mark, recorder.writes().size());
             EXPECT_FALSE(recorder.writes()[mark].passed);
             EXPECT_EQ(recorder.writes()[mark].lba, 39);
-            int refused = 0, passedAfter = 0;
-            for (size_t i = mark; i < recorder.writes().size(); ++i)
-                (recorder.writes()[i].passed ? passedAfter : refused)++;
-            EXPECT_EQ(refused, 1);
-            EXPECT_GT(passedAfter, 0);
+            size_t next = mark;
+            while (next < recorder.writes().size() && !recorder.writes()[next].passed)
+                ++next;
+            EXPECT_GT(next - mark, 1u);
+            EXPECT_LT(next, recorder.writes().size());
+            for (size_t i = next; i < recorder.writes().size(); ++i)
+                EXPECT_TRUE(recorder.writes()[i].passed) << i;
         }
         platform::setDriveLayer(nullptr);
         platform::setClock(nullptr);
