@@ -788,6 +788,14 @@ void ChangeDuringAPassTest::probe(const Moment& m)
 
     platform::FakeClock clock;
     platform::setClock(&clock);
+    // Nothing of this run stays installed, whatever way it ends.
+    struct Uninstall {
+        ~Uninstall()
+        {
+            platform::setDriveLayer(nullptr);
+            platform::setClock(nullptr);
+        }
+    } uninstall;
     kvc::ResetDeviceLayer();
     ReportingLayer layer({loop.path()});
     ASSERT_TRUE(layer.checkAccess().empty());
@@ -863,8 +871,6 @@ void ChangeDuringAPassTest::probe(const Moment& m)
         EXPECT_TRUE(recorder.writes().back().passed);
         EXPECT_TRUE(FileBytes(image) == after);
     }
-    platform::setDriveLayer(nullptr);
-    platform::setClock(nullptr);
 }
 
 TEST_F(ChangeDuringAPassTest, AnotherProgramsWriteOrDiscardAfterAnyWriteOfAProbeStaysAndEndsIt)
