@@ -80,6 +80,10 @@ bool probe(DeviceState& d, const StopCheck& stop)
 {
     const auto stopped = [&stop] { return stop && stop(); };
     d.count = 0;
+    // Both passes are one probe: a drive whose probe ended in the first is
+    // not written in the second.
+    if (platform::DriveLayer* layer = platform::driveLayer())
+        layer->beginProbe();
     // Pass 1: reset every answering chip to number 1.
     for (int n = 0; n < platform::kMaxDrives; ++n) {
         if (stopped())

@@ -184,6 +184,20 @@ bool ReadSectorAt(Handle h, int64_t offset, void* buffer, uint32_t count)
     return h->readAt(offset, buffer, count);
 }
 
+bool IsControllerReply(const uint8_t* written, const uint8_t* readBack)
+{
+    SectorBuffer command;
+    SectorBuffer reply;
+    ScrambleSector(written, command.data(), 512);
+    ScrambleSector(readBack, reply.data(), 512);
+    if (reply[11] == 0xFF)
+        return false;
+    // Acceptance rests on the echo: a reply whose CRC the controller got
+    // wrong is still its reply, and so is one to an earlier command.
+    return Le32(&reply[508]) == SectorCrc32(reply.data(), 127)
+           || (Le32(&reply[4]) == Le32(&command[4]) && reply[9] == command[9] && reply[10] == command[10]);
+}
+
 int ChooseCommandLba(Handle h, int attempt)
 {
     const int fallback = 39 - attempt;
@@ -367,7 +381,11 @@ bool ExchangeVendorCommand(Handle h, int64_t offset, uint32_t seq, const uint8_t
             if (cls == 3 && sub == 4)
                 return true;
             SectorBuffer received{};
-            if (ReadSectorAt(h, offset, received.data(), 512)) {
+            const bool read = h->readBackAt(offset, received.data(), 512, IsControllerReply);
+            // Another program wrote the sector: nothing more is sent there.
+            if (!read && h->probeEnded())
+                return false;
+            if (read) {
                 SectorBuffer plain;
                 ScrambleSector(received.data(), plain.data(), 512);
                 std::fill(reply.begin(), reply.begin() + size, 0);

@@ -28,6 +28,12 @@ uint8_t PartialDeletionFlag();
 bool WriteSectorAt(Handle h, int64_t offset, const void* buffer, uint32_t count);
 bool ReadSectorAt(Handle h, int64_t offset, void* buffer, uint32_t count);
 
+// Whether a sector read back where the command sector `written` (as it went
+// to the drive) was just written is a controller's well-formed reply to it:
+// descrambled, no command (status FFh), and its CRC holds or it echoes the
+// command's sequence number, class and sub-code.
+bool IsControllerReply(const uint8_t* written, const uint8_t* readBack);
+
 // The command LBA of a drive for attempt 0 to 4, from its partition table.
 int ChooseCommandLba(Handle h, int attempt);
 

@@ -151,35 +151,41 @@ bool readSmall(const std::string& path, std::string& out)
     return true;
 }
 
-// The sectors written to the disk as its statistics count them (the seventh
-// field; a partition's writes count for its disk too), read again through a
-// descriptor kept open.
-bool sectorsWritten(int statFd, uint64_t& sectors)
+// The sectors changed on the disk as its statistics count them: written
+// (the seventh field) and discarded (the fourteenth, where the kernel counts
+// discards apart; a discarded sector reads back changed too). A partition's
+// count for its disk too. Read again through a descriptor kept open.
+bool sectorsChanged(int statFd, uint64_t& sectors)
 {
-    char text[256];
+    char text[512];
     const ssize_t n = statFd >= 0 ? ::pread(statFd, text, sizeof text - 1, 0) : -1;
     if (n <= 0)
         return false;
     text[n] = '\0';
     const char* at = text;
-    for (int i = 0; i < 7; ++i) {
+    uint64_t field[14] = {};
+    int fields = 0;
+    for (; fields < 14; ++fields) {
         char* end = nullptr;
-        sectors = std::strtoull(at, &end, 10);
+        field[fields] = std::strtoull(at, &end, 10);
         if (end == at)
-            return false;
+            break;
         at = end;
     }
+    if (fields < 7)
+        return false;
+    sectors = field[6] + (fields == 14 ? field[13] : 0);
     return true;
 }
 
-// The sectors written to the listed partitions of a disk, summed.
-bool partitionSectorsWritten(const std::string& sysfs, const std::vector<std::string>& names, uint64_t& sectors)
+// The sectors changed on the listed partitions of a disk, summed.
+bool partitionSectorsChanged(const std::string& sysfs, const std::vector<std::string>& names, uint64_t& sectors)
 {
     sectors = 0;
     for (const std::string& name : names) {
         const int fd = ::open((sysfs + "/" + name + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
         uint64_t one = 0;
-        const bool read = sectorsWritten(fd, one);
+        const bool read = sectorsChanged(fd, one);
         if (fd >= 0)
             ::close(fd);
         if (!read)
@@ -437,8 +443,8 @@ struct BlockDriveLayer::Device {
                     partitions.push_back(name);
             // The partitions before the disk: a write between the two reads
             // then shows as a difference, never hides one.
-            counted = partitionSectorsWritten(sysfs, partitions, expectedInside)
-                      && sectorsWritten(statFd, expectedWritten);
+            counted = partitionSectorsChanged(sysfs, partitions, expectedInside)
+                      && sectorsChanged(statFd, expectedChanged);
         }
         std::vector<ProtectedRange> ranges;
         std::string use;
@@ -478,7 +484,7 @@ struct BlockDriveLayer::Device {
             return;
         uint64_t written = 0;
         const KernelWatch::Counts now = watch->changes();
-        bool changed = !counted || !sectorsWritten(statFd, written);
+        bool changed = !counted || !sectorsChanged(statFd, written);
         if (!changed && now.mounts != seen.mounts) {
             // A mount anywhere else changes nothing here (a partition is
             // protected whether mounted or not); one of the whole device,
@@ -490,28 +496,38 @@ struct BlockDriveLayer::Device {
             seen = now;
             changed = kernelView(sysfs, diskName, rdev, size / 512) != view;
         }
-        if (!changed && written != expectedWritten)
+        if (!changed && written != expectedChanged)
             changed = !onlyInsidePartitions();
         if (changed)
             examine();
     }
 
-    // Whether every write to the disk that this layer did not make landed in
-    // a partition the kernel lists, where nothing this layer may write can
+    // Whether every change to the disk that this layer did not make landed
+    // in a partition the kernel lists, where nothing this layer may write can
     // have changed: a disk whose mounted partitions are busy is then not
-    // read again. The partitions are read before the disk, so that a write
-    // elsewhere always shows as more on the disk than in its partitions.
+    // read again. The disk is read before and after its partitions, and
+    // again when a change came in between, so that a change elsewhere always
+    // shows as more on the disk than in its partitions and one inside never
+    // does.
     bool onlyInsidePartitions()
     {
-        uint64_t inside = 0;
-        uint64_t written = 0;
-        if (!partitionSectorsWritten(sysfs, partitions, inside) || !sectorsWritten(statFd, written)
-            || inside < expectedInside || written < expectedWritten
-            || written - expectedWritten != inside - expectedInside)
-            return false;
-        expectedWritten = written;
-        expectedInside = inside;
-        return true;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            uint64_t before = 0;
+            uint64_t inside = 0;
+            uint64_t after = 0;
+            if (!sectorsChanged(statFd, before) || !partitionSectorsChanged(sysfs, partitions, inside)
+                || !sectorsChanged(statFd, after))
+                return false;
+            if (before != after)
+                continue;
+            if (inside < expectedInside || after < expectedChanged
+                || after - expectedChanged != inside - expectedInside)
+                return false;
+            expectedChanged = after;
+            expectedInside = inside;
+            return true;
+        }
+        return false;
     }
 
     // Whether the sectors from first hold exactly the bytes this layer wrote
@@ -568,6 +584,16 @@ struct BlockDriveLayer::Device {
             reporter->layer->reportRefusal(line);
     }
 
+    // Tells the layer's test seam that a write passed its checks.
+    void aboutToWrite(int64_t offset)
+    {
+        if (!reporter)
+            return;
+        std::lock_guard<std::mutex> lock(reporter->mutex);
+        if (reporter->layer)
+            reporter->layer->beforeWrite(path, offset);
+    }
+
     // Whether a write in range may go through: not when it touches a sector
     // the layer never writes, unless only this layer's own bytes lie there;
     // not when another program wrote one of its sectors since this layer last
@@ -603,24 +629,109 @@ struct BlockDriveLayer::Device {
         const int64_t taken = writtenByAnother(fd, first, count);
         if (taken == -1)
             return true;
-        if (taken >= 0) {
-            // The sector is that program's now: never put back, nothing more
-            // written until the next probe starts from what the disk holds.
-            probeEnded = true;
-            ownBytes.erase(static_cast<uint64_t>(taken));
-            lastSeen.erase(static_cast<uint64_t>(taken));
-            report("written by another program at LBA " + std::to_string(taken),
-                   "another program wrote " + path + " at LBA " + std::to_string(taken)
-                       + " while the manager was probing it: that sector is left as written, and this probe of "
-                       + path + " ends there");
-        }
+        if (taken >= 0)
+            takenByAnother(static_cast<uint64_t>(taken));
         return false;
     }
 
-    // A new probe: it starts from what the disk holds now.
-    void startProbe()
+    // Whether the disk's statistics show a change this layer did not make
+    // outside the partitions the kernel lists since they were last read;
+    // false when they cannot be read. The change is taken into the count.
+    bool changedByAnother()
     {
-        probeEnded = false;
+        uint64_t changed = 0;
+        if (!block || !counted || !sectorsChanged(statFd, changed) || changed == expectedChanged
+            || onlyInsidePartitions())
+            return false;
+        // Counted from here on, the partitions before the disk as always.
+        counted = partitionSectorsChanged(sysfs, partitions, expectedInside)
+                  && sectorsChanged(statFd, expectedChanged);
+        return true;
+    }
+
+    // Ends the probe of the disk: nothing more is written to it until the
+    // next probe starts from what it then holds, and the sector is never put
+    // back. Said once for each probe.
+    void endProbe(uint64_t lba, const std::string& cause, const std::string& line)
+    {
+        probeEnded = true;
+        ownBytes.erase(lba);
+        lastSeen.erase(lba);
+        report(cause + " at LBA " + std::to_string(lba) + " in probe " + std::to_string(probe), line);
+    }
+
+    // Another program wrote the sector since this layer last read or wrote it.
+    void takenByAnother(uint64_t lba)
+    {
+        endProbe(lba, "written by another program",
+                 "another program wrote " + path + " at LBA " + std::to_string(lba)
+                     + " while the manager was probing it: that sector is left as written, and this probe of "
+                     + path + " ends there");
+    }
+
+    // A check holds only at its moment: a change another program made in
+    // the moment between the check before this layer's write and the write
+    // itself is counted only now, and it may have landed on the sector just
+    // before the write replaced it (as a page that program left in the disk's
+    // cache, which the write flushes first). Where the sector no longer holds
+    // what the write left, that program wrote it after; else it is left as
+    // it is all the same, and said so.
+    void checkAfterWrite(int fd, int64_t offset, size_t count)
+    {
+        if (!changedByAnother())
+            return;
+        const uint64_t first = static_cast<uint64_t>(offset) / 512;
+        ++generation;
+        const int64_t taken = count <= kOwnSectors * 512 ? writtenByAnother(fd, first, count) : -2;
+        if (taken >= 0) {
+            takenByAnother(static_cast<uint64_t>(taken));
+            return;
+        }
+        endProbe(first, "written by another program with the manager",
+                 "another program wrote " + path + " just as the manager wrote LBA " + std::to_string(first)
+                     + " there: the manager's write may have replaced what that program wrote, so that sector is "
+                       "left as it is, and this probe of "
+                     + path + " ends there");
+    }
+
+    // Keeps what a read-back of a command sector this layer just wrote found,
+    // when it is what the write left or a controller's well-formed reply to
+    // it; anything else another program wrote there, which ends the probe:
+    // false.
+    bool readBack(int64_t offset, const uint8_t* bytes, size_t count, Drive::ReplyCheck isReply)
+    {
+        for (size_t i = 0; i < count / 512 && count <= kOwnSectors * 512 && !probeEnded; ++i) {
+            const uint64_t lba = static_cast<uint64_t>(offset) / 512 + i;
+            const auto own = ownBytes.find(lba);
+            const uint8_t* sector = bytes + i * 512;
+            if (own == ownBytes.end() || std::memcmp(own->second.last.data(), sector, 512) == 0
+                || (isReply && isReply(own->second.last.data(), sector)))
+                continue;
+            takenByAnother(lba);
+            return false;
+        }
+        read(offset, bytes, count);
+        return true;
+    }
+
+    // Opened for a pass of probe number: its first starts from what the disk
+    // holds now. Before a later pass, a sector an earlier one wrote that
+    // another program wrote since ends the probe. Read through fd.
+    void startProbe(uint64_t number, int fd)
+    {
+        if (number != probe) {
+            probe = number;
+            probeEnded = false;
+            probeWrites.clear();
+        } else if (!probeEnded && changedByAnother()) {
+            ++generation;
+            for (uint64_t lba : probeWrites) {
+                if (writtenByAnother(fd, lba, 512) >= 0) {
+                    takenByAnother(lba);
+                    break;
+                }
+            }
+        }
         examine();
     }
 
@@ -639,11 +750,13 @@ struct BlockDriveLayer::Device {
     // there before it.
     void wrote(int64_t offset, const uint8_t* bytes, size_t count)
     {
-        expectedWritten += count / 512;
+        expectedChanged += count / 512;
         if (count > kOwnSectors * 512)
             return;
         for (size_t i = 0; i < count / 512; ++i) {
             const uint64_t lba = static_cast<uint64_t>(offset) / 512 + i;
+            if (probeWrites.size() < kOwnSectors)
+                probeWrites.insert(lba);
             const uint8_t* sector = bytes + i * 512;
             auto own = ownBytes.find(lba);
             const auto found = lastSeen.find(lba);
@@ -715,7 +828,7 @@ struct BlockDriveLayer::Device {
     std::string view;
     std::vector<std::string> partitions;   // the kernel's, as sysfs names them
     bool counted = false;
-    uint64_t expectedWritten = 0;    // on the disk, partitions included
+    uint64_t expectedChanged = 0;    // written or discarded on the disk, partitions included
     uint64_t expectedInside = 0;     // on its partitions
     int statFd = -1;
     KernelWatch::Counts seen;
@@ -729,7 +842,9 @@ struct BlockDriveLayer::Device {
     std::map<uint64_t, Seen> lastSeen;
     std::map<uint64_t, Own> ownBytes;
     uint64_t generation = 0;
-    bool probeEnded = false;   // another program took a sector of this probe
+    uint64_t probe = 0;        // the probe that last opened the device
+    std::set<uint64_t> probeWrites;   // the sectors it wrote
+    bool probeEnded = false;   // another program wrote the disk during this probe
     std::set<std::string> reported;
     std::shared_ptr<Reporter> reporter;
 };
@@ -743,22 +858,12 @@ public:
 
     bool readAt(int64_t offset, void* buffer, size_t count) override
     {
-        BlockDriveLayer::Device& d = *m_device;
-        std::lock_guard<std::mutex> lock(d.mutex);
-        if (!d.inRange(offset, count))
-            return false;
-        uint8_t* bounce = d.bufferFor(count);
-        if (!bounce)
-            return false;
-        const int fd = d.writeFd >= 0 ? d.writeFd : m_fd;
-        const ssize_t n = ::pread(fd, bounce, count, offset);
-        if (n < 0 || static_cast<size_t>(n) != count) {
-            d.dropWriter();
-            return false;
-        }
-        std::memcpy(buffer, bounce, count);
-        d.read(offset, bounce, count);
-        return true;
+        return read(offset, buffer, count, nullptr, false);
+    }
+
+    bool readBackAt(int64_t offset, void* buffer, size_t count, ReplyCheck isReply) override
+    {
+        return read(offset, buffer, count, isReply, true);
     }
 
     bool writeAt(int64_t offset, const void* buffer, size_t count) override
@@ -773,12 +878,14 @@ public:
         if (!bounce)
             return false;
         std::memcpy(bounce, buffer, count);
+        d.aboutToWrite(offset);
         const ssize_t n = ::pwrite(d.writeFd, bounce, count, offset);
         if (n < 0 || static_cast<size_t>(n) != count) {
             d.dropWriter();
             return false;
         }
         d.wrote(offset, bounce, count);
+        d.checkAfterWrite(d.writeFd, offset, count);
         return true;
     }
 
@@ -841,6 +948,29 @@ public:
     }
 
 private:
+    bool read(int64_t offset, void* buffer, size_t count, ReplyCheck isReply, bool readBack)
+    {
+        BlockDriveLayer::Device& d = *m_device;
+        std::lock_guard<std::mutex> lock(d.mutex);
+        if (!d.inRange(offset, count))
+            return false;
+        uint8_t* bounce = d.bufferFor(count);
+        if (!bounce)
+            return false;
+        const int fd = d.writeFd >= 0 ? d.writeFd : m_fd;
+        const ssize_t n = ::pread(fd, bounce, count, offset);
+        if (n < 0 || static_cast<size_t>(n) != count) {
+            d.dropWriter();
+            return false;
+        }
+        if (readBack && !d.readBack(offset, bounce, count, isReply))
+            return false;
+        if (!readBack)
+            d.read(offset, bounce, count);
+        std::memcpy(buffer, bounce, count);
+        return true;
+    }
+
     std::shared_ptr<BlockDriveLayer::Device> m_device;
     int m_fd;   // read-only, for this handle's identity and reads
 };
@@ -1055,12 +1185,22 @@ std::unique_ptr<Drive> BlockDriveLayer::openToProbe(const std::string& path)
     std::shared_ptr<Device> device = admit(path, fd, why, &examined);
     if (!device)
         return nullptr;
-    if (!examined) {
+    {
         std::lock_guard<std::mutex> lock(device->mutex);
-        device->startProbe();
+        if (examined)
+            device->probe = m_probe;
+        else
+            device->startProbe(m_probe, fd);
     }
     return std::make_unique<BlockDrive>(std::move(device), fd);
 }
+
+void BlockDriveLayer::beginProbe()
+{
+    ++m_probe;
+}
+
+void BlockDriveLayer::beforeWrite(const std::string&, int64_t) {}
 
 void BlockDriveLayer::reenumerate()
 {

@@ -17,8 +17,8 @@
 // What is protected is kept current: worked out when the device is admitted,
 // again before every probe (openToProbe) and whenever the kernel's view of the
 // disk changed before a write: its partition list, holders or stacked loop
-// devices in sysfs, a mount or swap of the whole device, or a write counted in
-// its statistics that the layer did not make and that no partition the
+// devices in sysfs, a mount or swap of the whole device, or a write or discard
+// counted in its statistics that the layer did not make and that no partition the
 // kernel lists counts.
 // Those checks read only sysfs and procfs, never the disk. A sector that came
 // under protection while this layer's own bytes lie there may still be
@@ -26,12 +26,18 @@
 //
 // A sector anyone else wrote since this layer last read or wrote it is never
 // written again, in the gap before the first partition as inside one: the
-// probe of that disk ends there (Drive::probeEnded), and the next one starts
-// from what the disk then holds. Before each write, what another program
-// left in the whole disk's cache over the sector is flushed (nothing is
-// written when nothing waits there), so that the disk's statistics count it;
-// the sector is read again only when they show a write outside the
-// partitions the kernel lists.
+// probe of that disk ends there (Drive::probeEnded), nothing more is written
+// to the disk in any pass of that probe, and the next probe starts from what
+// the disk then holds. Bytes this layer did not write are never taken for
+// its own: a read-back of a command sector (Drive::readBackAt) is what the
+// write left or a controller's well-formed reply to it, and anything else
+// ends the probe. Before each write, what another program left in the whole
+// disk's cache over the sector is flushed (nothing is written when nothing
+// waits there), so that the disk's statistics count it; the sector is read
+// again only when they show a write or discard outside the partitions the
+// kernel lists. They are read again after each write: a change counted in
+// between may have come just before the write replaced it, so that write's
+// sector is left as it is and the probe ends there too.
 //
 // The layer keeps an idle system quiet. A drive is opened read-only to
 // identify it and to read; the first write opens the device for writing, and
@@ -41,6 +47,7 @@
 // on re-enumeration and when the layer goes. Each device has one aligned
 // transfer buffer, and its model and serial from sysfs are read once.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -62,6 +69,9 @@ public:
 
     std::string drivePath(int number) override;
     std::unique_ptr<Drive> open(const std::string& path) override;
+    // A new probe: a drive whose probe ended may be written again once
+    // this probe opens it.
+    void beginProbe() override;
     // The same, with what the device holds read again first.
     std::unique_ptr<Drive> openToProbe(const std::string& path) override;
     // Drops every kept descriptor and identity, then asks the kernel to
@@ -88,6 +98,10 @@ protected:
     // Says why a write was refused, once per admitted device: on standard
     // error, as the manager's other refusals.
     virtual void reportRefusal(const std::string& line);
+    // Called with the device's lock held once a write has passed every
+    // check, just before it reaches the device: where tests write as another
+    // program would in the moment no check can see. Does nothing here.
+    virtual void beforeWrite(const std::string& path, int64_t offset);
 
 private:
     // The device at a path, examined when it is new there (then examined is
@@ -103,6 +117,7 @@ private:
     std::shared_ptr<KernelWatch> m_watch;
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<Device>> m_devices;
+    std::atomic<uint64_t> m_probe{0};
 };
 
 // Splits a comma-separated list of device paths, dropping empty entries.

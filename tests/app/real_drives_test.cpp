@@ -10,6 +10,8 @@
 // never written again.
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -397,14 +399,22 @@ TEST_F(RealDrivesStartTest, ADiskWhoseCandidateSectorsAllBeginWithTheSignatureIs
     EXPECT_EQ(loop.sectorsWritten(), 0u);
 }
 
-// The real block-drive layer with its reports of refused writes kept.
+// The real block-drive layer with its reports of refused writes kept, where
+// a test may act as another program just before each write reaches the
+// device, once it passed every check.
 class ReportingLayer : public platform::BlockDriveLayer {
 public:
     using BlockDriveLayer::BlockDriveLayer;
     std::string reports;
+    std::function<void(int64_t offset)> beforeEachWrite;
 
 protected:
     void reportRefusal(const std::string& line) override { reports += line + "\n"; }
+    void beforeWrite(const std::string&, int64_t offset) override
+    {
+        if (beforeEachWrite)
+            beforeEachWrite(offset);
+    }
 };
 
 // What a user does to a disk while the manager runs, with the tools it needs.
@@ -689,17 +699,19 @@ TEST_F(RunningManagerTest, AUsersWriteToTheProbesSectorDuringAProbeStays)
                 EXPECT_TRUE(monitor.pollOnce());
             clock.setOnPause(nullptr);
             ASSERT_TRUE(wrote);
-            // The probe's next write found the sector taken and was its last;
-            // the probes after it started from the user's sector and put it
-            // back.
+            // The probe's next write found the sector taken: nothing more
+            // went through in that probe, its second pass included; the
+            // probes after it started from the user's sector and put it back.
             ASSERT_LT(mark, recorder.writes().size());
             EXPECT_FALSE(recorder.writes()[mark].passed);
             EXPECT_EQ(recorder.writes()[mark].lba, 39);
-            int refused = 0, passedAfter = 0;
-            for (size_t i = mark; i < recorder.writes().size(); ++i)
-                (recorder.writes()[i].passed ? passedAfter : refused)++;
-            EXPECT_EQ(refused, 1);
-            EXPECT_GT(passedAfter, 0);
+            size_t next = mark;
+            while (next < recorder.writes().size() && !recorder.writes()[next].passed)
+                ++next;
+            EXPECT_GT(next - mark, 1u);
+            EXPECT_LT(next, recorder.writes().size());
+            for (size_t i = next; i < recorder.writes().size(); ++i)
+                EXPECT_TRUE(recorder.writes()[i].passed) << i;
         }
         platform::setDriveLayer(nullptr);
         platform::setClock(nullptr);
@@ -713,6 +725,173 @@ TEST_F(RunningManagerTest, AUsersWriteToTheProbesSectorDuringAProbeStays)
         if (HasFatalFailure())
             return;
     }
+}
+
+// Discards a range of a device as blkdiscard does; false when the device
+// cannot discard.
+bool Discard(const std::string& device, uint64_t offset, uint64_t length)
+{
+    const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
+    uint64_t range[2] = {offset, length};
+    const bool ok = fd >= 0 && ::ioctl(fd, BLKDISCARD, range) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// A probe of a disk without a controller (two passes, each of four wake-up
+// sectors, three tries of the command and the sector put back at LBA 39),
+// and another program that changes LBA 39 at one moment of it: right after
+// one of the probe's writes, as when the manager's reads are slow, or in the
+// moment between the last check before a write and the write itself.
+class ChangeDuringAPassTest : public RealDrivesStartTest {
+protected:
+    static constexpr int kProbeWrites = 16;
+
+    enum class Change { DirectWrite, CachedWrite, Discard };
+    struct Moment {
+        Change change;
+        int write;     // the probe's write, from 1
+        bool before;   // just before it reaches the disk, else right after it
+    };
+
+    // What the gap before the first partition holds, as a boot loader
+    // leaves it, and what the other program writes.
+    const std::string kept = std::string(512, char(0x11));
+    const std::string users = std::string(512, char(0x77));
+
+    void probe(const Moment& m);
+};
+
+void ChangeDuringAPassTest::probe(const Moment& m)
+{
+    const char* names[] = {"a write straight to the disk", "a write left in the disk's cache", "a discard"};
+    SCOPED_TRACE(std::string(names[int(m.change)]) + (m.before ? " just before" : " right after") + " write "
+                 + std::to_string(m.write));
+    const std::string image = path("disk.img");
+    ASSERT_TRUE(MakeSparseFile(image, 16 << 20));
+    ASSERT_TRUE(WriteMbr(image, {{2048, 8192}}));
+    {
+        std::fstream f(image, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(32 * 512);
+        for (int lba = 32; lba <= 39; ++lba)
+            f.write(kept.data(), 512);
+    }
+    LoopDevice loop;
+    std::string why;
+    if (!loop.attach(image, why))
+        GTEST_SKIP() << "cannot make loop devices here: " << why;
+    std::ifstream discards("/sys/block/" + loop.path().substr(5) + "/queue/discard_max_bytes");
+    uint64_t discardable = 0;
+    if (m.change == Change::Discard && !(discards >> discardable && discardable > 0))
+        GTEST_SKIP() << loop.path() << " cannot discard here";
+
+    platform::FakeClock clock;
+    platform::setClock(&clock);
+    // Nothing of this run stays installed, whatever way it ends.
+    struct Uninstall {
+        ~Uninstall()
+        {
+            platform::setDriveLayer(nullptr);
+            platform::setClock(nullptr);
+        }
+    } uninstall;
+    kvc::ResetDeviceLayer();
+    ReportingLayer layer({loop.path()});
+    ASSERT_TRUE(layer.checkAccess().empty());
+    WriteRecorder recorder(layer);
+    platform::setDriveLayer(&recorder);
+
+    bool changed = false;
+    size_t mark = 0;
+    uint64_t written = 0;
+    std::string left;   // LBA 39 once the write the change came with is done
+    auto change = [&] {
+        if (m.change == Change::Discard)
+            changed = Discard(loop.path(), 16384, 4096);
+        else
+            changed = WriteAsAnotherProgram(loop.path(), 39, users, m.change == Change::DirectWrite ? O_DIRECT : 0,
+                                            false);
+    };
+    int passing = 0;
+    layer.beforeEachWrite = [&](int64_t) {
+        if (m.before && ++passing == m.write)
+            change();
+    };
+    recorder.setAfterWrite([&](const WriteRecorder::Write& w) {
+        if (recorder.writes().size() != size_t(m.write))
+            return;
+        EXPECT_TRUE(w.passed);
+        if (!m.before)
+            change();
+        mark = recorder.writes().size();
+        written = loop.sectorsWritten();
+        left = FileBytes(image).substr(39 * 512, 512);
+    });
+    {
+        CKVRaidAPI api;
+        api.SetStartVisible(true);
+        EXPECT_EQ(api.ScanControllers(), 0);
+        recorder.setAfterWrite(nullptr);
+        layer.beforeEachWrite = nullptr;
+        ASSERT_TRUE(changed) << "the change could not be made";
+
+        const std::string after = FileBytes(image);
+        const std::string changedTo = m.change == Change::Discard ? std::string(512, '\0') : users;
+        const bool during = m.write < kProbeWrites;
+        std::string line;
+        if (m.before) {
+            // The probe's own write came last: it is left, not put back.
+            EXPECT_TRUE(after.substr(39 * 512, 512) == left);
+            line = "another program wrote " + loop.path() + " just as the manager wrote LBA 39 there: the manager's "
+                   "write may have replaced what that program wrote, so that sector is left as it is, and this probe "
+                   "of " + loop.path() + " ends there\n";
+        } else {
+            EXPECT_TRUE(after.substr(39 * 512, 512) == changedTo);
+            if (during)
+                line = "another program wrote " + loop.path() + " at LBA 39 while the manager was probing it: that "
+                       "sector is left as written, and this probe of " + loop.path() + " ends there\n";
+        }
+        if (m.change == Change::Discard) {
+            EXPECT_TRUE(after.substr(32 * 512, 7 * 512) == std::string(7 * 512, '\0'));
+        }
+        EXPECT_EQ(layer.reports, line);
+        // Nothing more reached the disk in that probe, its second pass
+        // included.
+        for (size_t i = mark; i < recorder.writes().size(); ++i)
+            EXPECT_FALSE(recorder.writes()[i].passed) << "write " << i + 1 << " at LBA " << recorder.writes()[i].lba;
+        EXPECT_EQ(loop.sectorsWritten(), written);
+
+        // The next probe starts from what the disk then holds and puts it
+        // back.
+        const size_t before = recorder.writes().size();
+        StateMonitorThread monitor(nullptr, &api);
+        EXPECT_TRUE(monitor.pollOnce());
+        ASSERT_GT(recorder.writes().size(), before);
+        EXPECT_TRUE(recorder.writes().back().passed);
+        EXPECT_TRUE(FileBytes(image) == after);
+    }
+}
+
+TEST_F(ChangeDuringAPassTest, AnotherProgramsWriteOrDiscardAfterAnyWriteOfAProbeStaysAndEndsIt)
+{
+    for (Change change : {Change::DirectWrite, Change::Discard})
+        for (int write = 1; write <= kProbeWrites; ++write) {
+            probe({change, write, false});
+            if (HasFatalFailure() || IsSkipped())
+                return;
+        }
+}
+
+TEST_F(ChangeDuringAPassTest, AChangeJustBeforeAWriteOfAProbeIsSaidAndNotPutBackOver)
+{
+    // A wake-up sector, a command and the sector put back.
+    for (Change change : {Change::DirectWrite, Change::CachedWrite, Change::Discard})
+        for (int write : {1, 5, 8}) {
+            probe({change, write, true});
+            if (HasFatalFailure() || IsSkipped())
+                return;
+        }
 }
 
 TEST_F(RealDrivesStartTest, AWholeDeviceMountedInAnotherMountNamespaceIsRefused)

@@ -309,4 +309,43 @@ TEST_F(KnownCommandTest, TheMainRecordCommandOnTheWire)
         ASSERT_EQ(plain[i], 0) << i;
 }
 
+// A sector read back where a command sector was written: what a controller
+// answers, and what no controller does.
+TEST(ControllerReply, IsTakenOnlyFromWhatAControllerAnswers)
+{
+    const auto sector = [](uint32_t seq, uint8_t cls, uint8_t sub, uint8_t status, bool crcHolds = true) {
+        SectorBuffer plain{};
+        PutLe32(&plain[0], kCommandSignature);
+        PutLe32(&plain[4], seq);
+        plain[9] = cls;
+        plain[10] = sub;
+        plain[11] = status;
+        PutLe32(&plain[508], SectorCrc32(plain.data(), 127) ^ (crcHolds ? 0u : 1u));
+        SectorBuffer wire;
+        ScrambleSector(plain.data(), wire.data(), 512);
+        return wire;
+    };
+    const SectorBuffer command = sector(5, 1, 1, 0xFF);
+    SectorBuffer users;
+    users.fill(0x77);
+    struct Case {
+        const char* name;
+        SectorBuffer readBack;
+        bool reply;
+    };
+    const Case cases[] = {
+        {"the command itself, on a disk without a controller", command, false},
+        {"its reply", sector(5, 1, 1, 0), true},
+        {"its refusal", sector(5, 1, 1, 3), true},
+        {"its reply with a wrong CRC", sector(5, 1, 1, 0, false), true},
+        {"the reply to an earlier command", sector(4, 2, 1, 0), true},
+        {"an earlier command sector", sector(4, 1, 1, 0xFF), false},
+        {"the reply to an earlier command with a wrong CRC", sector(4, 2, 1, 0, false), false},
+        {"zeros, as a discard leaves", SectorBuffer{}, false},
+        {"a user's bytes", users, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsControllerReply(command.data(), c.readBack.data()), c.reply) << c.name;
+}
+
 }  // namespace

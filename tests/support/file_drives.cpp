@@ -49,16 +49,23 @@ namespace {
 
 class RecordedDrive : public platform::Drive {
 public:
-    RecordedDrive(std::unique_ptr<platform::Drive> inner, std::vector<WriteRecorder::Write>& writes)
-        : m_inner(std::move(inner)), m_writes(writes)
+    RecordedDrive(std::unique_ptr<platform::Drive> inner, std::vector<WriteRecorder::Write>& writes,
+                  const std::function<void(const WriteRecorder::Write&)>& afterWrite)
+        : m_inner(std::move(inner)), m_writes(writes), m_afterWrite(afterWrite)
     {
     }
 
     bool readAt(int64_t offset, void* buffer, size_t count) override { return m_inner->readAt(offset, buffer, count); }
+    bool readBackAt(int64_t offset, void* buffer, size_t count, ReplyCheck isReply) override
+    {
+        return m_inner->readBackAt(offset, buffer, count, isReply);
+    }
     bool writeAt(int64_t offset, const void* buffer, size_t count) override
     {
         const bool passed = m_inner->writeAt(offset, buffer, count);
         m_writes.push_back({offset / 512, count / 512, passed});
+        if (m_afterWrite)
+            m_afterWrite(m_writes.back());
         return passed;
     }
     bool ataIdentify(std::array<uint8_t, 512>& out) override { return m_inner->ataIdentify(out); }
@@ -71,6 +78,7 @@ public:
 private:
     std::unique_ptr<platform::Drive> m_inner;
     std::vector<WriteRecorder::Write>& m_writes;
+    const std::function<void(const WriteRecorder::Write&)>& m_afterWrite;
 };
 
 void putLe32(uint8_t* p, uint64_t v)
@@ -138,7 +146,7 @@ std::unique_ptr<platform::Drive> WriteRecorder::open(const std::string& path)
     auto inner = m_inner.open(path);
     if (!inner)
         return nullptr;
-    return std::make_unique<RecordedDrive>(std::move(inner), m_writes);
+    return std::make_unique<RecordedDrive>(std::move(inner), m_writes, m_afterWrite);
 }
 
 std::unique_ptr<platform::Drive> WriteRecorder::openToProbe(const std::string& path)
@@ -146,7 +154,7 @@ std::unique_ptr<platform::Drive> WriteRecorder::openToProbe(const std::string& p
     auto inner = m_inner.openToProbe(path);
     if (!inner)
         return nullptr;
-    return std::make_unique<RecordedDrive>(std::move(inner), m_writes);
+    return std::make_unique<RecordedDrive>(std::move(inner), m_writes, m_afterWrite);
 }
 
 bool WriteMbr(const std::string& file, const std::vector<TablePartition>& partitions)
@@ -213,16 +221,12 @@ public:
 
     bool readAt(int64_t offset, void* buffer, size_t count) override
     {
-        if (m_chip && within(offset, count))
-            m_chip->readAt(offset, m_medium.bytes + offset, count);
-        if (!m_failNextRead || m_medium.path.empty())
-            return m_inner->readAt(offset, buffer, count);
-        m_failNextRead = false;
-        // Nothing touches the mapping while the file is cut.
-        const bool cut = ::truncate(m_medium.path.c_str(), 0) == 0;
-        const bool ok = m_inner->readAt(offset, buffer, count);
-        const bool restored = ::truncate(m_medium.path.c_str(), static_cast<off_t>(m_medium.size)) == 0;
-        return ok && cut && restored;
+        return read(offset, count, [&] { return m_inner->readAt(offset, buffer, count); });
+    }
+
+    bool readBackAt(int64_t offset, void* buffer, size_t count, ReplyCheck isReply) override
+    {
+        return read(offset, count, [&] { return m_inner->readBackAt(offset, buffer, count, isReply); });
     }
 
     bool writeAt(int64_t offset, const void* buffer, size_t count) override
@@ -242,6 +246,20 @@ public:
     bool probeEnded() const override { return m_inner->probeEnded(); }
 
 private:
+    bool read(int64_t offset, size_t count, const std::function<bool()>& innerRead)
+    {
+        if (m_chip && within(offset, count))
+            m_chip->readAt(offset, m_medium.bytes + offset, count);
+        if (!m_failNextRead || m_medium.path.empty())
+            return innerRead();
+        m_failNextRead = false;
+        // Nothing touches the mapping while the file is cut.
+        const bool cut = ::truncate(m_medium.path.c_str(), 0) == 0;
+        const bool ok = innerRead();
+        const bool restored = ::truncate(m_medium.path.c_str(), static_cast<off_t>(m_medium.size)) == 0;
+        return ok && cut && restored;
+    }
+
     bool within(int64_t offset, size_t count) const
     {
         return m_medium.bytes && offset >= 0 && count <= m_medium.size

@@ -6,6 +6,7 @@
 // against a chip that speaks the protocol.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ private:
 
 // A drive layer that hands every call to an inner layer and records each
 // write: its first LBA, its sectors and whether the inner layer let it
-// through.
+// through. A test may act as another program right after each write, before
+// anything else reaches the drive (the read-back of a command sector).
 class WriteRecorder : public platform::DriveLayer {
 public:
     explicit WriteRecorder(platform::DriveLayer& inner) : m_inner(inner) {}
@@ -47,15 +49,19 @@ public:
         bool passed = false;
     };
     const std::vector<Write>& writes() const { return m_writes; }
+    // Called after every write with its record, the last of writes().
+    void setAfterWrite(std::function<void(const Write&)> hook) { m_afterWrite = std::move(hook); }
 
     std::string drivePath(int number) override { return m_inner.drivePath(number); }
     std::unique_ptr<platform::Drive> open(const std::string& path) override;
+    void beginProbe() override { m_inner.beginProbe(); }
     std::unique_ptr<platform::Drive> openToProbe(const std::string& path) override;
     void reenumerate() override { m_inner.reenumerate(); }
 
 private:
     platform::DriveLayer& m_inner;
     std::vector<Write> m_writes;
+    std::function<void(const Write&)> m_afterWrite;
 };
 
 // A partition as a table names it.
@@ -95,6 +101,7 @@ public:
 
     std::string drivePath(int number) override;
     std::unique_ptr<platform::Drive> open(const std::string& path) override;
+    void beginProbe() override { m_inner.beginProbe(); }
     std::unique_ptr<platform::Drive> openToProbe(const std::string& path) override;
     void reenumerate() override;
 
