@@ -110,23 +110,7 @@ std::string InstanceChannelNameFor(const std::string& user, const std::string& r
 // stands in for it.
 bool PrepareChannelFolder(const std::string& folder, std::string& reason)
 {
-    reason.clear();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        reason = "cannot make " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0)
-        reason = "cannot examine " + folder + ": " + std::strerror(errno);
-    else if (S_ISLNK(st.st_mode))
-        reason = folder + " is a link";
-    else if (!S_ISDIR(st.st_mode))
-        reason = folder + " is not a folder";
-    else if (st.st_uid != ::getuid())
-        reason = folder + " belongs to another user";
-    else if ((st.st_mode & 077) != 0)
-        reason = folder + " may be entered by other users";
-    return reason.empty();
+    return PreparePrivateFolder(folder, reason);
 }
 
 bool SendInstanceMessage(const std::string& title, const std::string& message, int timeoutMs)

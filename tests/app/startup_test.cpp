@@ -185,6 +185,34 @@ TEST_F(ManagerRunTest, ACloseRequestQuitsARunningManager)
     EXPECT_TRUE(again.acquire("Talmor_RAID_Manager"));
 }
 
+// One manager per user, whatever the session: a start from another runtime
+// folder (an ssh or cron session) while the user's manager runs ends at once
+// with 1, as a second start in the same session does, touching no drive.
+TEST_F(ManagerRunTest, ASecondManagerOfTheUserInAnotherSessionEndsAtOnce)
+{
+    platform::InstanceLock first;
+    ASSERT_TRUE(first.acquire("Talmor_RAID_Manager", platform::LockScope::User));
+    QTemporaryDir ssh;
+    ASSERT_TRUE(ssh.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(ssh.path()).constData(), 0700), 0);
+    const QByteArray desktop = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ssh.path()));
+    enclosure.resetCounters();
+    // Ends a manager that did start after all.
+    QObject untilTheEnd;
+    bool ran = false;
+    QTimer::singleShot(0, &untilTheEnd, [&] {
+        ran = true;
+        platform::SendInstanceMessage("Run Test", "close");
+    });
+    EXPECT_EQ(RunManager({QStringLiteral("KVRaidMgr")}, folder.path()), 1);
+    qputenv("XDG_RUNTIME_DIR", desktop);
+    EXPECT_FALSE(ran);
+    std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
+    for (int d = 0; d < enclosure.driveCount(); ++d)
+        EXPECT_EQ(enclosure.drive(d).opens, 0u) << d;
+}
+
 TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)
 {
     bool wasHidden = false;
@@ -509,6 +537,40 @@ TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 1);
     first.release();
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 2);
+
+    // The same from another session of the user, with a runtime folder of
+    // its own (ssh, cron), or none.
+    QTemporaryDir ssh;
+    ASSERT_TRUE(ssh.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(ssh.path()).constData(), 0700), 0);
+    ASSERT_TRUE(first.acquire("Talmor_RAID_Manager", platform::LockScope::User));
+    for (const QString& runtime : {ssh.path(), QString()}) {
+        SCOPED_TRACE(runtime.toStdString());
+        EXPECT_EQ(RunManagerProgram({{QStringLiteral("XDG_DATA_HOME"), data.path()},
+                                     {QStringLiteral("XDG_RUNTIME_DIR"), runtime},
+                                     {QStringLiteral("KVRAID_DRIVES"), "sim:" + scenario.fileName()}})
+                      .exitCode,
+                  1);
+    }
+}
+
+// Where the folder every session of the user agrees on is not theirs to use
+// (another user made it first), the manager says so and runs on with the
+// lock of its session alone.
+TEST(ManagerProgram, AFolderOfEverySessionTakenByAnotherIsSaid)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = tmp.filePath(QStringLiteral("KVRaidMgr-%1").arg(::getuid()));
+    ASSERT_TRUE(QFile::link(tmp.path(), folder));
+    const ProgramEnd end = RunManagerProgram({{QStringLiteral("TMPDIR"), tmp.path()},
+                                              {QStringLiteral("XDG_DATA_HOME"), tmp.path()},
+                                              {QStringLiteral("KVRAID_DRIVES"), "sim:" + tmp.filePath("missing.json")}});
+    EXPECT_EQ(end.exitCode, 2) << "it went on to its drives";
+    EXPECT_TRUE(end.errors.contains("KVRaidMgr: " + folder
+                                      + " is a link; a second manager of this user is refused only in this "
+                                        "session's runtime folder "))
+        << end.errors.toStdString();
 }
 
 // A scenario that is no regular file is never read (a device would fill the

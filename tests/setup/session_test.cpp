@@ -162,8 +162,13 @@ TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
     startInNamespace(manager, m_binds, "/usr/bin/setpriv", AsUser(m_user, "/opt/KVC69X/KVRaidMgr", {"min"}),
                      sessionEnvironment());
     ASSERT_TRUE(manager.waitForStarted());
-    const QString socket = QFile::decodeName(QByteArray::fromStdString(platform::InstanceChannelNameFor(
-        m_user.name.toStdString(), m_loginRuntime.toStdString(), kApp.toStdString())));
+    // Named as the user's session names it, found where the test keeps the
+    // login's runtime folders.
+    const QString login = "/run/user/" + QString::number(m_user.uid);
+    const QString socket = m_loginRuntime
+                           + QFile::decodeName(QByteArray::fromStdString(platform::InstanceChannelNameFor(
+                                                   m_user.name.toStdString(), login.toStdString(), kApp.toStdString())))
+                                 .mid(login.size());
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket) || manager.state() == QProcess::NotRunning; }, 60000));
     ASSERT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
 
