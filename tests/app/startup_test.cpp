@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
@@ -211,6 +213,63 @@ TEST_F(ManagerRunTest, ASecondManagerOfTheUserInAnotherSessionEndsAtOnce)
     std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
     for (int d = 0; d < enclosure.driveCount(); ++d)
         EXPECT_EQ(enclosure.drive(d).opens, 0u) << d;
+}
+
+// A request whose sender gave up on it before the manager read it (sent to a
+// stopped manager, read once it was continued) is not acted on; one whose
+// sender still waits is, as a plain "close" always is.
+TEST_F(ManagerRunTest, AnAwaitedCloseIsActedOnOnlyWhileItsSenderWaits)
+{
+    struct QuitCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            quits += event->type() == QEvent::Quit;
+            return false;
+        }
+        int quits = 0;
+    } counter;
+    qApp->installEventFilter(&counter);
+    int afterGivenUp = -1;
+    bool served = false;
+    const int rc = run({QStringLiteral("KVRaidMgr")}, [&] {
+        // However the test ends, the manager does.
+        struct EndAnyway {
+            QuitCounter& counter;
+            ~EndAnyway()
+            {
+                if (counter.quits == 0)
+                    platform::SendInstanceMessage("Run Test", "close");
+            }
+        } endAnyway{counter};
+        KVRaidMgrDlg* w = runningWindow();
+        auto* server = w ? w->findChild<QLocalServer*>() : nullptr;
+        ASSERT_NE(server, nullptr);
+        // Once the manager has served the connection (after its own handler),
+        // the end of its socket tells it has read all of it.
+        QObject::connect(server, &QLocalServer::newConnection, &counter, [&] {
+            for (QLocalSocket* socket : server->findChildren<QLocalSocket*>())
+                QObject::connect(socket, &QLocalSocket::disconnected, &counter, [&] { served = true; });
+        });
+        const std::string channel = platform::InstanceChannelName("Run Test");
+        {
+            platform::AwaitedRequest givenUp;
+            ASSERT_EQ(givenUp.offer(channel, "close"), platform::ChannelAnswer::Taken);
+        }
+        const auto until = [](const std::function<bool()>& done) {
+            for (int i = 0; i < 3000 && !done(); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        };
+        until([&] { return served; });
+        afterGivenUp = served ? counter.quits : -1;
+        platform::AwaitedRequest waiting;
+        ASSERT_EQ(waiting.offer(channel, "close"), platform::ChannelAnswer::Taken);
+        until([&] { return counter.quits > afterGivenUp; });
+    });
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(afterGivenUp, 0) << "the request given up on was acted on (-1: never read)";
+    EXPECT_GE(counter.quits, 1);
+    EXPECT_EQ(runningWindow(), nullptr);
 }
 
 TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 
 #include "platform/instance_channel.h"
+#include "platform/program_processes.h"
 #include "platform/registry_store.h"
 #include "setup_app_fixture.h"
 
@@ -101,6 +102,7 @@ protected:
         giveTo(m_loginRuntime, m_user.uid, m_user.uid);
         ::chmod(QFile::encodeName(m_loginRuntime).constData(), 0700);
         QDir().mkpath(base() + "/tmp");
+        ::chmod(QFile::encodeName(base() + "/tmp").constData(), 01777);
     }
 
     // What Debian's sudo passes to the program. TMPDIR only keeps the
@@ -137,8 +139,57 @@ protected:
         env.insert("LANG", "C.UTF-8");
         env.insert("XDG_RUNTIME_DIR", "/run/user/" + QString::number(m_user.uid));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", base() + "/tmp");
         KeepSanitizerOptions(env);
         return env;
+    }
+
+    // What doas passes to the program: no sudo variables, DOAS_USER.
+    QProcessEnvironment doasEnvironment(const ScratchUser& user, const QString& command) const
+    {
+        QProcessEnvironment env = sudoEnvironment(command);
+        for (const char* name : {"SUDO_COMMAND", "SUDO_USER", "SUDO_UID", "SUDO_GID"})
+            env.remove(name);
+        env.insert("DOAS_USER", user.name);
+        return env;
+    }
+
+    // A root shell that kept the user's session ("su" without "-"): HOME
+    // and SHELL root's, the rest, XDG_RUNTIME_DIR among it, the user's.
+    QProcessEnvironment rootShellEnvironment() const
+    {
+        QProcessEnvironment env = sessionEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("HOME", "/root");
+        env.insert("SHELL", "/bin/bash");
+        return env;
+    }
+
+    // The user's manager, started as their login session starts it, once it
+    // listens in their runtime folder (a socket left by one killed before
+    // takes no connection).
+    QProcess& startUsersManager()
+    {
+        QProcess& manager = newProcess();
+        startInNamespace(manager, m_binds, "/usr/bin/setpriv", AsUser(m_user, "/opt/KVC69X/KVRaidMgr", {"min"}),
+                         sessionEnvironment());
+        EXPECT_TRUE(manager.waitForStarted());
+        // Named as the user's session names it, found where the test keeps
+        // the login's runtime folders.
+        const QString login = "/run/user/" + QString::number(m_user.uid);
+        const QString socket = m_loginRuntime
+                               + QFile::decodeName(QByteArray::fromStdString(platform::InstanceChannelNameFor(
+                                                       m_user.name.toStdString(), login.toStdString(),
+                                                       kApp.toStdString())))
+                                     .mid(login.size());
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return platform::ListenerOf(QFile::encodeName(socket).toStdString()) == pid_t(manager.processId())
+                       || manager.state() == QProcess::NotRunning;
+            },
+            60000));
+        EXPECT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
+        return manager;
     }
 
     ScratchUser m_user;
@@ -158,19 +209,8 @@ TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
     struct stat first {};
     ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &first), 0);
 
-    QProcess& manager = newProcess();
-    startInNamespace(manager, m_binds, "/usr/bin/setpriv", AsUser(m_user, "/opt/KVC69X/KVRaidMgr", {"min"}),
-                     sessionEnvironment());
-    ASSERT_TRUE(manager.waitForStarted());
-    // Named as the user's session names it, found where the test keeps the
-    // login's runtime folders.
-    const QString login = "/run/user/" + QString::number(m_user.uid);
-    const QString socket = m_loginRuntime
-                           + QFile::decodeName(QByteArray::fromStdString(platform::InstanceChannelNameFor(
-                                                   m_user.name.toStdString(), login.toStdString(), kApp.toStdString())))
-                                 .mid(login.size());
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket) || manager.state() == QProcess::NotRunning; }, 60000));
-    ASSERT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
+    QProcess& manager = startUsersManager();
+    ASSERT_EQ(manager.state(), QProcess::Running);
 
     EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone);
     EXPECT_EQ(errors, QByteArray());
@@ -178,6 +218,43 @@ TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
     struct stat second {};
     ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &second), 0);
     EXPECT_NE(second.st_ino, first.st_ino) << "the manager was replaced";
+}
+
+// A reinstall as root that is not sudo's: through doas (DOAS_USER alone), or
+// from a root shell that kept the user's session ("su" without "-", the
+// user's XDG_RUNTIME_DIR still set). The user's manager is found by its
+// process, whoever runs it, and closed through the socket it listens on, by
+// a process that has become the user: the reinstall ends 0 only once the old
+// program has gone.
+TEST_F(SudoSessionTest, AReinstallAsRootThroughDoasOrARootShellClosesTheUsersManager)
+{
+    CopyBuiltPackage(package(), kIni.toUtf8());
+    const QString setup = package() + "setup";
+    QByteArray errors;
+    ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
+        << errors.toStdString();
+    const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
+    const struct {
+        const char* name;
+        QProcessEnvironment environment;
+    } cases[] = {
+        {"doas", doasEnvironment(m_user, setup + " s")},
+        {"a root shell that kept the user's session", rootShellEnvironment()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &before), 0);
+        QProcess& manager = startUsersManager();
+        ASSERT_EQ(manager.state(), QProcess::Running);
+
+        EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, c.environment, &errors), kSetupDone) << errors.toStdString();
+        EXPECT_EQ(errors, QByteArray());
+        EXPECT_TRUE(manager.waitForFinished(10000)) << "the installer waited until the manager had gone";
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "the manager was replaced";
+    }
 }
 
 // Two products installed by one user at the same moment from two sessions,
