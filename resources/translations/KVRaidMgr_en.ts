@@ -1493,6 +1493,10 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</translation>
     </message>
+    <message>
+        <source>Another copy of the setup program is already running; this one ends without changing anything.</source>
+        <translation>Another copy of the setup program is already running; this one ends without changing anything.</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

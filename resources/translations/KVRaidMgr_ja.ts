@@ -1493,6 +1493,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>ウィザードはディスプレイ プラットフォーム %1 を開始できません。画面がありません。ディスプレイなしでインストールするには &quot;%2 s&quot; を使用してください。</translation>
     </message>
+    <message>
+        <source>Another copy of the setup program is already running; this one ends without changing anything.</source>
+        <translation>セットアップ プログラムの別のコピーが既に実行中です。このコピーは何も変更せずに終了します。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1493,6 +1493,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>向导无法启动显示平台 %1：它没有屏幕；“%2 s”可在没有显示器的情况下安装。</translation>
     </message>
+    <message>
+        <source>Another copy of the setup program is already running; this one ends without changing anything.</source>
+        <translation>安装程序的另一个副本已在运行；此副本不做任何更改即结束。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1493,6 +1493,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The wizard cannot start the display platform %1: it has no screen; &quot;%2 s&quot; installs without one.</source>
         <translation>精靈無法啟動顯示平台 %1：它沒有螢幕；「%2 s」可在沒有顯示器的情況下安裝。</translation>
     </message>
+    <message>
+        <source>Another copy of the setup program is already running; this one ends without changing anything.</source>
+        <translation>安裝程式的另一個副本已在執行；此副本不做任何變更即結束。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -6,7 +6,9 @@
 // runtime folders live below the test's folder, mounted in private mount
 // namespaces.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,6 +257,48 @@ TEST_F(SudoSessionTest, AReinstallAsRootThroughDoasOrARootShellClosesTheUsersMan
         ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &after), 0);
         EXPECT_NE(after.st_ino, before.st_ino) << "the manager was replaced";
     }
+}
+
+// Two users' installers through sudo are two sessions: one user's open
+// wizard keeps the other's "sudo ./setup s" back no more than their own
+// installers would (the store's lock orders their changes); a second copy of
+// the same user's is refused, and says why.
+TEST_F(SudoSessionTest, TwoUsersSudoInstallersAreNotOneAnothersSecondCopy)
+{
+    CopyBuiltPackage(package(), kIni.toUtf8());
+    const QString setup = package() + "setup";
+    const ScratchUser other = addScratchUser(base() + "/other");
+    QProcessEnvironment otherWizard = sudoEnvironment(setup);
+    otherWizard.insert("SUDO_USER", other.name);
+    otherWizard.insert("SUDO_UID", QString::number(other.uid));
+    otherWizard.insert("SUDO_GID", QString::number(other.uid));
+    otherWizard.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess& wizard = newProcess();
+    startInNamespace(wizard, m_binds, setup, {}, otherWizard);
+    ASSERT_TRUE(wizard.waitForStarted());
+    // Until the wizard holds its lock in root's runtime folder.
+    const QString runtime = base() + "/tmp/runtime-root";
+    const auto locked = [&] {
+        for (const QString& name : QDir(runtime).entryList({"KVC61X_INSTALL*.lock"}, QDir::Files)) {
+            const int fd = ::open(QFile::encodeName(runtime + "/" + name).constData(), O_RDONLY | O_CLOEXEC);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (held)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return locked() || wizard.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(wizard.state(), QProcess::Running) << wizard.readAllStandardError().toStdString();
+
+    QByteArray errors;
+    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
+        << errors.toStdString();
+    QProcessEnvironment otherSilent = otherWizard;
+    otherSilent.remove("QT_QPA_PLATFORM");
+    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, otherSilent, &errors), kSetupAnotherCopy);
+    EXPECT_EQ(errors, "Another copy of the setup program is already running; this one ends without changing anything.\n");
 }
 
 // Two products installed by one user at the same moment from two sessions,
