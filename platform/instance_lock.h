@@ -26,9 +26,10 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // Takes the lock of this name; false when another holder has it (or the
-    // lock file cannot be made). Test and take are one step. Of a User lock
-    // whose folder cannot be used (another user made it first) only the
-    // session's part is taken, and note says why; note is empty otherwise.
+    // session's lock file cannot be made). Test and take are one step. Of a
+    // User lock whose folder or lock file cannot be used (another user made
+    // the folder first) only the session's part is taken, and note says why;
+    // note is empty otherwise.
     bool acquire(const std::string& name, LockScope scope = LockScope::Session, std::string* note = nullptr);
     void release();
     bool held() const { return m_fd >= 0; }

@@ -66,8 +66,11 @@ std::string FallbackRuntimeFolder(const std::string& user)
 
 std::string UserSessionsFolder(std::string* reason)
 {
-    const std::string folder =
-        QFile::encodeName(QDir::tempPath()).toStdString() + "/KVRaidMgr-" + std::to_string(::getuid());
+    // A TMPDIR that leads nowhere gives the toolkit no folder at all.
+    std::string temporary = QFile::encodeName(QDir::tempPath()).toStdString();
+    if (temporary.empty() || temporary[0] != '/')
+        temporary = "/tmp";
+    const std::string folder = temporary + "/KVRaidMgr-" + std::to_string(::getuid());
     std::string why;
     const bool ok = PreparePrivateFolder(folder, why);
     if (reason)

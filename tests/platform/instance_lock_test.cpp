@@ -18,6 +18,7 @@
 
 #include "controller/system_ops.h"
 #include "platform/instance_lock.h"
+#include "platform/user_paths.h"
 
 namespace {
 
@@ -132,15 +133,16 @@ TEST(InstanceLock, AUserFolderTakenByAnotherIsSaidAndTheSessionStillLocks)
     const ScopedEnv temporary("TMPDIR", QFile::encodeName(tmp.path()).toStdString());
     const std::string folder = QFile::encodeName(tmp.path()).toStdString() + "/KVRaidMgr-" + std::to_string(::getuid());
     const std::string target = PrivateFolder(tmp, "target");
-    enum Kind { Link, Open, Others };
+    enum Kind { Link, Open, Others, FolderAtTheLock };
     const struct {
         const char* name;
         Kind kind;
         const char* said;
     } cases[] = {
-        {"a link to a folder of the user's", Link, "is a link"},
-        {"a folder others may enter", Open, "may be entered by other users"},
-        {"a folder of another user's", Others, "belongs to another user"},
+        {"a link to a folder of the user's", Link, " is a link"},
+        {"a folder others may enter", Open, " may be entered by other users"},
+        {"a folder of another user's", Others, " belongs to another user"},
+        {"a folder at the lock file's name", FolderAtTheLock, ": Is a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,15 +154,32 @@ TEST(InstanceLock, AUserFolderTakenByAnotherIsSaidAndTheSessionStillLocks)
             ASSERT_EQ(::symlink(target.c_str(), folder.c_str()), 0);
         } else {
             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-            ASSERT_EQ(c.kind == Open ? ::chmod(folder.c_str(), 0755) : ::chown(folder.c_str(), 65534, 65534), 0);
+        }
+        if (c.kind == Open) {
+            ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        } else if (c.kind == Others) {
+            ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        } else if (c.kind == FolderAtTheLock) {
+            ASSERT_EQ(::mkdir((folder + "/Talmor_RAID_Manager.lock").c_str(), 0700), 0);
         }
         platform::InstanceLock lock, again;
         std::string note;
         ASSERT_TRUE(lock.acquire("Talmor_RAID_Manager", platform::LockScope::User, &note));
-        EXPECT_NE(note.find(folder + " " + c.said), std::string::npos) << note;
+        EXPECT_EQ(note.rfind(c.kind == FolderAtTheLock ? "cannot make the lock file in " + folder : folder, 0), 0u)
+            << note;
+        EXPECT_NE(note.find(c.said), std::string::npos) << note;
         EXPECT_FALSE(again.acquire("Talmor_RAID_Manager")) << "the session's lock is held";
         EXPECT_TRUE(QDir(QString::fromStdString(target)).isEmpty());
     }
+}
+
+// A TMPDIR that leads nowhere leaves the toolkit without a temporary
+// folder: the folder of every session is then the one in /tmp.
+TEST(InstanceLock, ATemporaryFolderThatLeadsNowhereMeansTmp)
+{
+    const ScopedEnv nowhere("TMPDIR", "/nonexistent/kvtest");
+    std::string reason;
+    EXPECT_EQ(platform::UserSessionsFolder(&reason), "/tmp/KVRaidMgr-" + std::to_string(::getuid())) << reason;
 }
 
 }  // namespace
