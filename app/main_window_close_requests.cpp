@@ -1,8 +1,12 @@
 // Close requests from other programs of this user (the installer closes a
 // running manager before it installs or removes): a local socket named from
-// the window title; the line "close" quits as the tray's Quit does.
+// the window title; the line "close" quits as the tray's Quit does. After
+// the line "awaiting" its sender waits on the connection: the request is
+// acted on only while the sender still holds it open, so one its sender gave
+// up on (sent to a stopped manager, read once it was continued) is dropped.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <QCoreApplication>
@@ -18,13 +22,22 @@ namespace {
 // A request is one short line; anything longer is not one of ours.
 constexpr qint64 kMaxRequest = 256;
 
+// Whether the sender of an awaited request still waits for it.
+bool SenderWaits(const QLocalSocket* socket)
+{
+    return socket->state() == QLocalSocket::ConnectedState && platform::RequesterWaits(int(socket->socketDescriptor()));
+}
+
 void ServeConnection(QLocalSocket* socket)
 {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+    auto awaited = std::make_shared<bool>(false);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, awaited] {
         while (socket->canReadLine()) {
             const QByteArray line = socket->readLine(kMaxRequest).trimmed();
-            if (line == "close")
+            if (line == platform::kAwaitingLine)
+                *awaited = true;
+            else if (line == "close" && (!*awaited || SenderWaits(socket)))
                 QCoreApplication::quit();
         }
         if (socket->bytesAvailable() > kMaxRequest)

@@ -38,8 +38,16 @@ int RunManager(const QStringList& arguments, const QString& programFolder,
                      appFolder.c_str());
     g_api.SetAppFolder(QString::fromStdString(appFolder));
 
-    if (!kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager"))
+    // One manager per user, whatever the session: a second one would poll
+    // the same controllers and write the same files.
+    std::string note;
+    if (!kvc::CreateSingleInstanceMutex("Talmor_RAID_Manager", {}, &note))
         return 1;
+    if (!note.empty())
+        std::fprintf(stderr,
+                     "KVRaidMgr: %s; a second manager of this user is refused only in this session's runtime "
+                     "folder %s.\n",
+                     note.c_str(), platform::RuntimeFolder().c_str());
     if (installDrives && !installDrives()) {
         kvc::CloseSingleInstanceMutex();
         return 2;

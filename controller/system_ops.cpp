@@ -21,11 +21,11 @@ void RebootSystem()
     platform::restarter().restart();
 }
 
-bool CreateSingleInstanceMutex(const std::string& name, const std::string&)
+bool CreateSingleInstanceMutex(const std::string& name, const std::string&, std::string* note)
 {
     std::lock_guard<std::mutex> guard(g_lockMutex);
     auto lock = std::make_unique<platform::InstanceLock>();
-    if (!lock->acquire(name))
+    if (!lock->acquire(name, platform::LockScope::User, note))
         return false;
     g_instanceLock = std::move(lock);
     return true;

@@ -10,8 +10,10 @@ namespace kvc {
 void RebootSystem();
 
 // True when this process now owns the named instance lock; false when another
-// process holds it. The text is not used.
-bool CreateSingleInstanceMutex(const std::string& name, const std::string& text = {});
+// process of this user holds it, in this session or any other. The text is
+// not used. note, when given, says why the lock could reach only this
+// session (platform::InstanceLock), and is empty otherwise.
+bool CreateSingleInstanceMutex(const std::string& name, const std::string& text = {}, std::string* note = nullptr);
 void CloseSingleInstanceMutex();
 
 bool IsTaskbarPresent();

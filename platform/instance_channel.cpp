@@ -1,5 +1,6 @@
 #include "platform/instance_channel.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -75,6 +76,27 @@ bool ListenerBusy(int error)
     return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS;
 }
 
+// Sends the lines on a fresh connection, never waiting.
+ChannelAnswer SendLines(int fd, const std::string& lines)
+{
+    ssize_t n = -1;
+    do {
+        n = ::send(fd, lines.data(), lines.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n == ssize_t(lines.size()))
+        return ChannelAnswer::Taken;
+    // Part of a line is no request; the whole line is offered again.
+    return n >= 0 || ListenerBusy(errno) ? ChannelAnswer::Busy : ChannelAnswer::None;
+}
+
+// The process that listens on the socket a connection reached.
+pid_t ListenerOfConnection(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
+}
+
 constexpr int64_t kRetryMs = 50;
 
 }  // namespace
@@ -110,23 +132,7 @@ std::string InstanceChannelNameFor(const std::string& user, const std::string& r
 // stands in for it.
 bool PrepareChannelFolder(const std::string& folder, std::string& reason)
 {
-    reason.clear();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        reason = "cannot make " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0)
-        reason = "cannot examine " + folder + ": " + std::strerror(errno);
-    else if (S_ISLNK(st.st_mode))
-        reason = folder + " is a link";
-    else if (!S_ISDIR(st.st_mode))
-        reason = folder + " is not a folder";
-    else if (st.st_uid != ::getuid())
-        reason = folder + " belongs to another user";
-    else if ((st.st_mode & 077) != 0)
-        reason = folder + " may be entered by other users";
-    return reason.empty();
+    return PreparePrivateFolder(folder, reason);
 }
 
 bool SendInstanceMessage(const std::string& title, const std::string& message, int timeoutMs)
@@ -139,17 +145,9 @@ ChannelAnswer OfferInstanceMessage(const std::string& channel, const std::string
     const int fd = Connect(channel);
     if (fd < 0)
         return ListenerBusy(errno) ? ChannelAnswer::Busy : ChannelAnswer::None;
-    const std::string line = message + "\n";
-    ssize_t n = -1;
-    do {
-        n = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    } while (n < 0 && errno == EINTR);
-    const int error = errno;
+    const ChannelAnswer answer = SendLines(fd, message + "\n");
     ::close(fd);
-    if (n == ssize_t(line.size()))
-        return ChannelAnswer::Taken;
-    // Part of a line is no request; the whole line is offered again.
-    return n >= 0 || ListenerBusy(error) ? ChannelAnswer::Busy : ChannelAnswer::None;
+    return answer;
 }
 
 bool SendInstanceMessageTo(const std::string& channel, const std::string& message, int timeoutMs)
@@ -173,6 +171,63 @@ bool InstanceChannelOpen(const std::string& channel)
         return true;
     }
     return ListenerBusy(errno);
+}
+
+bool RequesterWaits(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd p{fd, POLLRDHUP, 0};
+    int n = 0;
+    do {
+        n = ::poll(&p, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    return n == 0 || (n > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0);
+}
+
+AwaitedRequest::~AwaitedRequest()
+{
+    drop();
+}
+
+AwaitedRequest::AwaitedRequest(AwaitedRequest&& other) noexcept : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+AwaitedRequest& AwaitedRequest::operator=(AwaitedRequest&& other) noexcept
+{
+    if (this != &other) {
+        drop();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+ChannelAnswer AwaitedRequest::offer(const std::string& channel, const std::string& message, pid_t listener)
+{
+    drop();
+    const int fd = Connect(channel);
+    if (fd < 0)
+        return ListenerBusy(errno) ? ChannelAnswer::Busy : ChannelAnswer::None;
+    if (listener > 0 && ListenerOfConnection(fd) != listener) {
+        ::close(fd);
+        return ChannelAnswer::None;
+    }
+    const ChannelAnswer answer = SendLines(fd, std::string(kAwaitingLine) + "\n" + message + "\n");
+    if (answer == ChannelAnswer::Taken)
+        m_fd = fd;
+    else
+        ::close(fd);
+    return answer;
+}
+
+void AwaitedRequest::drop()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 }  // namespace platform

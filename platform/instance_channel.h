@@ -4,6 +4,8 @@
 // name comes from the manager's window title and the user's name. Both the
 // manager and the installer take the name from here, so they always agree.
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace platform {
@@ -56,5 +58,40 @@ bool SendInstanceMessageTo(const std::string& channel, const std::string& messag
 
 // Whether a manager still listens on the channel, busy or not; never waits.
 bool InstanceChannelOpen(const std::string& channel);
+
+// The line that goes before a request whose sender waits for it to be acted
+// on: the manager then acts on the request only while the sender still
+// holds the connection open (RequesterWaits), so a request its sender has
+// given up on (a stopped manager continued later) is never acted on. A
+// manager that does not know the line passes it over and acts as before.
+inline constexpr char kAwaitingLine[] = "awaiting";
+
+// Whether the other end of a connection is still open: false once the
+// sender has closed it (or shut down its writing), whatever it sent before,
+// and for no connection (-1). Never waits.
+bool RequesterWaits(int fd);
+
+// A request whose sender waits: kAwaitingLine and the message, on a
+// connection held open until the request is dropped (or destroyed).
+class AwaitedRequest {
+public:
+    AwaitedRequest() = default;
+    ~AwaitedRequest();
+    AwaitedRequest(AwaitedRequest&& other) noexcept;
+    AwaitedRequest& operator=(AwaitedRequest&& other) noexcept;
+    AwaitedRequest(const AwaitedRequest&) = delete;
+    AwaitedRequest& operator=(const AwaitedRequest&) = delete;
+
+    // Offers the request once, as OfferInstanceMessage does, dropping one
+    // held before. With a listener given, the request goes only to a socket
+    // that process listens on; any other answers None.
+    ChannelAnswer offer(const std::string& channel, const std::string& message, pid_t listener = 0);
+    // Closes the connection: from then on the manager no longer acts on it.
+    void drop();
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 }  // namespace platform

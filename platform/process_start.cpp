@@ -41,7 +41,7 @@ void PrepareEnvironment(const StartRequest& request, Prepared& p)
     for (char** e = environ; e && *e; ++e) {
         if (request.user
             && EnvironmentEntryNamed(*e, {"HOME", "USER", "LOGNAME", "XDG_RUNTIME_DIR", "SUDO_USER", "SUDO_UID",
-                                          "SUDO_GID", "SUDO_COMMAND", "MAIL"}))
+                                          "SUDO_GID", "SUDO_COMMAND", "DOAS_USER", "MAIL"}))
             continue;
         p.envStore.emplace_back(*e);
     }

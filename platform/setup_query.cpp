@@ -124,27 +124,30 @@ QString UserRuntimeFolder(uid_t uid, const QString& name)
         login.empty() ? FallbackRuntimeFolder(QFile::encodeName(name).toStdString()) : login));
 }
 
-// Only root sees a sudo user, and only one the password database confirms
-// under both the name and the id sudo gave.
+// Only root sees an invoking user. sudo names them by name and id, which the
+// password database must both confirm; doas by name alone. Root itself is
+// no invoking user.
 std::optional<InvokingUser> CurrentSudoUser()
 {
     if (::geteuid() != 0)
         return std::nullopt;
-    const QString name = Env("SUDO_USER");
-    bool ok = false;
-    const uint uid = Env("SUDO_UID").toUInt(&ok);
-    if (!ok || uid == 0 || name.isEmpty())
+    const QString sudoName = Env("SUDO_USER");
+    if (!sudoName.isEmpty()) {
+        bool ok = false;
+        const uint uid = Env("SUDO_UID").toUInt(&ok);
+        if (!ok || uid == 0)
+            return std::nullopt;
+        std::optional<InvokingUser> user = UserOfId(static_cast<uid_t>(uid));
+        return user && user->name == sudoName ? user : std::nullopt;
+    }
+    const QByteArray doasName = QFile::encodeName(Env("DOAS_USER"));
+    if (doasName.isEmpty())
         return std::nullopt;
-    const passwd* pw = ::getpwuid(static_cast<uid_t>(uid));
-    if (!pw || QString::fromLocal8Bit(pw->pw_name) != name)
+    const passwd* pw = ::getpwnam(doasName.constData());
+    if (!pw || pw->pw_uid == 0)
         return std::nullopt;
-    InvokingUser user;
-    user.name = name;
-    user.uid = pw->pw_uid;
-    user.gid = pw->pw_gid;
-    user.home = QFile::decodeName(pw->pw_dir);
-    user.runtimeFolder = UserRuntimeFolder(user.uid, name);
-    return user;
+    std::optional<InvokingUser> user = UserOfId(pw->pw_uid);
+    return user && QFile::encodeName(user->name) == doasName ? user : std::nullopt;
 }
 
 // Only a regular file, opened without following a link or waiting on a
@@ -155,6 +158,20 @@ QString ReadSmallFile(const QString& path)
 }
 
 }  // namespace
+
+std::optional<InvokingUser> UserOfId(uid_t uid)
+{
+    const passwd* pw = ::getpwuid(uid);
+    if (!pw)
+        return std::nullopt;
+    InvokingUser user;
+    user.name = QString::fromLocal8Bit(pw->pw_name);
+    user.uid = pw->pw_uid;
+    user.gid = pw->pw_gid;
+    user.home = QFile::decodeName(pw->pw_dir);
+    user.runtimeFolder = UserRuntimeFolder(user.uid, user.name);
+    return user;
+}
 
 SetupEnvironment CurrentSetupEnvironment()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // What the installer asks of the system: whether it installs for this user
 // or system-wide, where an installation and the settings store go, where
-// desktop, menu and autostart entries live, and who ran it through sudo.
+// desktop, menu and autostart entries live, and who ran it through sudo or
+// doas.
 // The Windows questions (32-bit process on 64-bit Windows, NT 6) have fixed
 // answers here; a fake answers them otherwise so both roads can be tested.
 
@@ -15,7 +16,7 @@ namespace platform {
 
 enum class InstallScope { User, System };
 
-// The user who ran the installer through sudo.
+// The user who ran the installer through sudo or doas.
 struct InvokingUser {
     QString name;
     uid_t uid = 0;
@@ -41,6 +42,8 @@ public:
     virtual QString autostartFolder() = 0;
     virtual bool isWow64() = 0;
     virtual bool isWindowsNT6() = 0;
+    // The user who ran the installer as root through sudo (SUDO_USER with
+    // SUDO_UID) or doas (DOAS_USER); nothing otherwise.
     virtual std::optional<InvokingUser> sudoUser() = 0;
     // Holds the scope for the answers that follow, whatever the environment
     // says (a removal takes the scope of the installation it belongs to);
@@ -80,6 +83,11 @@ QString DesktopFolderFromUserDirs(const QString& userDirs, const QString& home);
 
 // The process's own environment.
 SetupEnvironment CurrentSetupEnvironment();
+
+// A user of the system by id, as the password database has them, with the
+// runtime folder their own programs use (InvokingUser). Nothing for an id
+// the database does not know.
+std::optional<InvokingUser> UserOfId(uid_t uid);
 
 // The answers on this system, recomputed from the environment at each call.
 class LinuxSetupQuery : public SetupQuery {

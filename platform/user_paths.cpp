@@ -64,6 +64,41 @@ std::string FallbackRuntimeFolder(const std::string& user)
     return QFile::encodeName(QDir::tempPath()).toStdString() + "/runtime-" + user;
 }
 
+std::string UserSessionsFolder(std::string* reason)
+{
+    // A TMPDIR that leads nowhere gives the toolkit no folder at all.
+    std::string temporary = QFile::encodeName(QDir::tempPath()).toStdString();
+    if (temporary.empty() || temporary[0] != '/')
+        temporary = "/tmp";
+    const std::string folder = temporary + "/KVRaidMgr-" + std::to_string(::getuid());
+    std::string why;
+    const bool ok = PreparePrivateFolder(folder, why);
+    if (reason)
+        *reason = why;
+    return ok ? folder : std::string();
+}
+
+bool PreparePrivateFolder(const std::string& folder, std::string& reason)
+{
+    reason.clear();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = "cannot make " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        reason = "cannot examine " + folder + ": " + std::strerror(errno);
+    else if (S_ISLNK(st.st_mode))
+        reason = folder + " is a link";
+    else if (!S_ISDIR(st.st_mode))
+        reason = folder + " is not a folder";
+    else if (st.st_uid != ::getuid())
+        reason = folder + " belongs to another user";
+    else if ((st.st_mode & 077) != 0)
+        reason = folder + " may be entered by other users";
+    return reason.empty();
+}
+
 std::string UserName()
 {
     if (const passwd* pw = ::getpwuid(::getuid()))

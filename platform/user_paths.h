@@ -27,6 +27,19 @@ std::string LoginRuntimeFolder(uid_t uid);
 // runtime folder when XDG_RUNTIME_DIR is unset.
 std::string FallbackRuntimeFolder(const std::string& user);
 
+// "<temporary folder>/KVRaidMgr-<uid>" (TMPDIR, else /tmp): the one folder
+// all of this user's sessions agree on, whatever runtime folder each has (a
+// desktop, ssh and cron each have their own). Made with mode 0700 when
+// missing, and taken only when PreparePrivateFolder holds for it; empty,
+// with the reason, otherwise (another user made it first, or a link stands
+// there).
+std::string UserSessionsFolder(std::string* reason = nullptr);
+
+// Made with mode 0700 when missing, then taken only when it is a folder, not
+// a link, of this process's user that no one else may enter. False, with the
+// reason, otherwise.
+bool PreparePrivateFolder(const std::string& folder, std::string& reason);
+
 // The user's name as the system knows it.
 std::string UserName();
 

@@ -49,6 +49,15 @@ void ParseCommandLine(const QStringList& params, CSetupCommandLineInfo& info)
     }
 }
 
+std::string InstallerLockName()
+{
+    // Root's runtime folder is every invoking user's alike: through sudo or
+    // doas the lock is the invoking user's.
+    if (const auto user = platform::setupQuery().sudoUser())
+        return std::string(CSetupApp::kMutexName) + "-" + std::to_string(user->uid);
+    return CSetupApp::kMutexName;
+}
+
 bool IsSilentCommandLine(const QStringList& params)
 {
     CSetupCommandLineInfo info;
@@ -122,14 +131,12 @@ bool CSetupApp::InitInstance()
         return false;
     }
 
-    // A second copy ends at once, without a window or a word. A lock that
-    // cannot be made at all does not keep the program from running.
-    if (!m_mutex.acquire(kMutexName)
-        && QFileInfo::exists(QString::fromStdString(platform::InstanceLock::lockPath(kMutexName)))) {
-        m_road = SetupRoad::SecondCopy;
-        m_status = kSetupAnotherCopy;
-        return false;
-    }
+    // One copy at a time: a second one ends at once, changing nothing. A
+    // lock that cannot be made at all does not keep the program from
+    // running.
+    const std::string lockName = InstallerLockName();
+    const bool secondCopy = !m_mutex.acquire(lockName)
+                            && QFileInfo::exists(QString::fromStdString(platform::InstanceLock::lockPath(lockName)));
 
     const QString sourceFolder = GetFolderOfPath(m_modulePath);
     CSetupCommandLineInfo cmdInfo;
@@ -140,14 +147,27 @@ bool CSetupApp::InitInstance()
     if (m_makeApplication && !QCoreApplication::instance())
         windows = m_makeApplication(!silent, failure);
 
-    SetEngineFlags(IsWow64(), IsWindowsNT6());
-    if (NT6Flag())
-        MarkCompatibilityPersisted(m_modulePath.toLower());
-
     // Until a language file is chosen, the engine's messages follow the
     // locale.
     const QStringList tries = LanguageTries();
     UseLocaleTranslation(tries);
+    if (secondCopy) {
+        // Said on standard error, and in a box where the wizard would have
+        // shown.
+        m_road = SetupRoad::SecondCopy;
+        m_status = kSetupAnotherCopy;
+        const QString text = SetupEngine::tr(
+            "Another copy of the setup program is already running; this one ends without changing anything.");
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        std::fflush(stderr);
+        if (!silent && windows)
+            ShowSetupMessageBox(QStringLiteral("Fail"), text);
+        return false;
+    }
+
+    SetEngineFlags(IsWow64(), IsWindowsNT6());
+    if (NT6Flag())
+        MarkCompatibilityPersisted(m_modulePath.toLower());
     if (!windows) {
         m_status = kSetupFailed;
         // "s" installs without a display; a removal has no such road.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QByteArray>
 #include <QString>
@@ -47,6 +48,12 @@ void ParseCommandLine(const QStringList& params, CSetupCommandLineInfo& info);
 // Whether the parameters choose the silent installation, which runs without
 // a display.
 bool IsSilentCommandLine(const QStringList& params);
+
+// The name of the lock that lets one copy run at a time in a session:
+// CSetupApp::kMutexName, in this user's runtime folder; through sudo or doas
+// "<kMutexName>-<uid of the invoking user>", in root's, so that the
+// installers of two users are not one another's second copy.
+std::string InstallerLockName();
 
 // The program's exit status.
 enum SetupExitStatus : int {

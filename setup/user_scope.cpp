@@ -86,7 +86,7 @@ std::vector<QByteArray> ScopeEnvironment(const platform::InvokingUser& user)
     for (char** e = environ; e && *e; ++e) {
         if (!platform::EnvironmentEntryNamed(*e, {"HOME", "USER", "LOGNAME", "KVSETUP_SCOPE", "XDG_DATA_HOME",
                                                   "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "XDG_RUNTIME_DIR", "SUDO_USER",
-                                                  "SUDO_UID", "SUDO_GID", "SUDO_COMMAND", "MAIL"}))
+                                                  "SUDO_UID", "SUDO_GID", "SUDO_COMMAND", "DOAS_USER", "MAIL"}))
             env.emplace_back(*e);
     }
     env.push_back("HOME=" + QFile::encodeName(user.home));

@@ -1509,6 +1509,10 @@ Please do it again when the previous Raid settings process has finished.</transl
         <source>The removal wizard needs a display.</source>
         <translation>The removal wizard needs a display.</translation>
     </message>
+    <message>
+        <source>Another copy of the setup program is already running; this one ends without changing anything.</source>
+        <translation>Another copy of the setup program is already running; this one ends without changing anything.</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

@@ -1509,6 +1509,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The removal wizard needs a display.</source>
         <translation>アンインストール ウィザードにはディスプレイが必要です。</translation>
     </message>
+    <message>
+        <source>Another copy of the setup program is already running; this one ends without changing anything.</source>
+        <translation>セットアップ プログラムの別のコピーが既に実行中です。このコピーは何も変更せずに終了します。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

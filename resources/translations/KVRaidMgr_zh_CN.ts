@@ -1509,6 +1509,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The removal wizard needs a display.</source>
         <translation>卸载向导需要显示器。</translation>
     </message>
+    <message>
+        <source>Another copy of the setup program is already running; this one ends without changing anything.</source>
+        <translation>安装程序的另一个副本已在运行；此副本不做任何更改即结束。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

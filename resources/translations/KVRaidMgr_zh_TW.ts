@@ -1509,6 +1509,10 @@ Please do it again when the previous Raid settings process has finished.</source
         <source>The removal wizard needs a display.</source>
         <translation>解除安裝精靈需要顯示器。</translation>
     </message>
+    <message>
+        <source>Another copy of the setup program is already running; this one ends without changing anything.</source>
+        <translation>安裝程式的另一個副本已在執行；此副本不做任何變更即結束。</translation>
+    </message>
 </context>
 <context>
     <name>SmartInfoWindow</name>

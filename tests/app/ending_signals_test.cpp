@@ -268,7 +268,7 @@ public:
     {
         Ending out;
         QTemporaryDir folder;
-        QTemporaryDir runtime;   // the program's own lock and socket
+        QTemporaryDir runtime;   // the program's own locks and socket: the lanes run side by side
         if (!folder.isValid() || !runtime.isValid()
             || ::chmod(QFile::encodeName(runtime.path()).constData(), 0700) != 0) {
             out.problem = "no temporary folders";
@@ -295,7 +295,8 @@ public:
             if (!program.start(args,
                                {"QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8", "KVRAID_DRIVES=" + loop.path(),
                                 "XDG_DATA_HOME=" + folder.path().toStdString(),
-                                "XDG_RUNTIME_DIR=" + runtime.path().toStdString()},
+                                "XDG_RUNTIME_DIR=" + runtime.path().toStdString(),
+                                "TMPDIR=" + runtime.path().toStdString()},
                                errors, folder.path().toStdString())) {
                 out.problem = "cannot start the program";
                 return out;

@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
@@ -183,6 +185,91 @@ TEST_F(ManagerRunTest, ACloseRequestQuitsARunningManager)
     EXPECT_FALSE(platform::SendInstanceMessage("Run Test", "close", 100));
     platform::InstanceLock again;
     EXPECT_TRUE(again.acquire("Talmor_RAID_Manager"));
+}
+
+// One manager per user, whatever the session: a start from another runtime
+// folder (an ssh or cron session) while the user's manager runs ends at once
+// with 1, as a second start in the same session does, touching no drive.
+TEST_F(ManagerRunTest, ASecondManagerOfTheUserInAnotherSessionEndsAtOnce)
+{
+    platform::InstanceLock first;
+    ASSERT_TRUE(first.acquire("Talmor_RAID_Manager", platform::LockScope::User));
+    QTemporaryDir ssh;
+    ASSERT_TRUE(ssh.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(ssh.path()).constData(), 0700), 0);
+    const QByteArray desktop = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ssh.path()));
+    enclosure.resetCounters();
+    // Ends a manager that did start after all.
+    QObject untilTheEnd;
+    bool ran = false;
+    QTimer::singleShot(0, &untilTheEnd, [&] {
+        ran = true;
+        platform::SendInstanceMessage("Run Test", "close");
+    });
+    EXPECT_EQ(RunManager({QStringLiteral("KVRaidMgr")}, folder.path()), 1);
+    qputenv("XDG_RUNTIME_DIR", desktop);
+    EXPECT_FALSE(ran);
+    std::lock_guard<std::recursive_mutex> lock(enclosure.mutex());
+    for (int d = 0; d < enclosure.driveCount(); ++d)
+        EXPECT_EQ(enclosure.drive(d).opens, 0u) << d;
+}
+
+// A request whose sender gave up on it before the manager read it (sent to a
+// stopped manager, read once it was continued) is not acted on; one whose
+// sender still waits is, as a plain "close" always is.
+TEST_F(ManagerRunTest, AnAwaitedCloseIsActedOnOnlyWhileItsSenderWaits)
+{
+    struct QuitCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            quits += event->type() == QEvent::Quit;
+            return false;
+        }
+        int quits = 0;
+    } counter;
+    qApp->installEventFilter(&counter);
+    int afterGivenUp = -1;
+    bool served = false;
+    const int rc = run({QStringLiteral("KVRaidMgr")}, [&] {
+        // However the test ends, the manager does.
+        struct EndAnyway {
+            QuitCounter& counter;
+            ~EndAnyway()
+            {
+                if (counter.quits == 0)
+                    platform::SendInstanceMessage("Run Test", "close");
+            }
+        } endAnyway{counter};
+        KVRaidMgrDlg* w = runningWindow();
+        auto* server = w ? w->findChild<QLocalServer*>() : nullptr;
+        ASSERT_NE(server, nullptr);
+        // Once the manager has served the connection (after its own handler),
+        // the end of its socket tells it has read all of it.
+        QObject::connect(server, &QLocalServer::newConnection, &counter, [&] {
+            for (QLocalSocket* socket : server->findChildren<QLocalSocket*>())
+                QObject::connect(socket, &QLocalSocket::disconnected, &counter, [&] { served = true; });
+        });
+        const std::string channel = platform::InstanceChannelName("Run Test");
+        {
+            platform::AwaitedRequest givenUp;
+            ASSERT_EQ(givenUp.offer(channel, "close"), platform::ChannelAnswer::Taken);
+        }
+        const auto until = [](const std::function<bool()>& done) {
+            for (int i = 0; i < 3000 && !done(); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        };
+        until([&] { return served; });
+        afterGivenUp = served ? counter.quits : -1;
+        platform::AwaitedRequest waiting;
+        ASSERT_EQ(waiting.offer(channel, "close"), platform::ChannelAnswer::Taken);
+        until([&] { return counter.quits > afterGivenUp; });
+    });
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(afterGivenUp, 0) << "the request given up on was acted on (-1: never read)";
+    EXPECT_GE(counter.quits, 1);
+    EXPECT_EQ(runningWindow(), nullptr);
 }
 
 TEST_F(ManagerRunTest, MinStartsHiddenAndAHiddenManagerStillCloses)
@@ -517,6 +604,40 @@ TEST(ManagerProgram, ASecondStartExitsWithOneAndABadDriveSettingWithTwo)
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 1);
     first.release();
     EXPECT_EQ(runProgram(QStringLiteral("sim:") + data.filePath(QStringLiteral("missing.json"))), 2);
+
+    // The same from another session of the user, with a runtime folder of
+    // its own (ssh, cron), or none.
+    QTemporaryDir ssh;
+    ASSERT_TRUE(ssh.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(ssh.path()).constData(), 0700), 0);
+    ASSERT_TRUE(first.acquire("Talmor_RAID_Manager", platform::LockScope::User));
+    for (const QString& runtime : {ssh.path(), QString()}) {
+        SCOPED_TRACE(runtime.toStdString());
+        EXPECT_EQ(RunManagerProgram({{QStringLiteral("XDG_DATA_HOME"), data.path()},
+                                     {QStringLiteral("XDG_RUNTIME_DIR"), runtime},
+                                     {QStringLiteral("KVRAID_DRIVES"), "sim:" + scenario.fileName()}})
+                      .exitCode,
+                  1);
+    }
+}
+
+// Where the folder every session of the user agrees on is not theirs to use
+// (another user made it first), the manager says so and runs on with the
+// lock of its session alone.
+TEST(ManagerProgram, AFolderOfEverySessionTakenByAnotherIsSaid)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = tmp.filePath(QStringLiteral("KVRaidMgr-%1").arg(::getuid()));
+    ASSERT_TRUE(QFile::link(tmp.path(), folder));
+    const ProgramEnd end = RunManagerProgram({{QStringLiteral("TMPDIR"), tmp.path()},
+                                              {QStringLiteral("XDG_DATA_HOME"), tmp.path()},
+                                              {QStringLiteral("KVRAID_DRIVES"), "sim:" + tmp.filePath("missing.json")}});
+    EXPECT_EQ(end.exitCode, 2) << "it went on to its drives";
+    EXPECT_TRUE(end.errors.contains("KVRaidMgr: " + folder
+                                      + " is a link; a second manager of this user is refused only in this "
+                                        "session's runtime folder "))
+        << end.errors.toStdString();
 }
 
 // A scenario that is no regular file is never read (a device would fill the

@@ -209,4 +209,53 @@ TEST(InstanceChannel, AListenerThatTakesNoConnectionIsBusyAndNeverWaitedOn)
     EXPECT_FALSE(platform::InstanceChannelOpen(path));
 }
 
+// An awaited request reaches the manager with its line before the message,
+// on a connection held open until it is dropped: while it is, the manager
+// sees its sender waiting, and from then on no longer. Asked for a given
+// listener, it goes to no other.
+TEST(InstanceChannel, AnAwaitedRequestIsHeldOpenUntilDroppedAndGoesToTheListenerNamed)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/kvchannel-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/manager.sock";
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    // What the manager reads of one connection once its sender has done.
+    const auto served = [listener](bool& waits) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        std::string read;
+        char buffer[64];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            read.append(buffer, size_t(n));
+        waits = platform::RequesterWaits(fd);
+        ::close(fd);
+        return read;
+    };
+
+    bool waits = false;
+    platform::AwaitedRequest request;
+    EXPECT_EQ(request.offer(path, "close", 1), platform::ChannelAnswer::None) << "init does not listen there";
+    EXPECT_FALSE(request.held());
+    EXPECT_EQ(served(waits), "");
+    for (const pid_t named : {pid_t(0), ::getpid()}) {
+        ASSERT_EQ(request.offer(path, "close", named), platform::ChannelAnswer::Taken);
+        EXPECT_TRUE(request.held());
+        EXPECT_EQ(served(waits), std::string(platform::kAwaitingLine) + "\nclose\n");
+        EXPECT_TRUE(waits) << named;
+    }
+    request.drop();
+    ASSERT_EQ(request.offer(path, "close"), platform::ChannelAnswer::Taken);
+    request.drop();
+    EXPECT_EQ(served(waits), std::string(platform::kAwaitingLine) + "\nclose\n");
+    EXPECT_FALSE(waits) << "dropped before it was read";
+    EXPECT_FALSE(platform::RequesterWaits(-1));
+    ::close(listener);
+}
+
 }  // namespace

@@ -5,11 +5,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
-FakeManagerChannel::FakeManagerChannel(const std::string& path, std::function<void()> onClose)
-    : m_path(path), m_onClose(std::move(onClose))
+#include "platform/instance_channel.h"
+
+FakeManagerChannel::FakeManagerChannel(const std::string& path, std::function<void()> onClose, bool paused)
+    : m_path(path), m_onClose(std::move(onClose)), m_paused(paused)
 {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -58,12 +61,29 @@ void FakeManagerChannel::stopListening()
     m_fd = -1;
 }
 
+bool FakeManagerChannel::drained()
+{
+    m_idle = false;
+    for (int waited = 0; waited < 10000; waited += 5) {
+        if (m_idle || m_fd < 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 void FakeManagerChannel::serve()
 {
     while (!m_stop) {
-        pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0)
+        if (m_paused) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
+        }
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) {
+            m_idle = true;
+            continue;
+        }
         const int conn = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (conn < 0)
             continue;
@@ -74,13 +94,26 @@ void FakeManagerChannel::serve()
             std::lock_guard<std::mutex> lock(m_mutex);
             m_peers.push_back(peer.uid);
         }
+        bool awaited = false;
+        bool acted = false;
         std::string line;
         char c = 0;
         pollfd q{conn, POLLIN, 0};
-        while (::poll(&q, 1, 1000) > 0 && ::read(conn, &c, 1) == 1 && c != '\n')
-            line += c;
+        while (!acted && ::poll(&q, 1, 1000) > 0 && ::read(conn, &c, 1) == 1) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            if (line == platform::kAwaitingLine)
+                awaited = true;
+            else if (line == "close" && awaited && !platform::RequesterWaits(conn))
+                ++m_givenUp;
+            else if (line == "close")
+                acted = true;
+            line.clear();
+        }
         ::close(conn);
-        if (line == "close") {
+        if (acted) {
             if (m_onClose)
                 m_onClose();
             m_closed = true;

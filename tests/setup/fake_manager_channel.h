@@ -1,7 +1,9 @@
 #pragma once
 // A stand-in for a running manager's close channel: it listens on the
 // channel's socket, and on the line "close" calls back and stops listening,
-// as a manager that quits does.
+// as a manager that quits does; after the line "awaiting", only while the
+// sender still holds the connection open. Made paused, it takes no
+// connection until resumed, as a stopped manager.
 
 #include <sys/types.h>
 
@@ -14,7 +16,7 @@
 
 class FakeManagerChannel {
 public:
-    FakeManagerChannel(const std::string& path, std::function<void()> onClose);
+    FakeManagerChannel(const std::string& path, std::function<void()> onClose, bool paused = false);
     ~FakeManagerChannel();
     FakeManagerChannel(const FakeManagerChannel&) = delete;
     FakeManagerChannel& operator=(const FakeManagerChannel&) = delete;
@@ -27,6 +29,12 @@ public:
     std::vector<uid_t> peers() const;
     // Hands the socket to another user (as root), who may then connect.
     void giveTo(uid_t uid, gid_t gid);
+    // Takes the connections from now on, those waiting first.
+    void resume() { m_paused = false; }
+    // The requests "close" read whose sender no longer waited for them.
+    int closesGivenUp() const { return m_givenUp; }
+    // Until every connection made so far was read (at most 10 s).
+    bool drained();
 
 private:
     void serve();
@@ -40,5 +48,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<uid_t> m_peers;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_paused{false};
+    std::atomic<int> m_givenUp{0};
+    std::atomic<bool> m_idle{false};
     std::thread m_thread;
 };

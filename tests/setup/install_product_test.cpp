@@ -1,7 +1,10 @@
 // Installation and removal in their order of steps, through a fake starter,
 // the fake clock and a stand-in for the manager's close channel.
 
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -11,6 +14,7 @@
 #include <QFileInfo>
 
 #include "platform/instance_channel.h"
+#include "platform/program_processes.h"
 #include "setup/desktop_entry.h"
 #include "setup/engine_flags.h"
 #include "setup/manager_close.h"
@@ -143,6 +147,77 @@ TEST_F(InstallProductTest, NT6InstallationTakesItsStepsInOrder)
         EXPECT_EQ(r.arguments.size(), 1);
         EXPECT_FALSE(r.user.has_value());
     }
+}
+
+// A manager stopped while it is asked takes no connection: the close gives
+// up after its 10 s of the clock. Continued later, the manager reads the
+// request, but its sender no longer waits: the installer dropped it as it
+// gave up, so it is not acted on.
+TEST_F(InstallProductTest, ARequestGivenUpOnIsNotActedOnOnceTheManagerIsContinued)
+{
+    writePackage(kShortIni);
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(InstallProduct(package(), info));
+    takeLog();
+    FakeManagerChannel stopped(ManagerChannel(info), [&] { log("close"); }, true);
+    ASSERT_TRUE(stopped.listening());
+    const int64_t start = m_clock.steadyMs();
+    EXPECT_FALSE(InstallProduct(package(), info));
+    EXPECT_EQ(m_clock.steadyMs() - start, 10000);
+    const QStringList log = takeLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("message The manager ") && log[0].contains(" is still running"))
+        << log[0].toStdString();
+
+    stopped.resume();
+    ASSERT_TRUE(stopped.drained());
+    EXPECT_GE(stopped.closesGivenUp(), 1);
+    EXPECT_FALSE(stopped.closed());
+    EXPECT_EQ(takeLog(), QStringList());
+}
+
+// As root, a manager running from D is found whoever runs it: another
+// user's that cannot be closed (it listens nowhere) refuses the
+// installation, named by its real path, and nothing is replaced.
+TEST_F(InstallProductTest, AsRootAnotherUsersManagerOfTheInstallationIsFoundAndRefuses)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's processes are root's to see";
+    writePackage(kShortIni);
+    const SETUP_INFO info = readInfo();
+    ASSERT_TRUE(InstallProduct(package(), info));
+    takeLog();
+    const QString manager = ManagerPath(info);
+    QFile::remove(manager);
+    ASSERT_TRUE(QFile::copy("/bin/sleep", manager));
+    ::chmod(QFile::encodeName(manager).constData(), 0755);
+    for (QString above = info.installFolder; above.startsWith(base()); above = QFileInfo(above).absolutePath())
+        ::chmod(QFile::encodeName(above).constData(), 0755);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(manager).constData(), &before), 0);
+
+    struct Running {
+        pid_t pid = ::fork();
+        ~Running()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } nobody;
+    if (nobody.pid == 0) {
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
+            ::execl(QFile::encodeName(manager).constData(), "KVRaidMgr", "60", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(nobody.pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return QString::fromStdString(platform::ProgramOf(nobody.pid)) == manager; }));
+
+    EXPECT_FALSE(InstallProduct(package(), info));
+    EXPECT_EQ(takeLog(), QStringList({"message The manager " + manager
+                                      + " is still running and could not be closed. Close it, then try again."}));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(manager).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(InstallProductTest, AServiceInstallerThatCannotStartEndsTheInstallationBeforeItsEntries)

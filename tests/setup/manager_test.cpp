@@ -139,6 +139,30 @@ TEST_P(ManagerTest, AStoppedManagerIsRefusedWithinTheBoundOfTheClose)
     EXPECT_FALSE(Ended(manager));
 }
 
+// A stopped manager of another folder that holds the title's channel (the
+// system's manager, while the user installs for themselves) is the one the
+// refusal names, not the manager of the installation.
+TEST_P(ManagerTest, TheRefusalNamesTheManagerThatRuns)
+{
+    const SETUP_INFO info = readInfo();
+    const QString other = package() + "Application/KVRaidMgr";
+    writeFile(package() + "Application/setup.ini", readFile(package() + "setup.ini"));
+    platform::StartRequest request;
+    request.program = other;
+    request.quietStreams = true;
+    const pid_t manager = m_started.start(request);
+    ASSERT_GT(manager, 0);
+    ASSERT_TRUE(managerListening(info, manager));
+    ASSERT_EQ(::kill(manager, SIGSTOP), 0);
+    m_clock.setOnPause({});
+
+    EXPECT_FALSE(InstallProduct(package(), info));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].second,
+              "The manager " + other + " is still running and could not be closed. Close it, then try again.");
+    EXPECT_FALSE(QFileInfo::exists(ManagerPath(info)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Titles, ManagerTest,
                          ::testing::Values(QStringLiteral("Kavrion HW RAID Manager"),
                                            QStringLiteral("Kavrion HW RAID Manager ").repeated(9)),

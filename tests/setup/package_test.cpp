@@ -159,12 +159,20 @@ TEST_F(PackageTest, HoldsTheInstallerTheManagerAndEveryImage)
 
 TEST_F(PackageTest, InstalledSilentlyAndRemovedByTheWizard)
 {
-    // A second copy ends at once and does nothing.
+    // A second copy ends at once and does nothing, saying why: on standard
+    // error, and the wizard's in a box too.
     {
         platform::InstanceLock first;
         ASSERT_TRUE(first.acquire(CSetupApp::kMutexName));
+        const QByteArray said =
+            "Another copy of the setup program is already running; this one ends without changing anything.\n";
         EXPECT_EQ(runBuilt({"s"}, false), kSetupAnotherCopy);
-        EXPECT_EQ(runBuilt({}, true), kSetupAnotherCopy);
+        EXPECT_EQ(m_stderr, said);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QByteArray errors;
+        EXPECT_EQ(RunToEnd(QStringLiteral(KV_WIZARD_RUNNER), {kPackage + "/setup"}, env, &errors), kSetupAnotherCopy);
+        EXPECT_EQ(errors, said + "box: " + said);
         EXPECT_FALSE(QFileInfo::exists(installFolder()));
     }
 

@@ -6,7 +6,9 @@
 // runtime folders live below the test's folder, mounted in private mount
 // namespaces.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +23,10 @@
 #include <QRegularExpression>
 
 #include "platform/instance_channel.h"
+#include "platform/program_processes.h"
 #include "platform/registry_store.h"
 #include "setup_app_fixture.h"
+#include "tests/support/process_guard.h"
 
 namespace {
 
@@ -101,6 +105,7 @@ protected:
         giveTo(m_loginRuntime, m_user.uid, m_user.uid);
         ::chmod(QFile::encodeName(m_loginRuntime).constData(), 0700);
         QDir().mkpath(base() + "/tmp");
+        ::chmod(QFile::encodeName(base() + "/tmp").constData(), 01777);
     }
 
     // What Debian's sudo passes to the program. TMPDIR only keeps the
@@ -137,8 +142,57 @@ protected:
         env.insert("LANG", "C.UTF-8");
         env.insert("XDG_RUNTIME_DIR", "/run/user/" + QString::number(m_user.uid));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", base() + "/tmp");
         KeepSanitizerOptions(env);
         return env;
+    }
+
+    // What doas passes to the program: no sudo variables, DOAS_USER.
+    QProcessEnvironment doasEnvironment(const ScratchUser& user, const QString& command) const
+    {
+        QProcessEnvironment env = sudoEnvironment(command);
+        for (const char* name : {"SUDO_COMMAND", "SUDO_USER", "SUDO_UID", "SUDO_GID"})
+            env.remove(name);
+        env.insert("DOAS_USER", user.name);
+        return env;
+    }
+
+    // A root shell that kept the user's session ("su" without "-"): HOME
+    // and SHELL root's, the rest, XDG_RUNTIME_DIR among it, the user's.
+    QProcessEnvironment rootShellEnvironment() const
+    {
+        QProcessEnvironment env = sessionEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("HOME", "/root");
+        env.insert("SHELL", "/bin/bash");
+        return env;
+    }
+
+    // The user's manager, started as their login session starts it, once it
+    // listens in their runtime folder (a socket left by one killed before
+    // takes no connection).
+    QProcess& startUsersManager()
+    {
+        QProcess& manager = newProcess();
+        startInNamespace(manager, m_binds, "/usr/bin/setpriv", AsUser(m_user, "/opt/KVC69X/KVRaidMgr", {"min"}),
+                         sessionEnvironment());
+        EXPECT_TRUE(manager.waitForStarted());
+        // Named as the user's session names it, found where the test keeps
+        // the login's runtime folders.
+        const QString login = "/run/user/" + QString::number(m_user.uid);
+        const QString socket = m_loginRuntime
+                               + QFile::decodeName(QByteArray::fromStdString(platform::InstanceChannelNameFor(
+                                                       m_user.name.toStdString(), login.toStdString(),
+                                                       kApp.toStdString())))
+                                     .mid(login.size());
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return platform::ListenerOf(QFile::encodeName(socket).toStdString()) == pid_t(manager.processId())
+                       || manager.state() == QProcess::NotRunning;
+            },
+            60000));
+        EXPECT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
+        return manager;
     }
 
     ScratchUser m_user;
@@ -158,14 +212,8 @@ TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
     struct stat first {};
     ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &first), 0);
 
-    QProcess& manager = newProcess();
-    startInNamespace(manager, m_binds, "/usr/bin/setpriv", AsUser(m_user, "/opt/KVC69X/KVRaidMgr", {"min"}),
-                     sessionEnvironment());
-    ASSERT_TRUE(manager.waitForStarted());
-    const QString socket = QFile::decodeName(QByteArray::fromStdString(platform::InstanceChannelNameFor(
-        m_user.name.toStdString(), m_loginRuntime.toStdString(), kApp.toStdString())));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket) || manager.state() == QProcess::NotRunning; }, 60000));
-    ASSERT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
+    QProcess& manager = startUsersManager();
+    ASSERT_EQ(manager.state(), QProcess::Running);
 
     EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone);
     EXPECT_EQ(errors, QByteArray());
@@ -175,12 +223,13 @@ TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
     EXPECT_NE(second.st_ino, first.st_ino) << "the manager was replaced";
 }
 
-// A link at /run/user/<uid>, even to a folder of the user's, is no runtime
-// folder of theirs: the installer's child that becomes the user is given
-// none through it, so it never reaches the manager listening behind it. The
-// installer says the manager still runs, ends with 1 and leaves the
-// installation as it was; the manager runs on.
-TEST_F(SudoSessionTest, ALinkAtTheLoginRuntimeFolderLeadsTheInstallerNowhere)
+// A reinstall as root that is not sudo's: through doas (DOAS_USER alone), or
+// from a root shell that kept the user's session ("su" without "-", the
+// user's XDG_RUNTIME_DIR still set). The user's manager is found by its
+// process, whoever runs it, and closed through the socket it listens on, by
+// a process that has become the user: the reinstall ends 0 only once the old
+// program has gone.
+TEST_F(SudoSessionTest, AReinstallAsRootThroughDoasOrARootShellClosesTheUsersManager)
 {
     CopyBuiltPackage(package(), kIni.toUtf8());
     const QString setup = package() + "setup";
@@ -188,8 +237,83 @@ TEST_F(SudoSessionTest, ALinkAtTheLoginRuntimeFolderLeadsTheInstallerNowhere)
     ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
         << errors.toStdString();
     const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
-    struct stat first {};
-    ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &first), 0);
+    const struct {
+        const char* name;
+        QProcessEnvironment environment;
+    } cases[] = {
+        {"doas", doasEnvironment(m_user, setup + " s")},
+        {"a root shell that kept the user's session", rootShellEnvironment()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &before), 0);
+        QProcess& manager = startUsersManager();
+        ASSERT_EQ(manager.state(), QProcess::Running);
+
+        EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, c.environment, &errors), kSetupDone) << errors.toStdString();
+        EXPECT_EQ(errors, QByteArray());
+        EXPECT_TRUE(manager.waitForFinished(10000)) << "the installer waited until the manager had gone";
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "the manager was replaced";
+    }
+}
+
+// Two users' installers through sudo are two sessions: one user's open
+// wizard keeps the other's "sudo ./setup s" back no more than their own
+// installers would (the store's lock orders their changes); a second copy of
+// the same user's is refused, and says why.
+TEST_F(SudoSessionTest, TwoUsersSudoInstallersAreNotOneAnothersSecondCopy)
+{
+    CopyBuiltPackage(package(), kIni.toUtf8());
+    const QString setup = package() + "setup";
+    const ScratchUser other = addScratchUser(base() + "/other");
+    QProcessEnvironment otherWizard = sudoEnvironment(setup);
+    otherWizard.insert("SUDO_USER", other.name);
+    otherWizard.insert("SUDO_UID", QString::number(other.uid));
+    otherWizard.insert("SUDO_GID", QString::number(other.uid));
+    otherWizard.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess& wizard = newProcess();
+    startInNamespace(wizard, m_binds, setup, {}, otherWizard);
+    ASSERT_TRUE(wizard.waitForStarted());
+    // Until the wizard holds its lock in root's runtime folder.
+    const QString runtime = base() + "/tmp/runtime-root";
+    const auto locked = [&] {
+        for (const QString& name : QDir(runtime).entryList({"KVC61X_INSTALL*.lock"}, QDir::Files)) {
+            const int fd = ::open(QFile::encodeName(runtime + "/" + name).constData(), O_RDONLY | O_CLOEXEC);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (held)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return locked() || wizard.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(wizard.state(), QProcess::Running) << wizard.readAllStandardError().toStdString();
+
+    QByteArray errors;
+    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
+        << errors.toStdString();
+    QProcessEnvironment otherSilent = otherWizard;
+    otherSilent.remove("QT_QPA_PLATFORM");
+    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, otherSilent, &errors), kSetupAnotherCopy);
+    EXPECT_EQ(errors, "Another copy of the setup program is already running; this one ends without changing anything.\n");
+}
+
+// A link at /run/user/<uid>, even to a folder of the user's, is no runtime
+// folder of theirs: the manager the installer starts as the user afterwards
+// is given none through it, and finds its own. The manager that ran behind
+// the link is still found by its process and closed.
+TEST_F(SudoSessionTest, ALinkAtTheLoginRuntimeFolderIsGivenToNoChildOfTheInstaller)
+{
+    CopyBuiltPackage(package(), kIni.toUtf8());
+    const QString setup = package() + "setup";
+    QByteArray errors;
+    ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
+        << errors.toStdString();
+    const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
     const QString linked = base() + "/linked-runtime";
     ASSERT_TRUE(QDir().rename(m_loginRuntime, linked));
     ASSERT_TRUE(QFile::link(linked, m_loginRuntime));
@@ -203,13 +327,25 @@ TEST_F(SudoSessionTest, ALinkAtTheLoginRuntimeFolderLeadsTheInstallerNowhere)
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket) || manager.state() == QProcess::NotRunning; }, 60000));
     ASSERT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
 
-    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupFailed);
-    EXPECT_EQ(errors.toStdString(), "Fail: The manager /opt/KVC69X/KVRaidMgr is still running and could not be "
-                                    "closed. Close it, then try again.\n");
-    EXPECT_FALSE(Ended(pid_t(manager.processId())));
-    struct stat second {};
-    ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &second), 0);
-    EXPECT_EQ(second.st_ino, first.st_ino) << "the manager was left as it was";
+    // This time the installer starts the new manager as the user.
+    QFile::remove(package() + "setup.ini");
+    writeFile(package() + "setup.ini",
+              kIni.toUtf8().replace("APPFileName=KVRaidMgr\n", "APPFileName=KVRaidMgr\nLaunchAPInSilentMode=1\n"));
+    QProcessEnvironment launching = sudoEnvironment(setup + " s");
+    launching.insert("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, launching, &errors), kSetupDone) << errors.toStdString();
+    EXPECT_TRUE(manager.waitForFinished(10000)) << "the manager behind the link was closed";
+    std::vector<platform::ProgramProcess> running;
+    WaitFor([&] { return !(running = platform::ProgramProcesses(installed)).empty(); }, 10000);
+    std::vector<std::unique_ptr<ProcessGuard>> launched;
+    for (const platform::ProgramProcess& p : running)
+        launched.push_back(std::make_unique<ProcessGuard>(p.pid));
+    ASSERT_EQ(running.size(), 1u) << "the installer started the new manager";
+    EXPECT_EQ(running.front().uid, m_user.uid);
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(running.front().pid));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        EXPECT_FALSE(entry.startsWith("XDG_RUNTIME_DIR=/run/user/")) << entry.toStdString();
 }
 
 // The wizard through sudo, which keeps no XDG_RUNTIME_DIR, or sudo -E, which

@@ -102,7 +102,7 @@ int SetupAppTest::clickAndEnd(CSetupDlg& dlg, int button)
 QProcessEnvironment SetupAppTest::homeEnvironment(const QString& home) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DESKTOP_DIR", "SUDO_USER", "SUDO_UID", "SUDO_GID"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DESKTOP_DIR", "SUDO_USER", "SUDO_UID", "SUDO_GID", "DOAS_USER"})
         env.remove(name);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", home);

@@ -82,22 +82,32 @@ TEST_F(SetupAppTest, TheParserCountsParametersAndKnowsSilentDel)
     EXPECT_EQ(info.m_bRemove, 1);
 }
 
-// A second copy ends at once, whatever its command line: no window, nothing
-// installed, nothing said.
+// A second copy ends at once, whatever its command line: no wizard, nothing
+// installed. It says why on standard error, and in a box where the wizard
+// would have shown.
 TEST_F(SetupAppTest, ASecondCopyEndsAtOnce)
 {
     writePackage(kIni);
     platform::InstanceLock first;
     ASSERT_TRUE(first.acquire(CSetupApp::kMutexName));
+    const QString said =
+        "Another copy of the setup program is already running; this one ends without changing anything.";
     for (const QStringList& params : {QStringList{}, QStringList{"s"}, QStringList{"delpkg"}}) {
+        SCOPED_TRACE(params.join(' ').toStdString());
         bool dialog = false;
+        m_boxes.clear();
         EXPECT_EQ(runSetup(params, [&](CSetupDlg&) { return dialog = true, int(CSetupDlg::IDCANCEL); }),
                   kSetupAnotherCopy);
         EXPECT_EQ(m_road, SetupRoad::SecondCopy);
         EXPECT_FALSE(dialog);
+        if (params == QStringList{"s"}) {
+            EXPECT_TRUE(m_boxes.empty());
+        } else {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_EQ(m_boxes[0].second, said);
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(installFolder()));
-    EXPECT_TRUE(m_boxes.empty());
     EXPECT_TRUE(m_messages.empty());
     // Once the first has gone, the next runs.
     first.release();

@@ -37,6 +37,7 @@ struct PrivateHome {
         ::unsetenv("SUDO_USER");
         ::unsetenv("SUDO_UID");
         ::unsetenv("SUDO_GID");
+        ::unsetenv("DOAS_USER");
     }
     QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/kvsetup-home-XXXXXX")};
 };

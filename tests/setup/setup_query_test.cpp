@@ -1,6 +1,12 @@
 // The installer's questions to the system: scope, folders and the Windows
 // roads, which this system never takes.
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <map>
+#include <optional>
+
 #include <QFile>
 
 #include "setup/engine_flags.h"
@@ -134,6 +140,48 @@ TEST_F(SetupTest, APinnedScopeHoldsUntilLetGo)
     query.pinScope(std::nullopt);
     EXPECT_EQ(query.scope(), InstallScope::User);
     EXPECT_EQ(query.storePath(), home() + "/.config/KVSetup/registry.json");
+}
+
+// The user who ran the installer as root: sudo's by name and id, doas's by
+// name, each only as the password database confirms it; root is none.
+TEST_F(SetupTest, TheInvokingUserIsSudosOrDoasAsThePasswordDatabaseHasThem)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root sees an invoking user";
+    const passwd* pw = ::getpwnam("nobody");
+    ASSERT_NE(pw, nullptr);
+    const QString nobody = QString::fromLocal8Bit(pw->pw_name);
+    const QString id = QString::number(pw->pw_uid);
+    const struct {
+        const char* name;
+        std::map<const char*, QString> environment;
+        bool invoked;
+    } cases[] = {
+        {"sudo", {{"SUDO_USER", nobody}, {"SUDO_UID", id}}, true},
+        {"sudo with an id of another user", {{"SUDO_USER", nobody}, {"SUDO_UID", "0"}}, false},
+        {"doas", {{"DOAS_USER", nobody}}, true},
+        {"doas run by root", {{"DOAS_USER", "root"}}, false},
+        {"doas run by a user the system does not know", {{"DOAS_USER", "kv-no-such-user"}}, false},
+        {"neither", {}, false},
+    };
+    const char* names[] = {"SUDO_USER", "SUDO_UID", "DOAS_USER"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : names)
+            ::unsetenv(name);
+        for (const auto& [name, value] : c.environment)
+            ::setenv(name, QFile::encodeName(value).constData(), 1);
+        const std::optional<platform::InvokingUser> user = platform::LinuxSetupQuery().sudoUser();
+        ASSERT_EQ(user.has_value(), c.invoked);
+        if (user) {
+            EXPECT_EQ(user->name, nobody);
+            EXPECT_EQ(user->uid, pw->pw_uid);
+            EXPECT_EQ(user->gid, pw->pw_gid);
+            EXPECT_EQ(user->home, QFile::decodeName(pw->pw_dir));
+        }
+    }
+    for (const char* name : names)
+        ::unsetenv(name);
 }
 
 }  // namespace
