@@ -424,21 +424,29 @@ TEST(EndingSignals, ASignalAtAnyMomentOfAProbeLeavesTheDiskAsItWas)
 }
 
 // Every other signal whose default action would end the program (or end it
-// with a core) and that a program may catch, in a pass of the first
-// discovery or of the monitoring thread.
-TEST(EndingSignals, EveryOtherSignalThatWouldEndTheProgramLeavesTheDiskAsItWas)
+// with a core) and that a program may catch, each in turn in a pass of the
+// first discovery or of the monitoring thread, sent to the process or to the
+// thread that runs that pass.
+void AddEveryOtherEndingSignal(std::vector<Moment>& moments, bool toThePassesThread)
 {
     const int kinds[] = {SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM, SIGPIPE,  SIGXCPU,  SIGXFSZ,  SIGVTALRM, SIGPROF,
                          SIGIO,   SIGPWR,   SIGSYS,  SIGTRAP, SIGABRT, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
-    std::vector<Moment> moments;
     int turn = 0;
     for (int s : kinds) {
         const int ms = 100 + 100 * (turn % 4);
         if (turn++ % 2 == 0)
-            moments.push_back({"first discovery", s, 1, ms, false});
+            moments.push_back({"first discovery", s, 1, ms, false, 0,
+                               toThePassesThread ? Aim::MainThread : Aim::Process});
         else
-            moments.push_back({"monitoring probe", s, kWritesPerProbe + 1, ms, false});
+            moments.push_back({"monitoring probe", s, kWritesPerProbe + 1, ms, false, 0,
+                               toThePassesThread ? Aim::MonitoringThread : Aim::Process});
     }
+}
+
+TEST(EndingSignals, EveryOtherSignalThatWouldEndTheProgramLeavesTheDiskAsItWas)
+{
+    std::vector<Moment> moments;
+    AddEveryOtherEndingSignal(moments, false);
     const std::vector<Ending> endings = RunAll(moments);
     std::string why;
     if (Skipped(endings, why))
@@ -501,16 +509,7 @@ TEST(EndingSignals, ASignalSentToOneOfItsThreadsEndsItAsOneSentToTheProcess)
         {"first discovery", SIGTERM, 1, 100, false, SIGINT, kMain},
         {"monitoring probe", SIGHUP, kWritesPerProbe + 1, 300, false, SIGTERM, kMonitor},
     };
-    const int others[] = {SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM, SIGPIPE,  SIGXCPU,  SIGXFSZ,  SIGVTALRM, SIGPROF,
-                          SIGIO,   SIGPWR,   SIGSYS,  SIGTRAP, SIGABRT, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
-    int turn = 0;
-    for (int s : others) {
-        const int ms = 100 + 100 * (turn % 4);
-        if (turn++ % 2 == 0)
-            moments.push_back({"first discovery", s, 1, ms, false, 0, kMain});
-        else
-            moments.push_back({"monitoring probe", s, kWritesPerProbe + 1, ms, false, 0, kMonitor});
-    }
+    AddEveryOtherEndingSignal(moments, true);
     const std::vector<Ending> endings = RunAll(moments);
     std::string why;
     if (Skipped(endings, why))

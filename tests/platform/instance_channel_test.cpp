@@ -172,6 +172,22 @@ TEST(InstanceChannel, ALongNameIsListenedOnAndReachedAndALinkIsNot)
     farServer.close();
 }
 
+// A local socket listening at path with this backlog, bound by hand (not
+// through the toolkit); -1 when it cannot be.
+int ListenAt(const std::string& path, int backlog)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0
+        && (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A manager that is stopped still holds its socket, but its queue of
 // connections fills: from then on every offer is answered Busy at once, the
 // channel still counts as open, and a send gives up once its time on the
@@ -181,13 +197,8 @@ TEST(InstanceChannel, AListenerThatTakesNoConnectionIsBusyAndNeverWaitedOn)
     QTemporaryDir dir(QDir::tempPath() + "/kvchannel-XXXXXX");
     ASSERT_TRUE(dir.isValid());
     const std::string path = QFile::encodeName(dir.path()).toStdString() + "/stopped.sock";
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int listener = ListenAt(path, 0);  // never accepted from
     ASSERT_GE(listener, 0);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);  // never accepted from
 
     platform::FakeClock fake;
     platform::setClock(&fake);
@@ -218,13 +229,8 @@ TEST(InstanceChannel, AnAwaitedRequestIsHeldOpenUntilDroppedAndGoesToTheListener
     QTemporaryDir dir(QDir::tempPath() + "/kvchannel-XXXXXX");
     ASSERT_TRUE(dir.isValid());
     const std::string path = QFile::encodeName(dir.path()).toStdString() + "/manager.sock";
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int listener = ListenAt(path, 8);
     ASSERT_GE(listener, 0);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 8), 0);
     // What the manager reads of one connection once its sender has done.
     const auto served = [listener](bool& waits) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);

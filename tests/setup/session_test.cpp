@@ -200,7 +200,13 @@ protected:
     QString m_loginRuntime;
 };
 
-TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
+// A reinstall as root while the user's manager runs: through sudo, through
+// doas (DOAS_USER alone), or from a root shell that kept the user's session
+// ("su" without "-", the user's XDG_RUNTIME_DIR still set). The user's
+// manager is found by its process, whoever runs it, and closed through the
+// socket it listens on, by a process that has become the user: the
+// reinstall ends 0, saying nothing, only once the old program has gone.
+TEST_F(SudoSessionTest, AReinstallAsRootClosesTheUsersRunningManager)
 {
     CopyBuiltPackage(package(), kIni.toUtf8());
     const QString setup = package() + "setup";
@@ -209,38 +215,11 @@ TEST_F(SudoSessionTest, ASudoReinstallClosesTheUsersRunningManager)
         << errors.toStdString();
     const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
     ASSERT_TRUE(QFileInfo::exists(installed));
-    struct stat first {};
-    ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &first), 0);
-
-    QProcess& manager = startUsersManager();
-    ASSERT_EQ(manager.state(), QProcess::Running);
-
-    EXPECT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone);
-    EXPECT_EQ(errors, QByteArray());
-    EXPECT_TRUE(manager.waitForFinished(10000)) << "the installer waited until the manager had gone";
-    struct stat second {};
-    ASSERT_EQ(::stat(QFile::encodeName(installed).constData(), &second), 0);
-    EXPECT_NE(second.st_ino, first.st_ino) << "the manager was replaced";
-}
-
-// A reinstall as root that is not sudo's: through doas (DOAS_USER alone), or
-// from a root shell that kept the user's session ("su" without "-", the
-// user's XDG_RUNTIME_DIR still set). The user's manager is found by its
-// process, whoever runs it, and closed through the socket it listens on, by
-// a process that has become the user: the reinstall ends 0 only once the old
-// program has gone.
-TEST_F(SudoSessionTest, AReinstallAsRootThroughDoasOrARootShellClosesTheUsersManager)
-{
-    CopyBuiltPackage(package(), kIni.toUtf8());
-    const QString setup = package() + "setup";
-    QByteArray errors;
-    ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
-        << errors.toStdString();
-    const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
     const struct {
         const char* name;
         QProcessEnvironment environment;
     } cases[] = {
+        {"sudo", sudoEnvironment(setup + " s")},
         {"doas", doasEnvironment(m_user, setup + " s")},
         {"a root shell that kept the user's session", rootShellEnvironment()},
     };
