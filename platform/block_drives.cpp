@@ -577,7 +577,13 @@ struct BlockDriveLayer::Device {
     // Says a line once per cause.
     void report(const std::string& cause, const std::string& line)
     {
-        if (!reported.insert(cause).second || !reporter)
+        if (reported.insert(cause).second)
+            say(line);
+    }
+
+    void say(const std::string& line)
+    {
+        if (!reporter)
             return;
         std::lock_guard<std::mutex> lock(reporter->mutex);
         if (reporter->layer)
@@ -651,20 +657,19 @@ struct BlockDriveLayer::Device {
 
     // Ends the probe of the disk: nothing more is written to it until the
     // next probe starts from what it then holds, and the sector is never put
-    // back. Said once for each probe.
-    void endProbe(uint64_t lba, const std::string& cause, const std::string& line)
+    // back. Said once for each probe, as nothing ends an ended probe again.
+    void endProbe(uint64_t lba, const std::string& line)
     {
         probeEnded = true;
         ownBytes.erase(lba);
         lastSeen.erase(lba);
-        report(cause + " at LBA " + std::to_string(lba) + " in probe " + std::to_string(probe), line);
+        say(line);
     }
 
     // Another program wrote the sector since this layer last read or wrote it.
     void takenByAnother(uint64_t lba)
     {
-        endProbe(lba, "written by another program",
-                 "another program wrote " + path + " at LBA " + std::to_string(lba)
+        endProbe(lba, "another program wrote " + path + " at LBA " + std::to_string(lba)
                      + " while the manager was probing it: that sector is left as written, and this probe of "
                      + path + " ends there");
     }
@@ -687,8 +692,7 @@ struct BlockDriveLayer::Device {
             takenByAnother(static_cast<uint64_t>(taken));
             return;
         }
-        endProbe(first, "written by another program with the manager",
-                 "another program wrote " + path + " just as the manager wrote LBA " + std::to_string(first)
+        endProbe(first, "another program wrote " + path + " just as the manager wrote LBA " + std::to_string(first)
                      + " there: the manager's write may have replaced what that program wrote, so that sector is "
                        "left as it is, and this probe of "
                      + path + " ends there");

@@ -17,9 +17,9 @@
 // What is protected is kept current: worked out when the device is admitted,
 // again before every probe (openToProbe) and whenever the kernel's view of the
 // disk changed before a write: its partition list, holders or stacked loop
-// devices in sysfs, a mount or swap of the whole device, or a write or discard
-// counted in its statistics that the layer did not make and that no partition the
-// kernel lists counts.
+// devices in sysfs, a mount or swap of the whole device, or a write or
+// discard counted in its statistics that the layer did not make and that no
+// partition the kernel lists counts.
 // Those checks read only sysfs and procfs, never the disk. A sector that came
 // under protection while this layer's own bytes lie there may still be
 // written, so that a probe under way puts back what it found.
