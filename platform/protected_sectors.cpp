@@ -241,10 +241,12 @@ bool readGptHeader(const Disk& disk, uint64_t lba, GptHeader& h)
 // when the stride is smaller.
 std::string gptBeyondReason(const Disk& disk)
 {
-    GptHeader primary;
-    const bool hasPrimary = readGptHeader(disk, 1, primary);
     const uint64_t last = disk.blocks() - 1;
-    for (uint64_t lba : {uint64_t(1), hasPrimary && primary.alternate != last ? primary.alternate : 1, last}) {
+    std::set<uint64_t> headers = {1, last};
+    GptHeader primary;
+    if (readGptHeader(disk, 1, primary))
+        headers.insert(primary.alternate);
+    for (uint64_t lba : headers) {
         GptHeader h;
         if (!readGptHeader(disk, lba, h))
             continue;
