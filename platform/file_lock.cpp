@@ -57,8 +57,9 @@ int TryLock(const QString& path, bool& busy, QString* reason)
         struct stat st {};
         const bool examined = ::fstat(fd, &st) == 0;
         if (!examined || st.st_nlink > 1) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
             if (reason && !examined)
-                *reason = QStringLiteral("cannot examine %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                *reason = QStringLiteral("cannot examine %1: %2").arg(path, why);
             else if (reason)
                 *reason = QStringLiteral("%1 has more than one name (a hard link); it was left as it is").arg(path);
             ::close(fd);

@@ -31,9 +31,8 @@ public:
     // Takes the lock of the file at path, made with mode 0600 when missing
     // (its missing folders with mode 0700). A file there with more than one
     // name (a hard link to another file) fails, left as it is. While another
-    // process holds it,
-    // tries again in short pauses of the clock (platform/clock.h) for at most
-    // waitMs. Within one process, locks of the same path nest: a function
+    // process holds it, tries again in short pauses of the clock
+    // (platform/clock.h) for at most waitMs. Within one process, locks of the same path nest: a function
     // that takes it inside another that holds it goes on at once.
     Result acquire(const QString& path, int64_t waitMs, QString* reason = nullptr);
     void release();

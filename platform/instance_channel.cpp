@@ -120,19 +120,12 @@ std::string InstanceChannelNameFor(const std::string& user, const std::string& r
         return digest;
     const std::string folder = "/tmp/KVRaidMgr-" + std::to_string(::getuid());
     std::string why;
-    if (!PrepareChannelFolder(folder, why)) {
+    if (!PreparePrivateFolder(folder, why)) {
         if (reason)
             *reason = why;
         return std::string();
     }
     return folder + "/" + ShortDigest({user, runtimeFolder, title}) + ".sock";
-}
-
-// A runtime folder can be too long for any socket name in it; this folder
-// stands in for it.
-bool PrepareChannelFolder(const std::string& folder, std::string& reason)
-{
-    return PreparePrivateFolder(folder, reason);
 }
 
 bool SendInstanceMessage(const std::string& title, const std::string& message, int timeoutMs)

@@ -30,11 +30,6 @@ std::string InstanceChannelName(const std::string& title, std::string* reason = 
 std::string InstanceChannelNameFor(const std::string& user, const std::string& runtimeFolder,
                                    const std::string& title, std::string* reason = nullptr);
 
-// The check of that short folder: made with mode 0700 when missing, then
-// taken only when it is a folder, not a link, of this process's user that
-// no one else may enter. False, with the reason, otherwise.
-bool PrepareChannelFolder(const std::string& folder, std::string& reason);
-
 // What became of a line offered once to the manager on a channel.
 enum class ChannelAnswer {
     Taken,  // a manager listens and took the line

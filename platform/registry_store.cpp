@@ -356,10 +356,6 @@ QString SystemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-}  // namespace
-
-namespace {
-
 // Whether someone other than this user and root may write the folder: it
 // belongs to another user, or its group or others may write it. One that
 // cannot be looked at is left to the reads and writes to report.
@@ -375,6 +371,16 @@ bool Missing(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+// Another user could have put the store there, or could replace it.
+bool RefuseOpenFolder(const FileRegistryStore& store, QString& error)
+{
+    const QString folder = store.folderOpenToOthers();
+    if (folder.isEmpty())
+        return false;
+    error = Tr("The settings store %1 is refused: other users may write the folder %2.").arg(store.path(), folder);
+    return true;
 }
 
 }  // namespace
@@ -395,20 +401,6 @@ QString FileRegistryStore::folderOpenToOthers() const
             return f;
     return QString();
 }
-
-namespace {
-
-// Another user could have put the store there, or could replace it.
-bool RefuseOpenFolder(const FileRegistryStore& store, QString& error)
-{
-    const QString folder = store.folderOpenToOthers();
-    if (folder.isEmpty())
-        return false;
-    error = Tr("The settings store %1 is refused: other users may write the folder %2.").arg(store.path(), folder);
-    return true;
-}
-
-}  // namespace
 
 // Read without following a link and without blocking: a pipe or a device at
 // the store's name is refused at once, never waited on.

@@ -21,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/instance_channel.h"
+#include "platform/user_paths.h"
 
 namespace {
 
@@ -97,11 +98,11 @@ TEST(InstanceChannel, TheShortFolderIsTheUsersOwnOrRefused)
     const std::string base = QFile::encodeName(dir.path()).toStdString();
     std::string reason;
     const std::string made = base + "/made";
-    EXPECT_TRUE(platform::PrepareChannelFolder(made, reason)) << reason;
+    EXPECT_TRUE(platform::PreparePrivateFolder(made, reason)) << reason;
     struct stat st {};
     ASSERT_EQ(::lstat(made.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_TRUE(platform::PrepareChannelFolder(made, reason)) << "taken again: " << reason;
+    EXPECT_TRUE(platform::PreparePrivateFolder(made, reason)) << "taken again: " << reason;
 
     const std::string open = base + "/open";
     ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
@@ -120,7 +121,7 @@ TEST(InstanceChannel, TheShortFolderIsTheUsersOwnOrRefused)
         {base + "/missing/below", "cannot make"},
     };
     for (const auto& r : refused) {
-        EXPECT_FALSE(platform::PrepareChannelFolder(r.folder, reason)) << r.folder;
+        EXPECT_FALSE(platform::PreparePrivateFolder(r.folder, reason)) << r.folder;
         EXPECT_NE(reason.find(r.said), std::string::npos) << reason;
         EXPECT_NE(reason.find(r.folder), std::string::npos) << reason;
     }
@@ -128,7 +129,7 @@ TEST(InstanceChannel, TheShortFolderIsTheUsersOwnOrRefused)
         const std::string others = base + "/others";
         ASSERT_EQ(::mkdir(others.c_str(), 0700), 0);
         ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
-        EXPECT_FALSE(platform::PrepareChannelFolder(others, reason));
+        EXPECT_FALSE(platform::PreparePrivateFolder(others, reason));
         EXPECT_NE(reason.find("belongs to another user"), std::string::npos) << reason;
     }
 }
