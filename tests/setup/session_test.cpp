@@ -168,6 +168,17 @@ protected:
         return env;
     }
 
+    // The built package installed for all users through sudo, as the
+    // user's reinstalls find it.
+    void installThroughSudo()
+    {
+        CopyBuiltPackage(package(), kIni.toUtf8());
+        const QString setup = package() + "setup";
+        QByteArray errors;
+        ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
+            << errors.toStdString();
+    }
+
     // The user's manager, started as their login session starts it, once it
     // listens in their runtime folder (a socket left by one killed before
     // takes no connection).
@@ -208,11 +219,9 @@ protected:
 // reinstall ends 0, saying nothing, only once the old program has gone.
 TEST_F(SudoSessionTest, AReinstallAsRootClosesTheUsersRunningManager)
 {
-    CopyBuiltPackage(package(), kIni.toUtf8());
     const QString setup = package() + "setup";
+    ASSERT_NO_FATAL_FAILURE(installThroughSudo());
     QByteArray errors;
-    ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
-        << errors.toStdString();
     const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
     ASSERT_TRUE(QFileInfo::exists(installed));
     const struct {
@@ -287,24 +296,16 @@ TEST_F(SudoSessionTest, TwoUsersSudoInstallersAreNotOneAnothersSecondCopy)
 // the link is still found by its process and closed.
 TEST_F(SudoSessionTest, ALinkAtTheLoginRuntimeFolderIsGivenToNoChildOfTheInstaller)
 {
-    CopyBuiltPackage(package(), kIni.toUtf8());
     const QString setup = package() + "setup";
+    ASSERT_NO_FATAL_FAILURE(installThroughSudo());
     QByteArray errors;
-    ASSERT_EQ(runInNamespace(m_binds, setup, {"s"}, sudoEnvironment(setup + " s"), &errors), kSetupDone)
-        << errors.toStdString();
     const QString installed = base() + "/system/opt/KVC69X/KVRaidMgr";
     const QString linked = base() + "/linked-runtime";
     ASSERT_TRUE(QDir().rename(m_loginRuntime, linked));
     ASSERT_TRUE(QFile::link(linked, m_loginRuntime));
 
-    QProcess& manager = newProcess();
-    startInNamespace(manager, m_binds, "/usr/bin/setpriv", AsUser(m_user, "/opt/KVC69X/KVRaidMgr", {"min"}),
-                     sessionEnvironment());
-    ASSERT_TRUE(manager.waitForStarted());
-    const QString socket = QFile::decodeName(QByteArray::fromStdString(
-        platform::InstanceChannelNameFor(m_user.name.toStdString(), linked.toStdString(), kApp.toStdString())));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket) || manager.state() == QProcess::NotRunning; }, 60000));
-    ASSERT_EQ(manager.state(), QProcess::Running) << manager.readAllStandardError().toStdString();
+    QProcess& manager = startUsersManager();
+    ASSERT_EQ(manager.state(), QProcess::Running);
 
     // This time the installer starts the new manager as the user.
     QFile::remove(package() + "setup.ini");
